@@ -1,0 +1,76 @@
+# Native build: the logic against the test double, benchmarks, and the CTest
+# driver that also runs the Windows tiers under Wine.
+enable_testing()
+
+add_library(movaly_fake STATIC tests/fake/fake_platform.cpp)
+target_include_directories(movaly_fake PUBLIC tests/fake src)
+
+# The fuzz preset builds only the libFuzzer target (clang, sanitizers on).
+option(MOVALY_FUZZ "Build the libFuzzer target only" OFF)
+if(MOVALY_FUZZ)
+  add_executable(settings_fuzz tests/fuzz/settings_fuzz.cpp)
+  target_include_directories(settings_fuzz PRIVATE tests/unit)
+  target_link_libraries(settings_fuzz PRIVATE movaly_logic movaly_fake)
+  target_link_options(settings_fuzz PRIVATE -fsanitize=fuzzer,address)
+  return()
+endif()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB MOVALY_UNIT_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
+add_executable(movaly_unit ${MOVALY_UNIT_SOURCES})
+target_include_directories(movaly_unit PRIVATE tests/unit)
+target_link_libraries(movaly_unit PRIVATE movaly_logic movaly_fake GTest::gtest_main)
+gtest_discover_tests(movaly_unit TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)
+
+# The fuzz target's replay driver: runs the committed corpus and a seeded
+# stream of mutated files through the loader on every test run.
+add_executable(settings_fuzz_replay tests/fuzz/settings_fuzz.cpp tests/fuzz/replay_main.cpp)
+target_include_directories(settings_fuzz_replay PRIVATE tests/unit)
+target_link_libraries(settings_fuzz_replay PRIVATE movaly_logic movaly_fake)
+add_test(NAME fuzz.settings_replay
+         COMMAND settings_fuzz_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus 20000)
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  file(GLOB MOVALY_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
+  if(MOVALY_BENCH_SOURCES)
+    add_executable(movaly_bench ${MOVALY_BENCH_SOURCES})
+    target_link_libraries(movaly_bench PRIVATE movaly_logic movaly_fake benchmark::benchmark_main)
+  endif()
+endif()
+
+# Windows tiers: the x64 build runs under wine64 on a virtual X display that
+# one CTest fixture starts and stops.
+set(MOVALY_WIN_BUILD_DIR "" CACHE PATH "Build folder of the Windows x64 preset")
+if(MOVALY_WIN_BUILD_DIR)
+  set(E2E "${CMAKE_SOURCE_DIR}/tests/e2e")
+  add_test(NAME wine.session_start COMMAND bash ${E2E}/session.sh start)
+  add_test(NAME wine.session_stop COMMAND bash ${E2E}/session.sh stop)
+  set_tests_properties(wine.session_start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine.session_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+  add_test(NAME win.layer COMMAND bash ${E2E}/wine-exec.sh ${MOVALY_WIN_BUILD_DIR}/movaly_wintest.exe)
+  set(wine_tests wine.session_start wine.session_stop win.layer)
+
+  file(GLOB MOVALY_E2E_SCENARIOS CONFIGURE_DEPENDS tests/e2e/scenario_*.sh)
+  foreach(script ${MOVALY_E2E_SCENARIOS})
+    get_filename_component(name ${script} NAME_WE)
+    string(REPLACE "scenario_" "" name ${name})
+    add_test(NAME e2e.${name} COMMAND bash ${script})
+    list(APPEND wine_tests e2e.${name})
+  endforeach()
+  set_tests_properties(${wine_tests} PROPERTIES TIMEOUT 600 ENVIRONMENT
+      "MOVALY_SOURCE_DIR=${CMAKE_SOURCE_DIR};MOVALY_WIN_BUILD_DIR=${MOVALY_WIN_BUILD_DIR};MOVALY_SESSION_DIR=${CMAKE_BINARY_DIR}/wine-session")
+  list(REMOVE_ITEM wine_tests wine.session_start wine.session_stop)
+  set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine)
+endif()
+
+set(MOVALY_FUZZ_BUILD_DIR "" CACHE PATH "Build folder of the libFuzzer preset")
+if(MOVALY_FUZZ_BUILD_DIR)
+  # New finds go to a scratch folder; the committed corpus is only read.
+  add_test(NAME fuzz.settings_libfuzzer
+           COMMAND bash -c "mkdir -p fuzz-new && exec '${MOVALY_FUZZ_BUILD_DIR}/settings_fuzz' -max_total_time=20 -rss_limit_mb=2048 -dict='${CMAKE_SOURCE_DIR}/tests/fuzz/settings.dict' fuzz-new '${CMAKE_SOURCE_DIR}/tests/fuzz/corpus'"
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()

@@ -1,0 +1,24 @@
+#include "settings/setting.h"
+
+TACFSetting Setting;
+
+std::wstring IniFileName;
+std::int32_t CursorWidth = 0;
+bool MouseSwapped = false;
+std::int32_t WheelScrollLines = 0;
+std::int32_t WheelScrollChars = 0;
+std::int32_t CaretBlinkTime = 0;
+std::int32_t CaretBlinkNow = 0;
+std::int32_t WheelBtnDownMsg = 0;
+std::int32_t WheelBtnUpMsg = 0;
+std::int32_t WheelBtnXButton = 0;
+std::int32_t WheelBtnDownFlag = 0;
+std::int32_t WheelBtnUpFlag = 0;
+std::int32_t ChatBtnDownMsg = 0;
+std::int32_t ChatBtnUpMsg = 0;
+std::int32_t ChatBtnUpFlag = 0;
+std::int32_t ChatBtnXButton = 0;
+std::uint16_t TermHotKeyAtom = 0;
+std::uint16_t HookHotKeyAtom = 0;
+std::uint16_t BigCurHotKeyAtom = 0;
+std::uintptr_t MainWndHandle = 0;

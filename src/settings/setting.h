@@ -1,0 +1,143 @@
+// The one live settings record and the run-time values derived from it or
+// from the system. Portable: no Windows headers here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TShortCut = std::uint16_t;  // virtual key in bits 0..7, 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt
+using TColor = std::int32_t;      // 0x00BBGGRR
+
+constexpr int CursorKindCount = 14;
+
+struct TACFAppList {
+  std::wstring AppName;
+  std::int32_t DiscMode = 0;  // 0 class exact, 1 class fuzzy, 2 caption exact, 3 caption fuzzy, 4 none
+  std::wstring DiscName;
+  std::int32_t MethodV = 0;  // 0 wheel, 1 scroll bar, 2 none
+  std::int32_t MethodH = 0;
+
+  bool operator==(const TACFAppList&) const = default;
+};
+
+struct TACFImeMarkList {
+  std::wstring Mark;  // at most 2 characters; empty = no mark
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+
+  bool operator==(const TACFImeMarkList&) const = default;
+};
+
+// Field order is the declaration order other code and the file format rely on.
+struct TACFSetting {
+  bool Changing = false;
+  bool WinStartup = false;
+  std::int32_t WinStartDelay = 0;
+  bool WinStartupSave = false;
+  std::int32_t TrayLeftClick = 0;
+  bool OrgCursorHide = false;
+  std::int32_t CurInterval = 0;
+  TShortCut TermHotKeyValue = 0;
+  std::uint32_t TermHotKeyModi = 0;
+  std::uint32_t TermHotKeyCode = 0;
+  TShortCut HookHotKeyValue = 0;
+  std::uint32_t HookHotKeyModi = 0;
+  std::uint32_t HookHotKeyCode = 0;
+  std::int32_t WheelBtnSave = 0;
+  std::int32_t ChatModeSave = 0;
+  bool UseHookExW = false;
+  std::int32_t WheelButton = 0;
+  bool WheelRelease = false;
+  std::int32_t WheelStartTime = 0;
+  std::int32_t WheelCancelTime = 0;
+  std::int32_t WheelVertical = 0;
+  std::int32_t WheelHorizontal = 0;
+  std::int32_t WheelMethodV = 0;
+  std::int32_t WheelMethodH = 0;
+  std::vector<TACFAppList> WheelAppList;  // element 0 is a placeholder, never matched or saved
+  std::int32_t WheelCursorMode = 0;
+  std::int32_t CursorHideTime = 0;
+  bool CursorKeyHide = false;
+  std::array<std::uint8_t, 256> CursorKeyHideFlag{};
+  std::int32_t CursorCrossLine = 0;
+  std::int32_t CursorAjustKey = 0;
+  std::int32_t CursorSlowDown = 0;
+  std::int32_t CursorSlowValue = 0;
+  bool CursorKeyMove = false;
+  bool CursorReverse = false;
+  std::int32_t CursorRevStaDot = 0;
+  std::int32_t CursorRevRetDot = 0;
+  bool CursorLeftHand = false;
+  bool CursorRevAll = false;
+  std::int32_t CursorToggle = 0;
+  std::wstring BigCurFile;
+  std::int32_t BigCurHotPointX = 0;
+  std::int32_t BigCurHotPointY = 0;
+  std::int32_t BigCurAlphaValue = 0;
+  bool BigCurStdCurDisp = false;
+  std::int32_t BigCurOrgCur = 0;
+  bool BigCurRevRotate = false;
+  bool BigCurNoTrans = false;
+  bool BigCurStartUp = false;
+  std::int32_t BigCurExpRatio = 0;
+  std::int32_t BigCurRevStaDot = 0;
+  std::int32_t BigCurRevRetDot = 0;
+  TShortCut BigCurHotKeyValue = 0;
+  std::uint32_t BigCurHotKeyModi = 0;
+  std::uint32_t BigCurHotKeyCode = 0;
+  std::int32_t BigCurTopMost = 0;
+  bool BigCurHide = false;
+  std::int32_t ChatChangeMode = 0;
+  std::int32_t ChatChangeBtn1 = 0;
+  std::int32_t ChatChangeBtn2 = 0;
+  std::int32_t ChatChangeBtn3 = 0;
+  std::int32_t ChatChangeBtn4 = 0;
+  std::int32_t ChatChangeBtn5 = 0;
+  std::int32_t ChatteringBtn = 0;
+  std::int32_t ChatteringTime = 0;
+  bool ImeMark = false;
+  bool ImeMarkFlip = false;
+  std::array<TACFImeMarkList, CursorKindCount> ImeMarkNLst{};
+  std::array<TACFImeMarkList, CursorKindCount> ImeMarkBLst{};
+  std::int32_t ImeMarkNSiz = 0;
+  std::int32_t ImeMarkBSiz = 0;
+  bool ImeCursorChg = false;
+  std::wstring ImeCursorFile;
+  bool ImeCaret = false;
+  TColor ImeColor = 0;
+  bool ImeCaretNon = false;
+  TColor ImeColorNon = 0;
+  std::int32_t ImeCaretMaxLen = 0;
+
+  bool operator==(const TACFSetting&) const = default;
+};
+
+// All zero until LoadSetting runs.
+extern TACFSetting Setting;
+
+// Run-time values shared by several parts of the program. Written on the main
+// thread; worker threads read single aligned words without a lock.
+extern std::wstring IniFileName;
+extern std::int32_t CursorWidth;
+extern bool MouseSwapped;
+extern std::int32_t WheelScrollLines;
+extern std::int32_t WheelScrollChars;
+extern std::int32_t CaretBlinkTime;
+extern std::int32_t CaretBlinkNow;
+extern std::int32_t WheelBtnDownMsg;
+extern std::int32_t WheelBtnUpMsg;
+extern std::int32_t WheelBtnXButton;
+extern std::int32_t WheelBtnDownFlag;
+extern std::int32_t WheelBtnUpFlag;
+extern std::int32_t ChatBtnDownMsg;
+extern std::int32_t ChatBtnUpMsg;
+extern std::int32_t ChatBtnUpFlag;
+extern std::int32_t ChatBtnXButton;
+extern std::uint16_t TermHotKeyAtom;
+extern std::uint16_t HookHotKeyAtom;
+extern std::uint16_t BigCurHotKeyAtom;
+
+// Window handle of the hidden main window, as an integer; 0 before it exists.
+extern std::uintptr_t MainWndHandle;

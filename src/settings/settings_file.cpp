@@ -1,0 +1,353 @@
+#include "settings/settings_file.h"
+
+#include <type_traits>
+
+#include "platform/ini.h"
+#include "settings/system_params.h"
+
+namespace {
+
+const wchar_t* const kMarkA = L"\u3042";  // "あ"
+
+// One description of every stored key, in file order, shared by the loader and
+// the saver so the two can never disagree on names, order or defaults.
+template <class V>
+void VisitStored(V& v, std::conditional_t<V::kConst, const TACFSetting, TACFSetting>& s) {
+  v.Section(L"Common");
+  v.Bool(L"WindowsStartup", s.WinStartup, false);
+  v.Int(L"WindowsStartDelay", s.WinStartDelay, 0);
+  v.Int(L"TrayLeftClick", s.TrayLeftClick, 0);
+  v.Bool(L"OriginalCursor", s.OrgCursorHide, false);
+  v.Int(L"CursorInterval", s.CurInterval, 10);
+  v.ShortCut(L"HotKeyValue", s.TermHotKeyValue);
+  v.Card(L"HotKeyModifiers", s.TermHotKeyModi);
+  v.Card(L"HotKeyCode", s.TermHotKeyCode);
+  v.ShortCut(L"HookHotKeyValue", s.HookHotKeyValue);
+  v.Card(L"HookHotKeyModifiers", s.HookHotKeyModi);
+  v.Card(L"HookHotKeyCode", s.HookHotKeyCode);
+  v.Bool(L"UseHookExW", s.UseHookExW, false);
+  v.AfterCommon();
+
+  v.Section(L"Wheel");
+  v.Int(L"Button", s.WheelButton, 0);
+  v.Bool(L"Release", s.WheelRelease, false);
+  v.Int(L"StartTime", s.WheelStartTime, 4);
+  v.Int(L"CancelTime", s.WheelCancelTime, 8);
+  v.Int(L"Vertical", s.WheelVertical, 25);
+  v.Int(L"Horizontal", s.WheelHorizontal, 25);
+  v.Int(L"MethodV", s.WheelMethodV, 0);
+  v.Int(L"MethodH", s.WheelMethodH, 0);
+  v.Int(L"CursorMode", s.WheelCursorMode, 0);
+
+  v.AppList(s.WheelAppList);
+
+  v.Section(L"CursorControl");
+  v.Int(L"HideTime", s.CursorHideTime, 0);
+  v.Bool(L"KeyHide", s.CursorKeyHide, false);
+  for (int i = 0; i < 256; ++i) v.KeyFlag(L"KeyHide" + std::to_wstring(i), s.CursorKeyHideFlag[i]);
+  v.Int(L"CrossLine", s.CursorCrossLine, 0);
+  v.Int(L"Ajust", s.CursorAjustKey, 0);
+  v.Int(L"SlowDown", s.CursorSlowDown, 0);
+  v.Int(L"SlowValue", s.CursorSlowValue, 100);
+  v.Bool(L"CurKeyMove", s.CursorKeyMove, false);
+  v.Bool(L"Reverse", s.CursorReverse, false);
+  v.Int(L"StartDot", s.CursorRevStaDot, 16);
+  v.Int(L"ReturnDot", s.CursorRevRetDot, 16);
+  v.Bool(L"LeftHand", s.CursorLeftHand, false);
+  v.Bool(L"RevAll", s.CursorRevAll, false);
+  v.Int(L"ToggleTime", s.CursorToggle, 200);
+
+  v.Section(L"BigCursor");
+  v.Str(L"ImageFile", s.BigCurFile, L"");
+  v.Int(L"HotPointX", s.BigCurHotPointX, 0);
+  v.Int(L"HotPointY", s.BigCurHotPointY, 0);
+  v.Int(L"Alpha", s.BigCurAlphaValue, 255);
+  v.Bool(L"StandardCursorDisp", s.BigCurStdCurDisp, false);
+  v.Int(L"BigCurOrgCur", s.BigCurOrgCur, 0);
+  v.Bool(L"Rotate", s.BigCurRevRotate, false);
+  v.Bool(L"NoTrans", s.BigCurNoTrans, false);
+  v.Bool(L"StartUp", s.BigCurStartUp, false);
+  v.Int(L"Ratio", s.BigCurExpRatio, 0);
+  v.ShortCut(L"HotKeyValue", s.BigCurHotKeyValue);
+  v.Card(L"HotKeyModifiers", s.BigCurHotKeyModi);
+  v.Card(L"HotKeyCode", s.BigCurHotKeyCode);
+  v.Int(L"TopMost", s.BigCurTopMost, 1);
+  v.Bool(L"BigCurHide", s.BigCurHide, true);
+
+  v.Section(L"Chattering");
+  v.Int(L"Change", s.ChatChangeMode, 0);
+  v.Int(L"ChangeButton1", s.ChatChangeBtn1, 0);
+  v.Int(L"ChangeButton2", s.ChatChangeBtn2, 0);
+  v.Int(L"ChangeButton3", s.ChatChangeBtn3, 0);
+  v.Int(L"ChangeButton4", s.ChatChangeBtn4, 0);
+  v.Int(L"ChangeButton5", s.ChatChangeBtn5, 0);
+  v.Int(L"ChatButton", s.ChatteringBtn, 0);
+  v.Int(L"ChatTime", s.ChatteringTime, 100);
+
+  v.Section(L"Ime");
+  v.Bool(L"Mark", s.ImeMark, false);
+  v.Bool(L"MarkRev", s.ImeMarkFlip, true);
+  for (int k = 1; k <= CursorKindCount; ++k) {
+    const std::wstring n = std::to_wstring(k);
+    const bool marked = k == 1 || k == 2 || k == 3 || k == 6;
+    const std::int32_t x = k == 6 ? 15 : 23;
+    const std::int32_t y = k == 6 ? 9 : (k == 2 || k == 3) ? 0 : 22;
+    auto& cell = s.ImeMarkNLst[k - 1];
+    v.Str(L"MarkChar" + n, cell.Mark, marked ? kMarkA : L"");
+    v.Int(L"MarkX" + n, cell.X, x);
+    v.Int(L"MarkY" + n, cell.Y, y);
+  }
+  for (int k = 1; k <= CursorKindCount; ++k) {
+    const std::wstring n = std::to_wstring(k);
+    auto& cell = s.ImeMarkBLst[k - 1];
+    v.Str(L"MarkCharB" + n, cell.Mark, kMarkA);
+    v.Int(L"MarkXB" + n, cell.X, 0);
+    v.Int(L"MarkYB" + n, cell.Y, 0);
+  }
+  v.Int(L"MarkSize", s.ImeMarkNSiz, 8);
+  v.Int(L"MarkSizeB", s.ImeMarkBSiz, 11);
+  v.Bool(L"CursorChange", s.ImeCursorChg, false);
+  v.Str(L"CursorFile", s.ImeCursorFile, L"");
+  v.Bool(L"Caret", s.ImeCaret, false);
+  v.Int(L"Color", s.ImeColor, 255);
+  v.Bool(L"CaretNon", s.ImeCaretNon, false);
+  v.Int(L"ColorNon", s.ImeColorNon, 65280);
+  v.Int(L"CaretMaxLen", s.ImeCaretMaxLen, 20);
+}
+
+// Reads through a key lookup; also serves DefaultSetting with a lookup that
+// finds nothing.
+template <class Lookup>
+struct Reader {
+  static constexpr bool kConst = false;
+  Lookup lookup;
+  TACFSetting* setting = nullptr;
+  std::wstring section;
+
+  void Section(const wchar_t* name) { section = name; }
+  // Read (or "missing") as text; the number rules apply afterwards.
+  std::wstring Text(const std::wstring& key) { return lookup.Read(section, key, L""); }
+  void Int(const std::wstring& key, std::int32_t& f, std::int32_t d) { f = ParseIniInt(Text(key), d); }
+  void Card(const std::wstring& key, std::uint32_t& f) {
+    f = static_cast<std::uint32_t>(ParseIniInt(Text(key), 0));
+  }
+  void ShortCut(const std::wstring& key, TShortCut& f) {
+    f = static_cast<TShortCut>(ParseIniInt(Text(key), 0) & 0xFFFF);
+  }
+  void Bool(const std::wstring& key, bool& f, bool d) { f = ParseIniInt(Text(key), d ? 1 : 0) != 0; }
+  void Str(const std::wstring& key, std::wstring& f, const wchar_t* d) { f = lookup.Read(section, key, d); }
+  void KeyFlag(const std::wstring& key, std::uint8_t& f) {
+    const std::int32_t v = ParseIniInt(Text(key), 0);
+    f = static_cast<std::uint8_t>(v >= 0 && v <= 2 ? v : 0);
+  }
+  void AfterCommon() { setting->WinStartupSave = setting->WinStartup; }
+  void AppList(std::vector<TACFAppList>& list) {
+    const std::vector<std::wstring> keys = lookup.Keys(L"AppList");
+    list.assign(keys.size() + 1, TACFAppList{});
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      list[i + 1] = ParseAppListEntry(lookup.Read(L"AppList", keys[i], L""));
+  }
+};
+
+struct FileLookup {
+  const std::wstring* file;
+  std::wstring Read(const std::wstring& sec, const std::wstring& key, const std::wstring& d) const {
+    return plat::IniReadString(*file, sec, key, d);
+  }
+  std::vector<std::wstring> Keys(const std::wstring& sec) const {
+    return plat::IniReadSectionKeys(*file, sec);
+  }
+};
+
+struct EmptyLookup {
+  std::wstring Read(const std::wstring&, const std::wstring&, const std::wstring& d) const { return d; }
+  std::vector<std::wstring> Keys(const std::wstring&) const { return {}; }
+};
+
+// Writes until the system refuses one key, then writes nothing more.
+struct Writer {
+  static constexpr bool kConst = true;
+  const std::wstring* file;
+  std::wstring section;
+  bool ok = true;
+
+  void Section(const wchar_t* name) { section = name; }
+  void Put(const std::wstring& key, const std::wstring& value) {
+    if (ok) ok = plat::IniWriteString(*file, section, key, value);
+  }
+  void Int(const std::wstring& key, const std::int32_t& f, std::int32_t) { Put(key, std::to_wstring(f)); }
+  // Unsigned fields go out as the signed value of their bits, which reads back unchanged.
+  void Card(const std::wstring& key, const std::uint32_t& f) {
+    Put(key, std::to_wstring(static_cast<std::int32_t>(f)));
+  }
+  void ShortCut(const std::wstring& key, const TShortCut& f) { Put(key, std::to_wstring(f)); }
+  void Bool(const std::wstring& key, const bool& f, bool) { Put(key, f ? L"1" : L"0"); }
+  void Str(const std::wstring& key, const std::wstring& f, const wchar_t*) { Put(key, f); }
+  void KeyFlag(const std::wstring& key, const std::uint8_t& f) { Put(key, std::to_wstring(f)); }
+  void AfterCommon() {}
+  void AppList(const std::vector<TACFAppList>& list) {
+    if (ok) ok = plat::IniEraseSection(*file, L"AppList");
+    const std::wstring saved = section;
+    section = L"AppList";
+    for (std::size_t i = 1; i < list.size(); ++i) Put(std::to_wstring(i), FormatAppListEntry(list[i]));
+    section = saved;
+  }
+};
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+int HexValue(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+// Cuts the text before the next TAB off `rest`; without a TAB the field is
+// empty and `rest` stays as it is.
+std::wstring TakeField(std::wstring& rest) {
+  const std::size_t tab = rest.find(L'\t');
+  if (tab == std::wstring::npos) return {};
+  std::wstring field = rest.substr(0, tab);
+  rest.erase(0, tab + 1);
+  return field;
+}
+
+void Clamp(std::int32_t& v, std::int32_t lo, std::int32_t hi, std::int32_t repl) {
+  if (v < lo || v > hi) v = repl;
+}
+
+}  // namespace
+
+std::int32_t ParseIniInt(const std::wstring& text, std::int32_t dflt) {
+  const std::size_t n = text.size();
+  if (n > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) {
+    // Up to 32 bits; the bits are the value, as the file's writers of colours expect.
+    std::uint64_t v = 0;
+    for (std::size_t i = 2; i < n; ++i) {
+      const int h = HexValue(text[i]);
+      if (h < 0) return dflt;
+      v = v * 16 + static_cast<unsigned>(h);
+      if (v > 0xFFFFFFFFull) return dflt;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < n && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
+  if (i == n) return dflt;
+  std::int64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return dflt;
+    v = v * 10 + (text[i] - L'0');
+    if (v > 2147483648LL) return dflt;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) return dflt;
+  return static_cast<std::int32_t>(v);
+}
+
+TACFAppList ParseAppListEntry(const std::wstring& value) {
+  std::wstring rest = value;
+  TACFAppList e;
+  e.AppName = TakeField(rest);
+  e.DiscMode = ParseIniInt(TakeField(rest), 0);
+  e.DiscName = TakeField(rest);
+  e.MethodV = ParseIniInt(TakeField(rest), 0);
+  e.MethodH = ParseIniInt(rest, 0);
+  Clamp(e.DiscMode, 0, 4, 4);
+  Clamp(e.MethodV, 0, 2, 2);
+  Clamp(e.MethodH, 0, 2, 2);
+  return e;
+}
+
+std::wstring FormatAppListEntry(const TACFAppList& e) {
+  return e.AppName + L'\t' + std::to_wstring(e.DiscMode) + L'\t' + e.DiscName + L'\t' +
+         std::to_wstring(e.MethodV) + L'\t' + std::to_wstring(e.MethodH);
+}
+
+void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
+  Clamp(s.WinStartDelay, 0, 120, 0);
+  Clamp(s.TrayLeftClick, 0, 7, 0);
+  Clamp(s.CurInterval, 10, 1000, 10);
+  Clamp(s.WheelButton, 0, 5, 0);
+  Clamp(s.WheelStartTime, 1, 20, 4);
+  Clamp(s.WheelCancelTime, 0, 20, 8);
+  Clamp(s.WheelVertical, -50, 50, 25);
+  Clamp(s.WheelHorizontal, -50, 50, 25);
+  Clamp(s.WheelMethodV, 0, 2, 0);
+  Clamp(s.WheelMethodH, 0, 2, 0);
+  Clamp(s.CursorHideTime, 0, 60, 0);
+  Clamp(s.CursorCrossLine, 0, 8, 0);
+  Clamp(s.CursorAjustKey, 0, 8, 0);
+  Clamp(s.CursorSlowDown, 0, 8, 0);
+  Clamp(s.CursorSlowValue, 10, 200, 100);
+  Clamp(s.CursorRevStaDot, 0, 999, 16);
+  Clamp(s.CursorRevRetDot, 0, 999, 16);
+  Clamp(s.CursorToggle, 50, 900, 300);
+  Clamp(s.BigCurHotPointX, 0, 999, 0);
+  Clamp(s.BigCurHotPointY, 0, 999, 0);
+  Clamp(s.BigCurAlphaValue, 0, 255, 255);
+  Clamp(s.BigCurOrgCur, 0, 3, 0);
+  Clamp(s.BigCurTopMost, 1, 1000, 1);
+  Clamp(s.ChatteringBtn, 0, 4, 0);
+  Clamp(s.ChatteringTime, 10, 300, 100);
+  Clamp(s.ImeColor, 0, 0xFFFFFF, 255);
+  for (int k = 0; k < CursorKindCount; ++k) {
+    auto& c = s.ImeMarkNLst[k];
+    if (c.Mark.size() > 2) c.Mark = kMarkA;
+    if (c.X < 0 || c.X >= cursorWidth) c.X = 23;
+    if (c.Y < 0 || c.Y >= cursorWidth) c.Y = k < 12 ? 22 : 0;
+  }
+  for (auto& c : s.ImeMarkBLst) {
+    if (c.Mark.size() > 2) c.Mark = kMarkA;
+    if (c.X < 0) c.X = 0;
+    if (c.Y < 0) c.Y = 0;
+  }
+  Clamp(s.ImeMarkNSiz, 8, 16, 8);
+  Clamp(s.ImeMarkBSiz, 8, 99, 11);
+  if (s.ImeCaretMaxLen < 4) s.ImeCaretMaxLen = 20;
+}
+
+TACFSetting DefaultSetting() {
+  TACFSetting s;
+  Reader<EmptyLookup> r{EmptyLookup{}, &s, {}};
+  VisitStored(r, s);
+  s.WheelBtnSave = s.WheelButton;
+  s.ChatModeSave = s.ChatChangeMode;
+  return s;
+}
+
+void LoadSettingFrom(TACFSetting& s, const std::wstring& file, std::int32_t cursorWidth) {
+  s.Changing = false;
+  try {
+    Reader<FileLookup> r{FileLookup{&file}, &s, {}};
+    VisitStored(r, s);
+  } catch (...) {
+    // Whatever was not read keeps its previous value; the checks below still run.
+  }
+  if (s.WheelAppList.empty()) s.WheelAppList.resize(1);
+  ClampSetting(s, cursorWidth);
+  s.WheelBtnSave = s.WheelButton;
+  s.ChatModeSave = s.ChatChangeMode;
+}
+
+bool SaveSettingTo(const TACFSetting& s, const std::wstring& file) {
+  try {
+    if (!plat::IniPrepareForWrite(file)) return false;
+    Writer w{&file, {}, true};
+    VisitStored(w, s);
+    return w.ok;
+  } catch (...) {
+    return false;
+  }
+}
+
+void LoadSetting() {
+  LoadSettingFrom(Setting, IniFileName, CursorWidth);
+  UpdateButtonMessages();
+}
+
+void SaveSetting() {
+  if (SaveSettingTo(Setting, IniFileName)) Setting.Changing = false;
+}

@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fake_platform.h"
+#include "setting_checks.h"
+#include "platform/ini.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+const std::wstring kFile = L"C:\\Movaly\\Movaly.ini";
+const std::wstring kA = L"\u3042";  // "あ"
+constexpr int kCursorWidth = 32;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Reset();
+    Setting = TACFSetting{};
+    IniFileName = kFile;
+    CursorWidth = kCursorWidth;
+  }
+  void Given(const std::wstring& text) { fake::Files[kFile] = fake::ParseIni(text); }
+  TACFSetting Load() {
+    LoadSetting();
+    return Setting;
+  }
+  const fake::IniSection* Section(const std::wstring& name) {
+    for (const auto& s : fake::Files[kFile].sections)
+      if (s.name == name) return &s;
+    return nullptr;
+  }
+};
+
+TEST(ParseIniInt, NumberRules) {
+  struct Case { const wchar_t* text; std::int32_t expected; };
+  const Case cases[] = {
+      {L"10", 10},          {L"-7", -7},          {L"+5", 5},
+      {L"0x0A", 10},        {L"0X1f", 31},        {L"0xFFFFFFFF", -1},
+      {L"0x", 99},          {L"0x1G", 99},        {L"0x100000000", 99},
+      {L"abc", 99},         {L"", 99},            {L"-", 99},
+      {L"12abc", 99},       {L" 12", 99},         {L"2147483647", 2147483647},
+      {L"-2147483648", -2147483647 - 1},          {L"2147483648", 99},
+      {L"99999999999999999999", 99},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseIniInt(c.text, 99), c.expected) << "text: " << testing::PrintToString(std::wstring(c.text));
+}
+
+TEST(AppListEntry, ParsesFieldsAndClampsNumbers) {
+  struct Case { std::wstring value; TACFAppList expected; };
+  const Case cases[] = {
+      {L"Editor\t0\tNotepad\t1\t2", {L"Editor", 0, L"Notepad", 1, 2}},
+      {L"Foo\t9\tBar\t7\t1", {L"Foo", 4, L"Bar", 2, 1}},
+      {L"Foo\t-1\tBar\t-1\t3", {L"Foo", 4, L"Bar", 2, 2}},
+      // Without any TAB the names are empty and MethodH comes from the whole value.
+      {L"1", {L"", 0, L"", 0, 1}},
+      {L"Foo", {L"", 0, L"", 0, 0}},
+      {L"", {L"", 0, L"", 0, 0}},
+      // Non-numbers read as 0 before the range check.
+      {L"A\tx\tB\ty\tz", {L"A", 0, L"B", 0, 0}},
+      // A TAB inside a name shifts the fields.
+      {L"My\tApp\t0\tCls\t1\t1", {L"My", 0, L"0", 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const TACFAppList got = ParseAppListEntry(c.value);
+    EXPECT_EQ(got, c.expected) << testing::PrintToString(c.value);
+  }
+  EXPECT_EQ(FormatAppListEntry({L"Editor", 0, L"Notepad", 1, 2}), L"Editor\t0\tNotepad\t1\t2");
+}
+
+TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
+  Setting.WheelButton = 3;  // stale values from a previous load must go
+  Setting.WheelAppList.assign(3, {L"x", 1, L"y", 1, 1});
+  const TACFSetting s = Load();
+  EXPECT_FALSE(s.Changing);
+  EXPECT_EQ(s.WinStartDelay, 0);
+  EXPECT_EQ(s.CurInterval, 10);
+  EXPECT_EQ(s.WheelButton, 0);
+  EXPECT_EQ(s.WheelStartTime, 4);
+  EXPECT_EQ(s.WheelCancelTime, 8);
+  EXPECT_EQ(s.WheelVertical, 25);
+  EXPECT_EQ(s.WheelHorizontal, 25);
+  EXPECT_EQ(s.CursorSlowValue, 100);
+  EXPECT_EQ(s.CursorRevStaDot, 16);
+  EXPECT_EQ(s.CursorRevRetDot, 16);
+  EXPECT_EQ(s.CursorToggle, 200);
+  EXPECT_EQ(s.BigCurAlphaValue, 255);
+  EXPECT_EQ(s.BigCurTopMost, 1);
+  EXPECT_TRUE(s.BigCurHide);
+  EXPECT_EQ(s.ChatteringTime, 100);
+  EXPECT_TRUE(s.ImeMarkFlip);
+  EXPECT_EQ(s.ImeMarkNSiz, 8);
+  EXPECT_EQ(s.ImeMarkBSiz, 11);
+  EXPECT_EQ(s.ImeColor, 255);
+  EXPECT_EQ(s.ImeColorNon, 65280);
+  EXPECT_EQ(s.ImeCaretMaxLen, 20);
+  ASSERT_EQ(s.WheelAppList.size(), 1u);
+  EXPECT_EQ(s.WheelAppList[0], TACFAppList{});
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(s.CursorKeyHideFlag[i], 0) << i;
+  // Mark cells: text, X, Y per cell 1..14.
+  for (int k = 1; k <= 14; ++k) {
+    const auto& n = s.ImeMarkNLst[k - 1];
+    const bool marked = k == 1 || k == 2 || k == 3 || k == 6;
+    EXPECT_EQ(n.Mark, marked ? kA : L"") << k;
+    EXPECT_EQ(n.X, k == 6 ? 15 : 23) << k;
+    EXPECT_EQ(n.Y, k == 6 ? 9 : (k == 2 || k == 3) ? 0 : 22) << k;
+    EXPECT_EQ(s.ImeMarkBLst[k - 1], (TACFImeMarkList{kA, 0, 0})) << k;
+  }
+  EXPECT_EQ(s, DefaultSetting());
+}
+
+TEST_F(SettingsFile, ValuesAreReadAndForcedIntoRange) {
+  Given(L"[Common]\nWindowsStartup=2\nHotKeyValue=106561\nCursorInterval=5\n"
+        L"[Wheel]\nStartTime=0x0A\nCancelTime=abc\nVertical=-50\nHorizontal=51\nMethodV=1\nMethodH=2\n"
+        L"[CursorControl]\nToggleTime=1000\nKeyHide65=1\nKeyHide66=3\nKeyHide67=-1\nKeyHide255=2\n"
+        L"[BigCursor]\nHotKeyValue=0x1A041\nTopMost=0\n"
+        L"[Ime]\nMarkY13=40\nMarkY5=40\nMarkX7=32\nMarkX8=31\nMarkChar4=abc\nMarkChar1=\nMarkCharB2=xy\n"
+        L"MarkXB3=-1\nMarkSizeB=100\nCaretMaxLen=3\nColor=0x1000000\n");
+  const TACFSetting s = Load();
+  EXPECT_TRUE(s.WinStartup);
+  EXPECT_TRUE(s.WinStartupSave);
+  EXPECT_EQ(s.TermHotKeyValue, 41025);
+  EXPECT_EQ(s.BigCurHotKeyValue, 41025);
+  EXPECT_EQ(s.CurInterval, 10);
+  EXPECT_EQ(s.WheelStartTime, 10);
+  EXPECT_EQ(s.WheelCancelTime, 8);
+  EXPECT_EQ(s.WheelVertical, -50);
+  EXPECT_EQ(s.WheelHorizontal, 25);
+  EXPECT_EQ(s.WheelMethodV, 1);
+  EXPECT_EQ(s.WheelMethodH, 2);
+  EXPECT_EQ(s.CursorToggle, 300);
+  EXPECT_EQ(s.CursorKeyHideFlag[65], 1);
+  EXPECT_EQ(s.CursorKeyHideFlag[66], 0);
+  EXPECT_EQ(s.CursorKeyHideFlag[67], 0);
+  EXPECT_EQ(s.CursorKeyHideFlag[255], 2);
+  EXPECT_EQ(s.BigCurTopMost, 1);
+  EXPECT_EQ(s.ImeMarkNLst[12].Y, 0);
+  EXPECT_EQ(s.ImeMarkNLst[4].Y, 22);
+  EXPECT_EQ(s.ImeMarkNLst[6].X, 23);
+  EXPECT_EQ(s.ImeMarkNLst[7].X, 31);
+  EXPECT_EQ(s.ImeMarkNLst[3].Mark, kA);
+  EXPECT_EQ(s.ImeMarkNLst[0].Mark, L"");  // present but empty stays empty
+  EXPECT_EQ(s.ImeMarkBLst[1].Mark, L"xy");
+  EXPECT_EQ(s.ImeMarkBLst[2].X, 0);
+  EXPECT_EQ(s.ImeMarkBSiz, 11);
+  EXPECT_EQ(s.ImeCaretMaxLen, 20);
+  EXPECT_EQ(s.ImeColor, 255);
+
+  Given(L"[CursorControl]\nToggleTime=1000\n[Ime]\nCaretMaxLen=500\nMarkSizeB=99\n");
+  EXPECT_EQ(Load().CursorToggle, 300);
+  EXPECT_EQ(Setting.ImeCaretMaxLen, 500);
+  EXPECT_EQ(Setting.ImeMarkBSiz, 99);
+}
+
+TEST_F(SettingsFile, AppListKeepsFileOrderAndIgnoresKeyNames) {
+  Given(L"[AppList]\n7=Seven\t0\tS\t0\t0\nx=Ex\t1\tX\t1\t1\n1=One\t2\tO\t2\t2\n");
+  const TACFSetting s = Load();
+  ASSERT_EQ(s.WheelAppList.size(), 4u);
+  EXPECT_EQ(s.WheelAppList[1].AppName, L"Seven");
+  EXPECT_EQ(s.WheelAppList[2].AppName, L"Ex");
+  EXPECT_EQ(s.WheelAppList[3].AppName, L"One");
+}
+
+TEST_F(SettingsFile, EmptyAppListLeavesNoSection) {
+  Setting = DefaultSetting();
+  Setting.WheelAppList.push_back({L"A", 0, L"B", 0, 0});
+  SaveSetting();
+  ASSERT_NE(Section(L"AppList"), nullptr);
+  Setting.WheelAppList.resize(1);
+  SaveSetting();
+  EXPECT_EQ(Section(L"AppList"), nullptr);
+  EXPECT_EQ(Load().WheelAppList.size(), 1u);
+}
+
+TEST_F(SettingsFile, SaveWritesSectionsAndKeysInOrder) {
+  Setting = DefaultSetting();
+  Setting.WheelAppList.push_back({L"Editor", 0, L"Notepad", 1, 2});
+  Setting.WinStartup = true;
+  SaveSetting();
+  const auto& secs = fake::Files[kFile].sections;
+  std::vector<std::wstring> names;
+  for (const auto& s : secs) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Common", L"Wheel", L"AppList", L"CursorControl",
+                                              L"BigCursor", L"Chattering", L"Ime"}));
+  auto keys = [&](const std::wstring& sec) {
+    std::vector<std::wstring> k;
+    for (const auto& kv : Section(sec)->keys) k.push_back(kv.first);
+    return k;
+  };
+  EXPECT_EQ(keys(L"Common"),
+            (std::vector<std::wstring>{L"WindowsStartup", L"WindowsStartDelay", L"TrayLeftClick",
+                                       L"OriginalCursor", L"CursorInterval", L"HotKeyValue",
+                                       L"HotKeyModifiers", L"HotKeyCode", L"HookHotKeyValue",
+                                       L"HookHotKeyModifiers", L"HookHotKeyCode", L"UseHookExW"}));
+  EXPECT_EQ(keys(L"Wheel"), (std::vector<std::wstring>{L"Button", L"Release", L"StartTime", L"CancelTime",
+                                                       L"Vertical", L"Horizontal", L"MethodV", L"MethodH",
+                                                       L"CursorMode"}));
+  EXPECT_EQ(Section(L"Common")->keys[0].second, L"1");
+  EXPECT_EQ(Section(L"AppList")->keys,
+            (std::vector<std::pair<std::wstring, std::wstring>>{{L"1", L"Editor\t0\tNotepad\t1\t2"}}));
+  const auto cc = keys(L"CursorControl");
+  ASSERT_EQ(cc.size(), 2u + 256u + 11u);
+  EXPECT_EQ(cc[2], L"KeyHide0");
+  EXPECT_EQ(cc[257], L"KeyHide255");
+  EXPECT_EQ(cc[258], L"CrossLine");
+  EXPECT_EQ(cc.back(), L"ToggleTime");
+  const auto bc = keys(L"BigCursor");
+  EXPECT_EQ(bc.front(), L"ImageFile");
+  EXPECT_EQ(bc.back(), L"BigCurHide");
+  EXPECT_EQ(keys(L"Chattering"), (std::vector<std::wstring>{L"Change", L"ChangeButton1", L"ChangeButton2",
+                                                            L"ChangeButton3", L"ChangeButton4",
+                                                            L"ChangeButton5", L"ChatButton", L"ChatTime"}));
+  const auto ime = keys(L"Ime");
+  ASSERT_EQ(ime.size(), 2u + 84u + 9u);
+  EXPECT_EQ(ime[2], L"MarkChar1");
+  EXPECT_EQ(ime[5], L"MarkChar2");
+  EXPECT_EQ(ime[44], L"MarkCharB1");
+  EXPECT_EQ(ime[86], L"MarkSize");
+  EXPECT_EQ(ime.back(), L"CaretMaxLen");
+}
+
+// A record far from the defaults, every stored field set.
+TACFSetting SampleRecord(unsigned seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  TACFSetting s = DefaultSetting();
+  s.WinStartup = pick(0, 1);
+  s.WinStartupSave = s.WinStartup;
+  s.WinStartDelay = pick(0, 120);
+  s.TrayLeftClick = pick(0, 7);
+  s.OrgCursorHide = pick(0, 1);
+  s.CurInterval = pick(10, 1000);
+  s.TermHotKeyValue = static_cast<TShortCut>(pick(0, 0xFFFF));
+  s.TermHotKeyModi = static_cast<std::uint32_t>(pick(0, 7));
+  s.TermHotKeyCode = 0xFFFFFFF0u;  // survives as the bits it is
+  s.HookHotKeyValue = static_cast<TShortCut>(pick(0, 0xFFFF));
+  s.HookHotKeyModi = 6;
+  s.HookHotKeyCode = static_cast<std::uint32_t>(pick(0, 255));
+  s.UseHookExW = true;
+  s.WheelButton = pick(1, 5);
+  s.WheelRelease = true;
+  s.WheelStartTime = pick(1, 20);
+  s.WheelCancelTime = pick(0, 20);
+  s.WheelVertical = pick(-50, 50);
+  s.WheelHorizontal = pick(-50, 50);
+  s.WheelMethodV = 1;
+  s.WheelMethodH = 2;
+  s.WheelAppList.push_back({kA + L"エディタ", 0, L"Notepad", 1, 2});
+  s.WheelAppList.push_back({L"", 3, L"some caption", 2, 0});
+  s.WheelCursorMode = 3;
+  s.CursorHideTime = pick(0, 60);
+  s.CursorKeyHide = true;
+  for (auto& f : s.CursorKeyHideFlag) f = static_cast<std::uint8_t>(pick(0, 2));
+  s.CursorCrossLine = pick(0, 8);
+  s.CursorAjustKey = pick(0, 8);
+  s.CursorSlowDown = pick(0, 8);
+  s.CursorSlowValue = pick(10, 200);
+  s.CursorKeyMove = true;
+  s.CursorReverse = true;
+  s.CursorRevStaDot = pick(0, 999);
+  s.CursorRevRetDot = pick(0, 999);
+  s.CursorLeftHand = true;
+  s.CursorRevAll = true;
+  s.CursorToggle = pick(50, 900);
+  s.BigCurFile = L"C:\\pics\\" + kA + L"\\big.png";
+  s.BigCurHotPointX = pick(0, 999);
+  s.BigCurHotPointY = pick(0, 999);
+  s.BigCurAlphaValue = pick(0, 255);
+  s.BigCurStdCurDisp = true;
+  s.BigCurOrgCur = pick(0, 3);
+  s.BigCurRevRotate = true;
+  s.BigCurNoTrans = true;
+  s.BigCurStartUp = true;
+  s.BigCurExpRatio = pick(0, 7);
+  s.BigCurHotKeyValue = 0x6041;
+  s.BigCurHotKeyModi = 3;
+  s.BigCurHotKeyCode = 0x41;
+  s.BigCurTopMost = pick(1, 1000);
+  s.BigCurHide = false;
+  s.ChatChangeMode = pick(0, 2);
+  s.ChatChangeBtn1 = pick(0, 5);
+  s.ChatChangeBtn2 = pick(0, 5);
+  s.ChatChangeBtn3 = pick(0, 5);
+  s.ChatChangeBtn4 = pick(0, 5);
+  s.ChatChangeBtn5 = pick(0, 5);
+  s.ChatteringBtn = pick(0, 4);
+  s.ChatteringTime = pick(10, 300);
+  s.ImeMark = true;
+  s.ImeMarkFlip = false;
+  for (int k = 0; k < 14; ++k) {
+    s.ImeMarkNLst[k] = {k % 3 == 0 ? L"" : (k % 3 == 1 ? L"A" : kA + kA), pick(0, 31), pick(0, 31)};
+    s.ImeMarkBLst[k] = {k % 2 ? L"" : L"\u30AB", pick(0, 500), pick(0, 500)};
+  }
+  s.ImeMarkNSiz = pick(8, 16);
+  s.ImeMarkBSiz = pick(8, 99);
+  s.ImeCursorChg = true;
+  s.ImeCursorFile = L"C:\\cur\\ime01.cur";
+  s.ImeCaret = true;
+  s.ImeColor = pick(0, 0xFFFFFF);
+  s.ImeCaretNon = true;
+  s.ImeColorNon = -5;
+  s.ImeCaretMaxLen = pick(4, 100000);
+  s.WheelBtnSave = s.WheelButton;
+  s.ChatModeSave = s.ChatChangeMode;
+  return s;
+}
+
+TEST_F(SettingsFile, SaveThenLoadGivesTheSameRecord) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    const TACFSetting saved = SampleRecord(seed);
+    Setting = saved;
+    Setting.Changing = true;
+    SaveSetting();
+    EXPECT_FALSE(Setting.Changing);
+    Setting = TACFSetting{};
+    const TACFSetting loaded = Load();
+    EXPECT_EQ(loaded, saved) << "seed " << seed << "\n" << testing::PrintToString(fake::DumpIni(fake::Files[kFile]));
+    fake::Files.clear();
+  }
+}
+
+TEST_F(SettingsFile, RefusedWriteKeepsChangingAndEverythingInMemory) {
+  Given(L"[Common]\nWindowsStartDelay=7\n");
+  fake::Files[kFile].readOnly = true;
+  const fake::IniFile before = fake::Files[kFile];
+  Setting = SampleRecord(3);
+  Setting.Changing = true;
+  const TACFSetting inMemory = Setting;
+  SaveSetting();
+  EXPECT_TRUE(Setting.Changing);
+  EXPECT_EQ(Setting, inMemory);
+  EXPECT_EQ(fake::DumpIni(fake::Files[kFile]), fake::DumpIni(before));
+  EXPECT_EQ(fake::Files[kFile].writes, 0);
+}
+
+TEST_F(SettingsFile, SuspendedWheelAndChatteringAreSavedAsOff) {
+  Setting = DefaultSetting();
+  Setting.WheelBtnSave = 3;  // as the hook-suspend hotkey leaves it
+  Setting.ChatModeSave = 2;
+  Setting.WheelButton = 0;
+  Setting.ChatChangeMode = 0;
+  SaveSetting();
+  EXPECT_EQ(plat::IniReadString(kFile, L"Wheel", L"Button", L"?"), L"0");
+  EXPECT_EQ(plat::IniReadString(kFile, L"Chattering", L"Change", L"?"), L"0");
+}
+
+TEST_F(SettingsFile, BadFilesLoadIntoRange) {
+  const std::wstring cases[] = {
+      L"garbage \x01\x02 no sections at all",
+      L"[Wheel]\nStartTime=999999999999\nVertical=-2147483648\n[Ime]\nMarkX1=-5\nMarkY14=99\nCaretMaxLen=-7",
+      L"[Common\nCursorInterval=0\n[Wheel]Button=9\n[Wheel]\nButton=9\n",  // truncated header
+      L"[AppList]\n1\n2=\t\t\t\t\t\t\t\n3=a\t-99999\tb\t99999\t-0x10\n",
+      L"\u00EF\u00BB\u00BF[Ime]\nMarkChar1=\u00E3\u0081\u0082\n",  // UTF-8 with BOM as an ANSI reader sees it
+      L"[Common]\nTrayLeftClick=0xFFFFFFFF\n[BigCursor]\nAlpha=0x100\nTopMost=1001\n",
+  };
+  for (const auto& text : cases) {
+    Given(text);
+    const TACFSetting s = Load();
+    EXPECT_EQ(FirstOutOfRange(s, kCursorWidth), "") << testing::PrintToString(text);
+  }
+  // A folder where the file should be: nothing to read, defaults.
+  fake::Files[kFile] = fake::IniFile{};
+  fake::Files[kFile].isFolder = true;
+  EXPECT_EQ(Load(), DefaultSetting());
+}
+
+TEST_F(SettingsFile, HugeFileLoads) {
+  std::wstring text = L"[AppList]\n";
+  for (int i = 0; i < 20000; ++i) text += std::to_wstring(i) + L"=n\t1\tc\t1\t1\n";
+  text += L"[Wheel]\nButton=" + std::wstring(100000, L'7') + L"\n";
+  Given(text);
+  const TACFSetting s = Load();
+  EXPECT_EQ(s.WheelAppList.size(), 20001u);
+  EXPECT_EQ(s.WheelButton, 0);
+  EXPECT_EQ(FirstOutOfRange(s, kCursorWidth), "");
+}
+
+}  // namespace
