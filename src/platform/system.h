@@ -6,8 +6,8 @@
 
 namespace plat {
 
-std::uint16_t GlobalAddAtom(const std::wstring& name);
-void GlobalDeleteAtom(std::uint16_t atom);
+std::uint16_t NewGlobalAtom(const std::wstring& name);
+void FreeGlobalAtom(std::uint16_t atom);
 bool RegisterHotKey(std::uintptr_t wnd, int id, std::uint32_t modifiers, std::uint32_t vk);
 bool UnregisterHotKey(std::uintptr_t wnd, int id);
 

@@ -80,7 +80,7 @@ void UpdateButtonMessages() {
 void RegisterHotKeys(bool aRegister) {
   for (std::uint16_t* atom : {&TermHotKeyAtom, &HookHotKeyAtom, &BigCurHotKeyAtom}) {
     if (*atom != 0) {
-      plat::GlobalDeleteAtom(*atom);
+      plat::FreeGlobalAtom(*atom);
       plat::UnregisterHotKey(MainWndHandle, *atom);
       *atom = 0;
     }
@@ -103,7 +103,7 @@ void RegisterHotKeys(bool aRegister) {
   };
   for (const Row& r : rows) {
     if (!r.wanted) continue;
-    *r.atom = plat::GlobalAddAtom(r.name);
+    *r.atom = plat::NewGlobalAtom(r.name);
     // A combination another program holds stays unregistered; the atom is kept
     // so the next call removes it as usual.
     plat::RegisterHotKey(MainWndHandle, *r.atom, r.modi, r.code);

@@ -160,7 +160,7 @@ bool RegReadString(RegKey key, const std::wstring& name, std::wstring& out) {
 
 void RegClose(RegKey) {}
 
-std::uint16_t GlobalAddAtom(const std::wstring& name) {
+std::uint16_t NewGlobalAtom(const std::wstring& name) {
   for (const auto& [a, n] : fake::Atoms)
     if (n == name) return a;
   static std::uint16_t next = 0xC000;
@@ -169,7 +169,7 @@ std::uint16_t GlobalAddAtom(const std::wstring& name) {
   return atom;
 }
 
-void GlobalDeleteAtom(std::uint16_t atom) { fake::Atoms.erase(atom); }
+void FreeGlobalAtom(std::uint16_t atom) { fake::Atoms.erase(atom); }
 
 bool RegisterHotKey(std::uintptr_t wnd, int id, std::uint32_t modifiers, std::uint32_t vk) {
   fake::HotKeyCalls.push_back({true, wnd, id, modifiers, vk});

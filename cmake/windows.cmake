@@ -1,0 +1,64 @@
+# Windows build (MinGW-w64 here, MSVC on Windows): the program, its Windows
+# layer tests and the end-to-end probe.
+enable_language(RC)
+
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+if(MINGW)
+  # One self-contained exe: no MinGW runtime DLLs beside it.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_options(-Wall -Wextra)
+elseif(MSVC)
+  add_compile_options(/utf-8 /W4)
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+endif()
+
+configure_file(src/resources/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
+
+file(GLOB MOVALY_WIN32_PLATFORM CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+file(GLOB MOVALY_APP_SOURCES CONFIGURE_DEPENDS
+     src/shell/*.cpp src/hooks/*.cpp src/overlays/*.cpp src/ui/*.cpp)
+list(FILTER MOVALY_APP_SOURCES EXCLUDE REGEX ".*/shell/movaly\\.cpp$")
+list(FILTER MOVALY_APP_SOURCES EXCLUDE REGEX ".*/hooks/hook_state\\.cpp$")  # in the portable library
+
+set(MOVALY_SYSTEM_LIBS user32 gdi32 gdiplus advapi32 wtsapi32 shell32 ole32 comctl32 imm32 version)
+
+# The platform calls the portable logic makes, implemented with Win32.
+add_library(movaly_platform STATIC ${MOVALY_WIN32_PLATFORM})
+target_include_directories(movaly_platform PUBLIC src)
+target_link_libraries(movaly_platform PUBLIC ${MOVALY_SYSTEM_LIBS})
+target_link_libraries(movaly_logic PUBLIC movaly_platform)
+
+# Everything but the entry point, so the Windows tests can drive it.
+add_library(movaly_app STATIC ${MOVALY_APP_SOURCES})
+target_include_directories(movaly_app PUBLIC src ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(movaly_app PUBLIC movaly_logic ${MOVALY_SYSTEM_LIBS})
+
+add_executable(Movaly WIN32 src/shell/movaly.cpp src/resources/movaly.rc)
+target_include_directories(Movaly PRIVATE ${CMAKE_BINARY_DIR}/generated src/resources)
+target_link_libraries(Movaly PRIVATE movaly_app)
+set_target_properties(Movaly PROPERTIES OUTPUT_NAME Movaly)
+if(MINGW)
+  target_link_options(Movaly PRIVATE -municode)
+endif()
+
+# GoogleTest from the Debian source package, built with this compiler.
+if(EXISTS /usr/src/googletest/CMakeLists.txt AND NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+if(TARGET gtest)
+  file(GLOB MOVALY_WINTEST_SOURCES CONFIGURE_DEPENDS tests/win/*.cpp)
+  add_executable(movaly_wintest ${MOVALY_WINTEST_SOURCES})
+  target_link_libraries(movaly_wintest PRIVATE movaly_app gtest)
+  target_include_directories(movaly_wintest PRIVATE tests/unit)
+endif()
+
+file(GLOB MOVALY_PROBE_SOURCES CONFIGURE_DEPENDS tests/e2e/probe/*.cpp)
+if(MOVALY_PROBE_SOURCES)
+  add_executable(probe ${MOVALY_PROBE_SOURCES})
+  target_link_libraries(probe PRIVATE user32 gdi32)
+  if(MINGW)
+    target_link_options(probe PRIVATE -municode)
+  endif()
+endif()

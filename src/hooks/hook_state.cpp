@@ -1,0 +1,25 @@
+#include "hooks/hook_state.h"
+
+std::int32_t WheelState = wsIdle;
+std::int32_t ScrollMethodV = 0;
+std::int32_t ScrollMethodH = 0;
+std::uintptr_t TargetWnd = 0;
+std::int32_t CleaningMode = 0;
+bool CurHidden = false;
+std::int32_t QueueWriteIndex = 0;
+std::int32_t QueueReadIndex = 0;
+std::uintptr_t MouseHookHandle = 0;
+std::uintptr_t KeyboardHookHandle = 0;
+
+void ResetHookEngineState() {
+  ScrollMethodV = 0;
+  ScrollMethodH = 0;
+  WheelState = wsIdle;
+  MouseHookHandle = 0;
+  KeyboardHookHandle = 0;
+  TargetWnd = 0;
+  CleaningMode = 0;
+  CurHidden = false;
+  QueueWriteIndex = 0;
+  QueueReadIndex = 0;
+}

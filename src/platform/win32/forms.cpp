@@ -1,0 +1,218 @@
+#include "platform/win32/forms.h"
+
+#include <set>
+
+#include "platform/win32/thread.h"
+
+TApplication Application;
+
+namespace {
+
+constexpr UINT kSyncMessage = WM_APP + 0x100;
+const wchar_t kUtilityClass[] = L"TMovalyUtilityWindow";
+
+std::set<TTimer*>& LiveTimers() {
+  static std::set<TTimer*> timers;
+  return timers;
+}
+
+LRESULT CALLBACK UtilityWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER:
+      TTimer::Dispatch(wParam);
+      return 0;
+    case kSyncMessage:
+      CheckSynchronize();
+      return 0;
+    default:
+      return DefWindowProcW(wnd, msg, wParam, lParam);
+  }
+}
+
+std::string WideToUtf8(const std::wstring& s) {
+  if (s.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+// Wakes the main thread for synchronised calls; used by the thread layer.
+void PostSyncRequest() {
+  if (HWND w = Application.UtilityWindow()) PostMessageW(w, kSyncMessage, 0, 0);
+}
+
+EMovalyError::EMovalyError(std::wstring text) : std::runtime_error(WideToUtf8(text)), text_(std::move(text)) {}
+
+std::wstring Utf8ToWide(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+void TApplication::Initialize(HINSTANCE instance) {
+  instance_ = instance;
+  mainThreadId_ = GetCurrentThreadId();
+  terminated_ = false;
+  if (utility_) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = UtilityWndProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kUtilityClass;
+  RegisterClassExW(&wc);
+  utility_ = CreateWindowExW(0, kUtilityClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::Run() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  terminated_ = true;
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      terminated_ = true;
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+TForm::TForm(std::wstring className) : className_(std::move(className)) {}
+
+TForm::~TForm() {
+  if (handle_) {
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+}
+
+void TForm::CreateParams(TCreateParams&) {}
+
+void TForm::CreateHandle() {
+  if (handle_) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExW(Application.Instance(), className_.c_str(), &wc)) {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = StaticWndProc;
+    wc.hInstance = Application.Instance();
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = className_.c_str();
+    if (!RegisterClassExW(&wc)) throw EMovalyError(L"RegisterClassEx failed: " + className_);
+  }
+  TCreateParams p;
+  CreateParams(p);
+  handle_ = CreateWindowExW(p.ExStyle, className_.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y, p.Width,
+                            p.Height, p.Parent, nullptr, Application.Instance(), this);
+  if (!handle_) throw EMovalyError(L"CreateWindowEx failed: " + className_);
+}
+
+void TForm::SetAlphaBlendValue(BYTE alpha) {
+  alpha_ = alpha;
+  if (!handle_) return;
+  const LONG_PTR ex = GetWindowLongPtrW(handle_, GWL_EXSTYLE);
+  if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrW(handle_, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(handle_, 0, alpha, LWA_ALPHA);
+}
+
+void TForm::SetBounds(int x, int y, int width, int height) {
+  if (handle_) SetWindowPos(handle_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT TForm::BoundsRect() const {
+  RECT r{};
+  if (handle_) GetWindowRect(handle_, &r);
+  return r;
+}
+
+void TForm::Show() {
+  if (handle_) ShowWindow(handle_, SW_SHOWNOACTIVATE);
+}
+
+void TForm::Hide() {
+  if (handle_) ShowWindow(handle_, SW_HIDE);
+}
+
+bool TForm::Visible() const { return handle_ && IsWindowVisible(handle_); }
+
+void TForm::Close() { Hide(); }
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETCURSOR && cursor_ && LOWORD(lParam) == HTCLIENT) {
+    ::SetCursor(cursor_);
+    return TRUE;
+  }
+  return DefaultHandler(msg, wParam, lParam);
+}
+
+LRESULT TForm::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(handle_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm::StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* form = static_cast<TForm*>(cs->lpCreateParams);
+    form->handle_ = wnd;
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(wnd, msg, wParam, lParam);
+  return form->WndProc(msg, wParam, lParam);
+}
+
+TTimer::TTimer(unsigned interval, std::function<void()> onTimer)
+    : interval_(interval), onTimer_(std::move(onTimer)) {
+  LiveTimers().insert(this);
+}
+
+TTimer::~TTimer() {
+  enabled_ = false;
+  Update();
+  LiveTimers().erase(this);
+}
+
+void TTimer::SetInterval(unsigned ms) {
+  if (ms == interval_) return;
+  interval_ = ms;
+  Update();
+}
+
+void TTimer::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  Update();
+}
+
+void TTimer::Update() {
+  HWND w = Application.UtilityWindow();
+  const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
+  if (running_ && w) KillTimer(w, id);
+  running_ = false;
+  if (enabled_ && interval_ > 0 && w) running_ = SetTimer(w, id, interval_, nullptr) != 0;
+}
+
+void TTimer::Dispatch(UINT_PTR id) {
+  auto* timer = reinterpret_cast<TTimer*>(id);
+  auto& live = LiveTimers();
+  if (live.find(timer) == live.end() || !timer->enabled_) return;
+  if (timer->onTimer_) timer->onTimer_();
+}

@@ -1,0 +1,129 @@
+// The small form layer the program is written against: an application object
+// with its message loop, forms (windows with a virtual window procedure and
+// layered opacity), main-thread timers, and the error type whose text start-up
+// shows to the user.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+// An error meant for the user: its text goes into a message box.
+class EMovalyError : public std::runtime_error {
+ public:
+  explicit EMovalyError(std::wstring text);
+  const std::wstring& Text() const { return text_; }
+
+ private:
+  std::wstring text_;
+};
+
+std::wstring Utf8ToWide(const std::string& s);
+
+class TApplication {
+ public:
+  void Initialize(HINSTANCE instance);
+  HINSTANCE Instance() const { return instance_; }
+
+  std::wstring Title;
+  bool ShowMainForm = true;
+
+  // Ends the message loop once the current message is handled.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // Runs the message loop until Terminate.
+  void Run();
+  // Handles every message that is waiting, then returns.
+  void ProcessMessages();
+
+  // The thread that owns the forms, the timers and the synchronised calls.
+  DWORD MainThreadId() const { return mainThreadId_; }
+  // A hidden message-only window that serves timers and synchronised calls.
+  HWND UtilityWindow() const { return utility_; }
+
+ private:
+  HINSTANCE instance_ = nullptr;
+  DWORD mainThreadId_ = 0;
+  HWND utility_ = nullptr;
+  bool terminated_ = false;
+};
+
+extern TApplication Application;
+
+struct TCreateParams {
+  DWORD Style = WS_POPUP;
+  DWORD ExStyle = 0;
+  HWND Parent = nullptr;  // owner for a top-level window
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  std::wstring Caption;
+};
+
+// A top-level window whose class name is the form's type name.
+class TForm {
+ public:
+  explicit TForm(std::wstring className);
+  virtual ~TForm();
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  // Creates the window; derived forms set its parameters in CreateParams.
+  void CreateHandle();
+  HWND Handle() const { return handle_; }
+  const std::wstring& ClassName() const { return className_; }
+
+  // Opacity 0..255; also makes the window layered.
+  void SetAlphaBlendValue(BYTE alpha);
+  BYTE AlphaBlendValue() const { return alpha_; }
+
+  void SetBounds(int x, int y, int width, int height);
+  RECT BoundsRect() const;
+  void Show();
+  void Hide();
+  bool Visible() const;
+  void Close();
+  // The cursor the window shows over its client area; nullptr = the class's.
+  void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
+
+ protected:
+  virtual void CreateParams(TCreateParams& params);
+  virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  std::wstring className_;
+  HWND handle_ = nullptr;
+  BYTE alpha_ = 255;
+  HCURSOR cursor_ = nullptr;
+};
+
+// A main-thread timer: Interval in ms, Enabled, Tag. Setting Interval or
+// switching Enabled on restarts the count; Interval 0 never fires.
+class TTimer {
+ public:
+  TTimer(unsigned interval, std::function<void()> onTimer);
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+
+  unsigned Interval() const { return interval_; }
+  void SetInterval(unsigned ms);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  int Tag = 0;
+
+  // Called by the utility window.
+  static void Dispatch(UINT_PTR id);
+
+ private:
+  void Update();
+
+  unsigned interval_;
+  bool enabled_ = false;
+  bool running_ = false;
+  std::function<void()> onTimer_;
+};

@@ -1,0 +1,108 @@
+#include "platform/win32/thread.h"
+
+#include <deque>
+#include <exception>
+#include <mutex>
+
+#include "platform/win32/forms.h"
+
+void PostSyncRequest();
+
+namespace {
+
+struct SyncRequest {
+  const std::function<void()>* fn;
+  HANDLE done;
+  std::exception_ptr error;
+};
+
+std::mutex& QueueLock() {
+  static std::mutex m;
+  return m;
+}
+
+std::deque<SyncRequest*>& Queue() {
+  static std::deque<SyncRequest*> q;
+  return q;
+}
+
+}  // namespace
+
+HANDLE SyncEvent() {
+  static HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+void CheckSynchronize() {
+  std::deque<SyncRequest*> batch;
+  {
+    std::lock_guard<std::mutex> lock(QueueLock());
+    batch.swap(Queue());
+    ResetEvent(SyncEvent());
+  }
+  for (SyncRequest* r : batch) {
+    try {
+      (*r->fn)();
+    } catch (...) {
+      r->error = std::current_exception();
+    }
+    SetEvent(r->done);
+  }
+}
+
+TThread::TThread() = default;
+
+TThread::~TThread() {
+  if (!handle_) return;
+  Terminate();
+  WaitFor();
+  CloseHandle(handle_);
+}
+
+void TThread::Start() {
+  if (handle_) return;
+  handle_ = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
+}
+
+DWORD WINAPI TThread::ThreadMain(void* self) {
+  try {
+    static_cast<TThread*>(self)->Execute();
+  } catch (...) {
+    // A worker's failure must not take the process down; it just ends.
+  }
+  return 0;
+}
+
+void TThread::WaitFor() {
+  if (!handle_) return;
+  if (GetCurrentThreadId() != Application.MainThreadId()) {
+    WaitForSingleObject(handle_, INFINITE);
+    return;
+  }
+  const HANDLE handles[2] = {handle_, SyncEvent()};
+  for (;;) {
+    const DWORD r = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    if (r == WAIT_OBJECT_0 + 1) {
+      CheckSynchronize();
+      continue;
+    }
+    break;
+  }
+}
+
+void TThread::Synchronize(const std::function<void()>& fn) {
+  if (GetCurrentThreadId() == Application.MainThreadId()) {
+    fn();
+    return;
+  }
+  SyncRequest request{&fn, CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr};
+  {
+    std::lock_guard<std::mutex> lock(QueueLock());
+    Queue().push_back(&request);
+  }
+  SetEvent(SyncEvent());
+  PostSyncRequest();
+  WaitForSingleObject(request.done, INFINITE);
+  CloseHandle(request.done);
+  if (request.error) std::rethrow_exception(request.error);
+}

@@ -1,0 +1,230 @@
+#include "shell/main_form.h"
+
+#include <wtsapi32.h>
+
+#include <exception>
+
+#include "hooks/hook_procs.h"
+#include "hooks/hook_state.h"
+#include "platform/ini.h"
+#include "settings/setting.h"
+#include "settings/settings_file.h"
+#include "settings/system_params.h"
+
+TPhysicalToLogicalPoint PhysicalToLogicalPointProc = nullptr;
+TMV_MainF* MV_MainF = nullptr;
+
+const wchar_t* const kEnvironmentErrorText = L"動作環境を確認してください。";
+const wchar_t* const kFirstRunCaption = L"はじめまして";
+const wchar_t* const kFirstRunText =
+    L"Movaly をご利用いただきありがとうございます。\r\r"
+    L"お使いになりたい機能を設定した後、設定を保存してください。\r"
+    L"(このメッセージは設定ファイルが存在しない場合に表示されます)\r\r"
+    L"各機能の詳細については設定画面のヘルプボタンを押してください。";
+
+namespace {
+
+// Held for the life of the process: its name tells a second copy we run.
+HANDLE InstanceMutex = nullptr;
+
+// The real version: GetVersionEx answers what the manifest allows it to.
+bool SupportedSystem() {
+  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+  OSVERSIONINFOW v{};
+  v.dwOSVersionInfoSize = sizeof v;
+  auto fn = reinterpret_cast<RtlGetVersionFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  if (!fn || fn(&v) != 0) return false;
+  if (v.dwMajorVersion < 5) return false;
+  if (v.dwMajorVersion == 5 && v.dwMinorVersion != 1) return false;
+  return true;
+}
+
+int ColourDepth(HWND wnd) {
+  HDC dc = GetDC(wnd);
+  const int bits = GetDeviceCaps(dc, BITSPIXEL);
+  ReleaseDC(wnd, dc);
+  return bits;
+}
+
+void LookUpPhysicalToLogicalPoint() {
+  HMODULE user32 = LoadLibraryW(L"user32.dll");
+  if (!user32) return;
+  FARPROC proc = GetProcAddress(user32, "PhysicalToLogicalPointForPerMonitorDPI");
+  if (!proc) proc = GetProcAddress(user32, "PhysicalToLogicalPoint");
+  PhysicalToLogicalPointProc = reinterpret_cast<TPhysicalToLogicalPoint>(reinterpret_cast<void*>(proc));
+  // user32 stays mapped: the program itself links it.
+  FreeLibrary(user32);
+}
+
+}  // namespace
+
+void ReloadSystemCursors() { SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0); }
+
+TMV_MainF::TMV_MainF()
+    : TForm(L"TMV_MainF"),
+      tmScroll(0, nullptr),
+      tmCancel(500, nullptr),
+      tmRegChange(300, nullptr),
+      tmCursorHide(1000, [this] { tmCursorHideTimer(); }),
+      tmShift(300, nullptr),
+      tmCtrl(300, nullptr),
+      tmChat(100, nullptr) {
+  tmCursorHide.Tag = -1;
+}
+
+TMV_MainF::~TMV_MainF() { Destroy(); }
+
+void TMV_MainF::CreateParams(TCreateParams& p) {
+  // Never shown: a borderless, fully transparent tool window has no taskbar button.
+  p.Style = WS_POPUP;
+  p.ExStyle = WS_EX_TOOLWINDOW | WS_EX_LAYERED;
+  p.Width = 280;
+  p.Height = 180;
+  p.Caption = L"Movaly";
+}
+
+void TMV_MainF::Create() {
+  if (created_) return;
+  created_ = true;
+  CreateHandle();
+  SetAlphaBlendValue(0);
+  FormCreate();
+}
+
+void TMV_MainF::Destroy() {
+  if (!created_ || destroyed_) return;
+  destroyed_ = true;
+  FormDestroy();
+}
+
+void TMV_MainF::FormCreate() {
+  InstanceMutex = CreateMutexW(nullptr, FALSE, Application.Title.c_str());
+  if (InstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    // Another copy runs in this session: undo any cursor set and leave quietly.
+    CloseHandle(InstanceMutex);
+    InstanceMutex = nullptr;
+    ReloadSystemCursors();
+    Application.ShowMainForm = false;
+    Application.Terminate();
+    return;
+  }
+
+  try {
+    if (!SupportedSystem() || ColourDepth(Handle()) < 32) throw EMovalyError(kEnvironmentErrorText);
+    MainWndHandle = reinterpret_cast<std::uintptr_t>(Handle());
+    ResetHookEngineState();
+    ReloadSystemCursors();  // a cursor set left behind by an earlier run
+    LoadSetting();
+    if (Setting.WinStartup && Setting.WinStartDelay > 0) Sleep(static_cast<DWORD>(Setting.WinStartDelay) * 1000);
+    LookUpPhysicalToLogicalPoint();
+    ReadSystemMouseParams();
+    // The overlay windows (own cursor, IME caret, big cursor with its start-up
+    // switch, cross lines) and the two worker threads (Control Panel monitor,
+    // input sender) are created here, in that order, once they exist.
+    RegisterHotKeys(true);
+    FLOCKH = WTSRegisterSessionNotification(Handle(), NOTIFY_FOR_THIS_SESSION) != FALSE;
+    tmCursorHide.Tag = Setting.CursorHideTime;
+    tmCursorHide.SetEnabled(true);
+    HookProc(true);
+    if (!plat::FileExists(IniFileName)) {
+      MessageBoxW(Handle(), kFirstRunText, kFirstRunCaption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+      PostMessageW(Handle(), WM_OPENSETTING, 0, 0);
+    }
+    // The tray icon becomes visible here once it exists.
+    ShowWindow(Handle(), SW_HIDE);
+    Application.ShowMainForm = false;
+  } catch (const EMovalyError& e) {
+    MessageBoxW(Handle(), e.Text().c_str(), L"Error", MB_OK | MB_ICONERROR);
+    Application.Terminate();
+  } catch (const std::exception& e) {
+    MessageBoxW(Handle(), Utf8ToWide(e.what()).c_str(), L"Error", MB_OK | MB_ICONERROR);
+    Application.Terminate();
+  }
+}
+
+void TMV_MainF::FormDestroy() {
+  try {
+    // The tray icon is hidden here once it exists.
+    HookProc(false);
+    tmCursorHide.SetEnabled(false);
+    if (FLOCKH) WTSUnRegisterSessionNotification(Handle());
+    FLOCKH = false;
+    RegisterHotKeys(false);
+    // Worker threads are freed here (sender, then Control Panel monitor), then
+    // the IME caret, big-cursor and settings windows, then the own-cursor
+    // window after its cursor set is finalised.
+    Application.ProcessMessages();
+    Sleep(Setting.CurInterval > 200 ? static_cast<DWORD>(Setting.CurInterval) : 200);
+  } catch (...) {
+    ReloadSystemCursors();
+    throw;
+  }
+  ReloadSystemCursors();
+}
+
+void TMV_MainF::HookProc(bool aInit) {
+  if (MouseHookHandle != 0) {
+    UnhookWindowsHookEx(reinterpret_cast<HHOOK>(MouseHookHandle));
+    MouseHookHandle = 0;
+  }
+  if (KeyboardHookHandle != 0) {
+    UnhookWindowsHookEx(reinterpret_cast<HHOOK>(KeyboardHookHandle));
+    KeyboardHookHandle = 0;
+  }
+  if (!aInit) return;
+  HINSTANCE self = Application.Instance();
+  auto install = Setting.UseHookExW ? SetWindowsHookExW : SetWindowsHookExA;
+  KeyboardHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_KEYBOARD_LL, KeyboardHookProc, self, 0));
+  MouseHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_MOUSE_LL, MouseHookProc, self, 0));
+}
+
+void TMV_MainF::popSettingClick() {
+  // The settings window is not part of the program yet: nothing opens, and the
+  // tray icon and the hotkeys stay as they are.
+}
+
+void TMV_MainF::tmCursorHideTimer() {
+  // The idle countdown of the pointer is not part of the program yet.
+}
+
+LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_OPENSETTING:
+      popSettingClick();
+      return 0;
+    case WM_HOTKEY:
+      if (TermHotKeyAtom != 0 && wParam == TermHotKeyAtom) Application.Terminate();
+      return 0;
+    case WM_ENDSESSION:
+      if (wParam) {
+        // The session ends without a message loop to come back to: shut down now.
+        Destroy();
+        ExitProcess(0);
+      }
+      return 0;
+    default:
+      return TForm::WndProc(msg, wParam, lParam);
+  }
+}
+
+std::wstring ChangeFileExt(const std::wstring& path, const std::wstring& ext) {
+  const std::size_t slash = path.find_last_of(L"\\/:");
+  const std::size_t dot = path.find_last_of(L'.');
+  if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
+void InitializeCommonValues() {
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n < exe.size()) {
+      exe.resize(n);
+      break;
+    }
+    exe.resize(exe.size() * 2);
+  }
+  IniFileName = ChangeFileExt(exe, L".ini");
+  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+}

@@ -1,0 +1,74 @@
+// Start-up and shut-down of the main window inside one test process.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "hooks/hook_state.h"
+#include "platform/ini.h"
+#include "settings/setting.h"
+#include "settings/settings_file.h"
+#include "shell/main_form.h"
+#include "win_test_util.h"
+
+namespace {
+
+TEST(MainFormWin, ChangeFileExt) {
+  struct Case { const wchar_t* path; const wchar_t* expected; };
+  const Case cases[] = {
+      {L"C:\\Tools\\Movaly.exe", L"C:\\Tools\\Movaly.ini"},
+      {L"C:\\\u30C4\u30FC\u30EB.v2\\Movaly", L"C:\\\u30C4\u30FC\u30EB.v2\\Movaly.ini"},
+      {L"C:\\a.b\\Movaly.tar.exe", L"C:\\a.b\\Movaly.tar.ini"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChangeFileExt(c.path, L".ini"), c.expected);
+}
+
+TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
+  ScratchDir dir(L"\u8D77\u52D5");
+  IniFileName = dir.File(L"Movaly.ini");
+  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+  TACFSetting s = DefaultSetting();
+  s.TermHotKeyModi = MOD_CONTROL | MOD_ALT;
+  s.TermHotKeyCode = 'Q';
+  s.UseHookExW = true;
+  s.CurInterval = 300;
+  ASSERT_TRUE(SaveSettingTo(s, IniFileName));  // a settings file: no first-run box
+
+  const std::wstring savedTitle = Application.Title;
+  Application.Title = L"MovalyTestInstance";
+  {
+    TMV_MainF form;
+    form.Create();
+    ASSERT_FALSE(Application.Terminated());
+    EXPECT_EQ(MainWndHandle, reinterpret_cast<std::uintptr_t>(form.Handle()));
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_NE(MouseHookHandle, 0u);
+    EXPECT_NE(KeyboardHookHandle, 0u);
+    EXPECT_EQ(Setting.TermHotKeyCode, static_cast<std::uint32_t>('Q'));
+    EXPECT_NE(TermHotKeyAtom, 0);
+    EXPECT_TRUE(form.tmCursorHide.Enabled());
+    EXPECT_FALSE(form.tmScroll.Enabled());
+    EXPECT_FALSE(form.tmChat.Enabled());
+
+    // A second copy (a process of its own, see the end-to-end scenario) finds the mutex.
+    HANDLE other = CreateMutexW(nullptr, FALSE, L"MovalyTestInstance");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    CloseHandle(other);
+
+    // The emergency-exit hotkey asks the application to end.
+    SendMessageW(form.Handle(), WM_HOTKEY, TermHotKeyAtom, 0);
+    EXPECT_TRUE(Application.Terminated());
+
+    const DWORD start = GetTickCount();
+    form.Destroy();
+    EXPECT_GE(GetTickCount() - start, 290u);  // the shut-down pause follows CursorInterval
+    EXPECT_EQ(MouseHookHandle, 0u);
+    EXPECT_EQ(KeyboardHookHandle, 0u);
+    EXPECT_EQ(TermHotKeyAtom, 0);
+    EXPECT_EQ(GlobalFindAtomW(L"MovalyTerminate"), 0);
+  }
+  PumpFor(50);
+  Application.Initialize(GetModuleHandleW(nullptr));
+  Application.Title = savedTitle;
+}
+
+}  // namespace

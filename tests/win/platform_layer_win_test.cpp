@@ -1,0 +1,153 @@
+// The form layer: timers, threads with synchronised calls, forms.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/win32/forms.h"
+#include "platform/win32/thread.h"
+#include "win_test_util.h"
+
+namespace {
+
+TEST(TimerWin, IntervalEnabledAndTag) {
+  int fired = 0;
+  TTimer t(0, [&] { ++fired; });
+  t.Tag = -1;
+  t.SetEnabled(true);  // interval 0 never fires
+  PumpFor(120);
+  EXPECT_EQ(fired, 0);
+
+  t.SetInterval(20);
+  PumpFor(300);
+  EXPECT_GE(fired, 3);
+
+  t.SetEnabled(false);
+  const int seen = fired;
+  PumpFor(150);
+  EXPECT_EQ(fired, seen);
+  EXPECT_EQ(t.Tag, -1);
+
+  // A timer that disables itself fires exactly once.
+  int once = 0;
+  TTimer* self = nullptr;
+  TTimer single(15, [&] {
+    ++once;
+    self->SetEnabled(false);
+  });
+  self = &single;
+  single.SetEnabled(true);
+  PumpFor(200);
+  EXPECT_EQ(once, 1);
+}
+
+TEST(TimerWin, ADestroyedTimerNeverFires) {
+  int fired = 0;
+  {
+    TTimer t(10, [&] { ++fired; });
+    t.SetEnabled(true);
+    Sleep(50);  // WM_TIMER may be pending when the timer goes away
+  }
+  PumpFor(100);
+  EXPECT_EQ(fired, 0);
+}
+
+class CountingThread : public TThread {
+ public:
+  std::atomic<int> calls{0};
+  std::vector<DWORD> callerThreads;  // written on the main thread only
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) {
+      Synchronize([this] { callerThreads.push_back(GetCurrentThreadId()); });
+      ++calls;
+      Sleep(5);
+    }
+    // One more after the terminate request: the waiting main thread must serve it.
+    Synchronize([this] { callerThreads.push_back(GetCurrentThreadId()); });
+  }
+};
+
+TEST(ThreadWin, SynchronizedCallsRunOnTheMainThread) {
+  CountingThread t;
+  t.Start();
+  PumpFor(200);
+  t.Terminate();
+  t.WaitFor();
+  ASSERT_GE(t.callerThreads.size(), 3u);
+  for (DWORD id : t.callerThreads) EXPECT_EQ(id, GetCurrentThreadId());
+}
+
+TEST(ThreadWin, WaitingWithoutAMessageLoopServesSynchronizedCalls) {
+  // The main thread never pumps: only WaitFor can serve the worker.
+  auto* t = new CountingThread;
+  t->Start();
+  Sleep(50);
+  t->Terminate();
+  t->WaitFor();
+  EXPECT_GE(t->callerThreads.size(), 1u);
+  FreeThread(t);
+}
+
+class IdleThread : public TThread {
+ protected:
+  void Execute() override {
+    while (!Terminated()) Sleep(2);
+  }
+};
+
+TEST(ThreadWin, FreeThreadTerminatesAndWaits) {
+  for (int i = 0; i < 20; ++i) {  // also right after the start, before Execute runs
+    auto* t = new IdleThread;
+    t->Start();
+    HANDLE h = nullptr;
+    DuplicateHandle(GetCurrentProcess(), t->Handle(), GetCurrentProcess(), &h, SYNCHRONIZE, FALSE, 0);
+    FreeThread(t);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_OBJECT_0);
+    CloseHandle(h);
+  }
+}
+
+class LayeredForm : public TForm {
+ public:
+  LayeredForm() : TForm(L"TMovalyTestForm") {}
+
+ protected:
+  void CreateParams(TCreateParams& p) override {
+    p.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    p.Width = 10;
+    p.Height = 10;
+  }
+};
+
+TEST(FormWin, OpacityBoundsAndClass) {
+  LayeredForm f;
+  f.CreateHandle();
+  ASSERT_NE(f.Handle(), nullptr);
+  wchar_t cls[64];
+  GetClassNameW(f.Handle(), cls, 64);
+  EXPECT_STREQ(cls, L"TMovalyTestForm");
+  EXPECT_FALSE(f.Visible());
+
+  f.SetAlphaBlendValue(200);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(f.Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(f.AlphaBlendValue(), 200);
+  EXPECT_TRUE(GetWindowLongPtrW(f.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  f.SetBounds(-5000, -5000, 1, 1);
+  const RECT r = f.BoundsRect();
+  EXPECT_EQ(r.left, -5000);
+  EXPECT_EQ(r.right - r.left, 1);
+  f.Show();
+  EXPECT_TRUE(f.Visible());
+  f.Close();
+  EXPECT_FALSE(f.Visible());
+}
+
+}  // namespace
