@@ -3,7 +3,7 @@
 # Only what is missing is installed, so a warm machine pays nothing.
 set -euo pipefail
 
-pkgs=(cmake ninja-build g++ clang
+pkgs=(cmake ninja-build g++ clang libclang-rt-dev
       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       wine64 wine xvfb xauth xdotool openbox x11-utils
       googletest libgtest-dev libbenchmark-dev
