@@ -1,0 +1,111 @@
+#include "probe.h"
+
+#include <cstdio>
+#include <cwchar>
+
+namespace probe {
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                              nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::string Escaped(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'\\': out += L"\\\\"; break;
+      case L'\r': out += L"\\r"; break;
+      case L'\n': out += L"\\n"; break;
+      case L'\t': out += L"\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          wchar_t buf[8];
+          swprintf(buf, 8, L"\\x%02x", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return Utf8(out);
+}
+
+std::string Hex(unsigned long long value) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%llx", value);
+  return buf;
+}
+
+static void WriteAll(DWORD which, std::string_view text) {
+  HANDLE h = GetStdHandle(which);
+  while (!text.empty()) {
+    DWORD done = 0;
+    if (!WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) || done == 0)
+      return;
+    text.remove_prefix(done);
+  }
+}
+
+void Out(std::string_view text) { WriteAll(STD_OUTPUT_HANDLE, text); }
+void Err(std::string_view text) { WriteAll(STD_ERROR_HANDLE, text); }
+
+std::wstring NativePath(std::wstring_view path) {
+  std::wstring out(path);
+  if (!out.empty() && out[0] == L'/') {
+    for (auto& c : out)
+      if (c == L'/') c = L'\\';
+    out.insert(0, L"Z:");
+  }
+  return out;
+}
+
+}  // namespace probe
+
+namespace {
+
+struct Command {
+  const wchar_t* name;
+  int (*run)(int argc, wchar_t** argv);
+  const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {L"windows", probe::ListWindows,
+     "windows                      every top-level window, one per line (TSV)"},
+    {L"wait-window", probe::WaitWindow,
+     "wait-window [--class C] [--title T] [--timeout MS] [--gone]\n"
+     "                             wait until such a window exists (or none is left)"},
+    {L"wait-exit", probe::WaitExit,
+     "wait-exit PID [--timeout MS] wait for a process to end; prints its exit code and the tick"},
+    {L"watch", probe::WatchWindows,
+     "watch LOG                    log top-level windows of other processes as they come and go"},
+    {L"window", probe::RunWindows,
+     "window LOG [KIND...] [--hook-keys]\n"
+     "                             open input-logging windows (default kind: plain)"},
+};
+
+int Usage() {
+  probe::Err("usage: probe COMMAND ...\n");
+  for (const auto& c : kCommands) {
+    probe::Err("  ");
+    probe::Err(c.usage);
+    probe::Err("\n");
+  }
+  return probe::kUsage;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  for (const auto& c : kCommands)
+    if (std::wcscmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+  return Usage();
+}
