@@ -6,6 +6,7 @@
 
 #include "hooks/hook_procs.h"
 #include "hooks/hook_state.h"
+#include "overlays/cursor_form.h"
 #include "platform/ini.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
@@ -119,6 +120,7 @@ void TMV_MainF::FormCreate() {
     if (Setting.WinStartup && Setting.WinStartDelay > 0) Sleep(static_cast<DWORD>(Setting.WinStartDelay) * 1000);
     LookUpPhysicalToLogicalPoint();
     ReadSystemMouseParams();
+    CreateCursorForm();
     // The overlay windows (own cursor, IME caret, big cursor with its start-up
     // switch, cross lines) and the two worker threads (Control Panel monitor,
     // input sender) are created here, in that order, once they exist.
@@ -154,6 +156,7 @@ void TMV_MainF::FormDestroy() {
     // Worker threads are freed here (sender, then Control Panel monitor), then
     // the IME caret, big-cursor and settings windows, then the own-cursor
     // window after its cursor set is finalised.
+    FreeCursorForm();
     Application.ProcessMessages();
     Sleep(Setting.CurInterval > 200 ? static_cast<DWORD>(Setting.CurInterval) : 200);
   } catch (...) {

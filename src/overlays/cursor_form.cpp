@@ -1,0 +1,70 @@
+#include "overlays/cursor_form.h"
+
+#include <memory>
+
+#include "platform/window.h"
+
+TMV_CursorF* MV_CursorF = nullptr;
+
+TMV_CursorF::TMV_CursorF() : TForm(L"TMV_CursorF") {}
+
+void TMV_CursorF::CreateParams(TCreateParams& p) {
+  p.Style = WS_POPUP | WS_DISABLED;
+  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED;
+  p.Parent = GetDesktopWindow();
+  p.Width = 10;
+  p.Height = 10;
+}
+
+LRESULT TMV_CursorF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETCURSOR && FCursorNone) {
+    ::SetCursor(nullptr);
+    return TRUE;
+  }
+  return TForm::WndProc(msg, wParam, lParam);
+}
+
+void BringToTopMost(HWND wnd) {
+  SetWindowPos(wnd, HWND_NOTOPMOST, 0, 0, 0, 0, BringToTopMostFlags);
+  SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, BringToTopMostFlags);
+}
+
+void CreateCursorForm() {
+  if (MV_CursorF) return;
+  auto form = std::make_unique<TMV_CursorF>();
+  form->CreateHandle();
+  HWND wnd = form->Handle();
+  MV_CursorF = form.release();
+  CursorFormHandle = reinterpret_cast<std::uintptr_t>(wnd);
+  MV_CursorF->SetCursorNone(true);
+  MV_CursorF->SetAlphaBlendValue(CursorFormParked);
+  const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int bottom = GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  MV_CursorF->SetBounds(right + 1, bottom + 1, 1, 1);
+  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+  MV_CursorF->Show();
+  BringToTopMost(wnd);
+  MV_CursorF->CursorInitialization();
+}
+
+void FreeCursorForm() {
+  if (!MV_CursorF) return;
+  MV_CursorF->CursorFinalization();
+  MV_CursorF->Close();
+  std::unique_ptr<TMV_CursorF> form(MV_CursorF);
+  MV_CursorF = nullptr;
+  CursorFormHandle = 0;
+}
+
+// The opacity protocol as the hook engine sees it.
+namespace plat {
+
+Wnd CursorWindow() { return CursorFormHandle; }
+
+std::uint8_t CursorWindowAlpha() { return MV_CursorF ? MV_CursorF->AlphaBlendValue() : 0; }
+
+void SetCursorWindowAlpha(std::uint8_t alpha) {
+  if (MV_CursorF) MV_CursorF->SetAlphaBlendValue(alpha);
+}
+
+}  // namespace plat

@@ -1,0 +1,45 @@
+// The own-cursor window: an almost invisible top-most window that is slid
+// under the pointer to cover an application's own cursor with the program's
+// arrow. It also carries the program's cursor set. Its opacity is state the
+// hooks read: 0 parked, 1 wheel-mode anchor, 2 cover, 200 cleaning screen.
+#pragma once
+
+#include <windows.h>
+
+#include "overlays/logic/cursor_set.h"
+#include "platform/win32/forms.h"
+
+constexpr BYTE CursorFormParked = 0;
+constexpr BYTE CursorFormWheelAnchor = 1;
+constexpr BYTE CursorFormCover = 2;
+constexpr BYTE CursorFormCleaning = 200;
+
+class TMV_CursorF : public TForm, public TCursorSet {
+ public:
+  TMV_CursorF();
+
+  // What the pointer shows over the window: nothing, or the default arrow
+  // (which HideCursor replaces like every standard cursor).
+  void SetCursorNone(bool none) { FCursorNone = none; }
+  bool CursorNone() const { return FCursorNone; }
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool FCursorNone = true;
+};
+
+extern TMV_CursorF* MV_CursorF;
+
+// Creates the window once, parks it beyond the virtual desktop and builds the
+// cursor set. The default system cursors must be in force.
+void CreateCursorForm();
+// Puts the user's cursors back and frees the window; nothing if it does not exist.
+void FreeCursorForm();
+
+// Lifts a window to the top of the top-most band without moving, sizing or
+// activating it.
+constexpr UINT BringToTopMostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+void BringToTopMost(HWND wnd);

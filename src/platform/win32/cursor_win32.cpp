@@ -1,0 +1,206 @@
+#include <windows.h>
+
+#include "platform/cursor.h"
+#include "platform/win32/forms.h"
+
+namespace plat {
+
+namespace {
+
+HCURSOR H(CursorHandle h) { return reinterpret_cast<HCURSOR>(h); }
+CursorHandle C(HCURSOR h) { return reinterpret_cast<CursorHandle>(h); }
+
+// The cursor size for the window's monitor; the per-monitor calls exist only
+// on newer systems.
+SIZE CursorSizeFor(HWND wnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+  static const auto dpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto metricsForDpi = reinterpret_cast<GetSystemMetricsForDpiFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  if (wnd && dpiForWindow && metricsForDpi) {
+    const UINT dpi = dpiForWindow(wnd);
+    if (dpi != 0) return {metricsForDpi(SM_CXCURSOR, dpi), metricsForDpi(SM_CYCURSOR, dpi)};
+  }
+  return {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
+}
+
+// A W x H drawing surface: 24-bit colour (no alpha channel) or monochrome.
+HBITMAP NewBitmap(HDC screen, int w, int h, bool mono) {
+  if (mono) return CreateBitmap(w, h, 1, 1, nullptr);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+class Surface {
+ public:
+  Surface(HDC screen, int w, int h, bool mono)
+      : dc_(CreateCompatibleDC(screen)), bmp_(NewBitmap(screen, w, h, mono)) {
+    if (dc_ && bmp_) old_ = SelectObject(dc_, bmp_);
+  }
+  ~Surface() {
+    if (old_) SelectObject(dc_, old_);
+    if (dc_) DeleteDC(dc_);
+    if (bmp_) DeleteObject(bmp_);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  bool Ok() const { return old_ != nullptr; }
+  HDC Dc() const { return dc_; }
+  // The bitmap, taken out of its DC so that others may read it.
+  HBITMAP Bitmap() {
+    if (old_) SelectObject(dc_, old_);
+    old_ = nullptr;
+    return bmp_;
+  }
+
+ private:
+  HDC dc_;
+  HBITMAP bmp_;
+  HGDIOBJ old_ = nullptr;
+};
+
+void TurnInto(const Surface& from, const Surface& to, int w, int h, bool mirror, bool flip) {
+  SetStretchBltMode(to.Dc(), COLORONCOLOR);
+  StretchBlt(to.Dc(), mirror ? w - 1 : 0, flip ? h - 1 : 0, mirror ? -w : w, flip ? -h : h, from.Dc(), 0, 0, w, h,
+             SRCCOPY);
+}
+
+void DrawMark(HDC dc, HDC screen, const CursorVariantRequest& r, int w, int h, bool placeTurned) {
+  const int height = -MulDiv(r.MarkPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                           L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  const int len = static_cast<int>(r.Mark.size());
+  int x = r.MarkX, y = r.MarkY;
+  if (placeTurned) {
+    SIZE ext{};
+    GetTextExtentPoint32W(dc, r.Mark.c_str(), len, &ext);
+    if (r.Mirror) x = w - r.MarkX - ext.cx;
+    if (r.Flip) y = h - r.MarkY - ext.cy;
+  }
+  TextOutW(dc, x, y, r.Mark.c_str(), len);
+  if (oldFont) SelectObject(dc, oldFont);
+  if (font) DeleteObject(font);
+}
+
+HCURSOR CursorFrom(HBITMAP mask, HBITMAP colour, POINT hot) {
+  ICONINFO ii{};
+  ii.fIcon = FALSE;
+  ii.xHotspot = static_cast<DWORD>(hot.x);
+  ii.yHotspot = static_cast<DWORD>(hot.y);
+  ii.hbmMask = mask;
+  ii.hbmColor = colour;
+  return CreateIconIndirect(&ii);
+}
+
+}  // namespace
+
+ScreenRect NearestMonitorBounds(std::int32_t x, std::int32_t y) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST), &mi))
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return {mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right, mi.rcMonitor.bottom};
+}
+
+int MonitorCount() { return GetSystemMetrics(SM_CMONITORS); }
+
+CursorHandle PointerCursor() {
+  CURSORINFO ci{};
+  ci.cbSize = sizeof ci;
+  if (!GetCursorInfo(&ci) || !(ci.flags & CURSOR_SHOWING)) return 0;
+  return C(ci.hCursor);
+}
+
+CursorHandle SharedSystemCursor(std::int32_t id) { return C(LoadCursorW(nullptr, MAKEINTRESOURCEW(id))); }
+
+CursorHandle DuplicateCursor(CursorHandle cursor) { return C(CopyIcon(H(cursor))); }
+
+CursorHandle LoadResourceCursor(const wchar_t* name) {
+  // Not shared, unlike LoadCursor's: the set destroys what it loaded.
+  return C(static_cast<HCURSOR>(LoadImageW(Application.Instance(), name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE)));
+}
+
+CursorHandle LoadCursorFileHandle(const std::wstring& path) { return C(LoadCursorFromFileW(path.c_str())); }
+
+void DestroyCursorHandle(CursorHandle cursor) { DestroyIcon(H(cursor)); }
+
+bool ReplaceSystemCursor(CursorHandle cursor, std::int32_t id) {
+  return SetSystemCursor(H(cursor), static_cast<DWORD>(id)) != FALSE;
+}
+
+void RestoreSystemCursors() { SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0); }
+
+std::optional<FoundEntry> FindFirstEntry(const std::wstring& pattern) {
+  WIN32_FIND_DATAW fd{};
+  HANDLE find = FindFirstFileW(pattern.c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(find);
+  return FoundEntry{fd.cFileName, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+}
+
+std::optional<CursorVariant> BuildCursorVariant(CursorHandle source, const CursorVariantRequest& r) {
+  ICONINFO info{};
+  if (!GetIconInfo(H(source), &info)) return std::nullopt;
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+
+  const SIZE size = CursorSizeFor(reinterpret_cast<HWND>(r.Window));
+  const int w = size.cx, h = size.cy;
+  const POINT hot{r.Mirror ? w - static_cast<int>(info.xHotspot) - 1 : static_cast<int>(info.xHotspot),
+                  r.Flip ? h - static_cast<int>(info.yHotspot) - 1 : static_cast<int>(info.yHotspot)};
+  const bool marked = !r.Mark.empty();
+
+  HDC screen = GetDC(nullptr);
+  std::optional<CursorVariant> result;
+  {
+    Surface colour(screen, w, h, false), mask(screen, w, h, true);
+    Surface colourTurned(screen, w, h, false), maskTurned(screen, w, h, true);
+    Surface markedTurned(screen, w, h, false);
+    if (colour.Ok() && mask.Ok() && colourTurned.Ok() && maskTurned.Ok() && markedTurned.Ok()) {
+      PatBlt(colour.Dc(), 0, 0, w, h, BLACKNESS);
+      DrawIconEx(colour.Dc(), 0, 0, H(source), w, h, 0, nullptr, DI_IMAGE);
+      PatBlt(mask.Dc(), 0, 0, w, h, WHITENESS);
+      DrawIconEx(mask.Dc(), 0, 0, H(source), w, h, 0, nullptr, DI_MASK);
+      TurnInto(colour, colourTurned, w, h, r.Mirror, r.Flip);
+      TurnInto(mask, maskTurned, w, h, r.Mirror, r.Flip);
+      if (marked) {
+        if (r.MarkTurns) {
+          // The text turns with the cursor: write it first, then turn both.
+          DrawMark(colour.Dc(), screen, r, w, h, false);
+          TurnInto(colour, markedTurned, w, h, r.Mirror, r.Flip);
+        } else {
+          BitBlt(markedTurned.Dc(), 0, 0, w, h, colourTurned.Dc(), 0, 0, SRCCOPY);
+          DrawMark(markedTurned.Dc(), screen, r, w, h, true);
+        }
+      }
+      GdiFlush();
+      HBITMAP maskBits = maskTurned.Bitmap(), plainBits = colourTurned.Bitmap();
+      HBITMAP markedBits = marked ? markedTurned.Bitmap() : plainBits;
+      HCURSOR plain = CursorFrom(maskBits, plainBits, hot);
+      HCURSOR withMark = CursorFrom(maskBits, markedBits, hot);
+      if (plain && withMark) {
+        result = CursorVariant{C(plain), C(withMark)};
+      } else {
+        if (plain) DestroyIcon(plain);
+        if (withMark) DestroyIcon(withMark);
+      }
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return result;
+}
+
+}  // namespace plat
