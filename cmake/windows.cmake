@@ -18,7 +18,10 @@ file(GLOB MOVALY_WIN32_PLATFORM CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 file(GLOB MOVALY_APP_SOURCES CONFIGURE_DEPENDS
      src/shell/*.cpp src/hooks/*.cpp src/overlays/*.cpp src/ui/*.cpp)
 list(FILTER MOVALY_APP_SOURCES EXCLUDE REGEX ".*/shell/movaly\\.cpp$")
-list(FILTER MOVALY_APP_SOURCES EXCLUDE REGEX ".*/hooks/hook_state\\.cpp$")  # in the portable library
+# Portable sources live in movaly_logic only.
+foreach(f ${MOVALY_LOGIC_SOURCES})
+  list(REMOVE_ITEM MOVALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/${f})
+endforeach()
 
 set(MOVALY_SYSTEM_LIBS user32 gdi32 gdiplus advapi32 wtsapi32 shell32 ole32 comctl32 imm32 version)
 
@@ -50,8 +53,9 @@ endif()
 if(TARGET gtest)
   file(GLOB MOVALY_WINTEST_SOURCES CONFIGURE_DEPENDS tests/win/*.cpp)
   add_executable(movaly_wintest ${MOVALY_WINTEST_SOURCES})
+  target_sources(movaly_wintest PRIVATE tests/win/cursor_resources.rc)
   target_link_libraries(movaly_wintest PRIVATE movaly_app gtest)
-  target_include_directories(movaly_wintest PRIVATE tests/unit ${CMAKE_BINARY_DIR}/generated)
+  target_include_directories(movaly_wintest PRIVATE tests/unit ${CMAKE_BINARY_DIR}/generated src/resources)
   add_dependencies(movaly_wintest Movaly)
 endif()
 
@@ -63,3 +67,8 @@ if(MOVALY_PROBE_SOURCES)
     target_link_options(probe PRIVATE -municode)
   endif()
 endif()
+
+# Timings of the cursor set with real GDI; run by hand (scripts/bench.sh).
+add_executable(movaly_cursor_bench bench/win/cursor_bench.cpp tests/win/cursor_resources.rc)
+target_include_directories(movaly_cursor_bench PRIVATE src/resources)
+target_link_libraries(movaly_cursor_bench PRIVATE movaly_app)

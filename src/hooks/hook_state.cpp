@@ -1,13 +1,15 @@
 #include "hooks/hook_state.h"
 
-std::int32_t WheelState = wsIdle;
+std::atomic<std::int32_t> WheelState{wsIdle};
+plat::Point WheelAnchor;
+std::uint8_t SavedCursorAlpha = 0;
 std::int32_t ScrollMethodV = 0;
 std::int32_t ScrollMethodH = 0;
 std::uintptr_t TargetWnd = 0;
 std::int32_t CleaningMode = 0;
 bool CurHidden = false;
-std::int32_t QueueWriteIndex = 0;
-std::int32_t QueueReadIndex = 0;
+std::atomic<std::int32_t> QueueWriteIndex{0};
+std::atomic<std::int32_t> QueueReadIndex{0};
 std::uintptr_t MouseHookHandle = 0;
 std::uintptr_t KeyboardHookHandle = 0;
 

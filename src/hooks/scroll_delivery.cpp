@@ -1,0 +1,208 @@
+#include "hooks/scroll_delivery.h"
+
+#include "hooks/hook_state.h"
+#include "hooks/input_ring.h"
+#include "settings/setting.h"
+
+bool TargetIsDirectUI = false;
+plat::Wnd VScrollBarWnd = 0;
+plat::Wnd HScrollBarWnd = 0;
+std::int32_t WheelAccV = 0;
+std::int32_t WheelAccH = 0;
+
+namespace {
+
+constexpr std::uint32_t kWmMouseWheel = 0x020A;
+constexpr std::uint32_t kWmMouseHWheel = 0x020E;
+constexpr std::uint32_t kWmHScroll = 0x0114;
+constexpr std::uint32_t kWmVScroll = 0x0115;
+constexpr std::uintptr_t kLineUpLeft = 0, kLineDownRight = 1;
+
+// Class names are read into stack buffers: the hook must not allocate.
+constexpr int kResolveChars = 256;  // 255 characters and the NUL
+constexpr int kTargetChars = 128;
+
+wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - 32) : c; }
+
+bool SameIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+bool ContainsIgnoringAsciiCase(std::wstring_view text, std::wstring_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (SameIgnoringAsciiCase(text.substr(at, part.size()), part)) return true;
+  return false;
+}
+
+std::wstring_view ClassOf(plat::Wnd w, wchar_t* buf, int cap) {
+  return {buf, static_cast<std::size_t>(plat::ClassNameOf(w, buf, cap))};
+}
+
+std::int32_t ClampMethod(std::int32_t m) { return m >= 0 && m <= 2 ? m : 2; }
+
+// Adds a movement, starting over when it turns against what is stored.
+void Accumulate(std::int32_t& acc, std::int32_t d) {
+  if (d > 0 && acc < 0) acc = 0;
+  if (d < 0 && acc > 0) acc = 0;
+  acc += d;
+}
+
+std::intptr_t PointParam(plat::Point p) {
+  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(p.y) << 16) | (static_cast<std::uint32_t>(p.x) & 0xFFFF));
+}
+
+void PostWheel(std::uint32_t msg, std::int32_t count, std::int32_t delta, plat::Point cur) {
+  const std::uintptr_t wParam = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(delta) << 16);
+  const std::intptr_t lParam = PointParam({cur.x, cur.y - 1});
+  for (std::int32_t i = 0; i < count; ++i) plat::PostToWindow(TargetWnd, msg, wParam, lParam);
+}
+
+void PostScroll(plat::Wnd receiver, std::uint32_t msg, std::int64_t count, std::uintptr_t code, plat::Wnd bar) {
+  for (std::int64_t i = 0; i < count; ++i)
+    plat::PostToWindow(receiver, msg, code, static_cast<std::intptr_t>(bar));
+}
+
+void AbandonWheelMode() {
+  WheelState = wsPassThrough;
+  QueueInput(qkWheelPress, 0);
+  QueueInput(qkWheelClick, 1);
+}
+
+}  // namespace
+
+bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wstring_view text) {
+  switch (discMode) {
+    case 0:
+    case 2:
+      return discName == text;
+    case 1:
+    case 3:
+      return !discName.empty() && ContainsIgnoringAsciiCase(text, discName);
+    default:
+      return false;
+  }
+}
+
+void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
+  ScrollMethodV = Setting.WheelMethodV;
+  ScrollMethodH = Setting.WheelMethodH;
+  const auto& list = Setting.WheelAppList;
+  if (!list.empty()) {
+    plat::SetCursorWindowAlpha(0);  // so it is not the window found at the point
+    bool found = false;
+    for (plat::Wnd w = plat::WindowAtPoint({x, y}); w != 0 && !found; w = plat::ParentOf(w)) {
+      if (list.size() < 2) continue;
+      wchar_t clsBuf[kResolveChars], captionBuf[kResolveChars];
+      const std::wstring_view cls = ClassOf(w, clsBuf, kResolveChars);
+      const std::wstring_view caption{captionBuf, static_cast<std::size_t>(plat::CaptionOf(w, captionBuf, kResolveChars))};
+      for (std::size_t i = 1; i < list.size(); ++i) {
+        const TACFAppList& e = list[i];
+        const std::wstring_view text = (e.DiscMode == 0 || e.DiscMode == 1) ? cls
+                                       : (e.DiscMode == 2 || e.DiscMode == 3) ? caption
+                                                                             : std::wstring_view();
+        if (text.empty() || !DiscNameMatches(e.DiscMode, e.DiscName, text)) continue;
+        ScrollMethodV = e.MethodV;
+        ScrollMethodH = e.MethodH;
+        found = true;
+        break;
+      }
+    }
+  }
+  ScrollMethodV = ClampMethod(ScrollMethodV);
+  ScrollMethodH = ClampMethod(ScrollMethodH);
+}
+
+bool ScrollBarEnumProc(plat::Wnd w) {
+  wchar_t buf[kTargetChars];
+  const std::wstring_view cls = ClassOf(w, buf, kTargetChars);
+  if (!SameIgnoringAsciiCase(cls, L"ScrollBar") && !SameIgnoringAsciiCase(cls, L"NUIScrollbar")) return true;
+  plat::Wnd& first = TargetIsDirectUI ? HScrollBarWnd : VScrollBarWnd;
+  plat::Wnd& second = TargetIsDirectUI ? VScrollBarWnd : HScrollBarWnd;
+  if (first == 0)
+    first = w;
+  else if (second == 0)
+    second = w;
+  return true;
+}
+
+void DetermineScrollTarget() {
+  TargetWnd = plat::WindowAtPoint(WheelAnchor);
+  HScrollBarWnd = 0;
+  VScrollBarWnd = 0;
+  if (TargetWnd == 0) {
+    AbandonWheelMode();
+    return;
+  }
+  wchar_t buf[kTargetChars];
+  TargetIsDirectUI = SameIgnoringAsciiCase(ClassOf(TargetWnd, buf, kTargetChars), L"DirectUIHWND");
+  for (plat::Wnd w = TargetWnd; w != 0; w = plat::ParentOf(w)) {
+    if (ContainsIgnoringAsciiCase(ClassOf(w, buf, kTargetChars), L"SCROLL")) {
+      AbandonWheelMode();
+      return;
+    }
+  }
+  if (!plat::ForEachDescendant(TargetWnd, ScrollBarEnumProc)) AbandonWheelMode();
+}
+
+void WheelScrollStep(plat::Point pt) {
+  const plat::Point cur = plat::CursorPosition();
+  Accumulate(WheelAccH, cur.x - pt.x);
+  Accumulate(WheelAccV, cur.y - pt.y);
+
+  std::int32_t stepsH = 0, stepsV = 0;
+  if (Setting.WheelHorizontal != 0)
+    stepsH = WheelAccH / Setting.WheelHorizontal;
+  else
+    WheelAccH = 0;
+  if (Setting.WheelVertical != 0)
+    stepsV = WheelAccV / Setting.WheelVertical;
+  else
+    WheelAccV = 0;
+
+  if (Setting.WheelVertical != 0 && stepsV != 0) {
+    const std::int32_t n = stepsV > 0 ? stepsV : -stepsV;
+    switch (ScrollMethodV) {
+      case 0:
+        if (plat::WindowAtPoint(cur) == plat::CursorWindow() && plat::CursorWindow() != 0)
+          PostWheel(kWmMouseWheel, n, stepsV > 0 ? 120 : -120, cur);
+        else
+          QueueInput(qkWheel, stepsV > 0 ? n * 120 : -n * 120);
+        break;
+      case 1:
+        if (WheelScrollLines > 0)
+          PostScroll(TargetIsDirectUI ? VScrollBarWnd : TargetWnd, kWmVScroll,
+                     static_cast<std::int64_t>(n) * WheelScrollLines, stepsV > 0 ? kLineUpLeft : kLineDownRight,
+                     VScrollBarWnd);
+        break;
+      default:
+        break;
+    }
+    WheelAccH = 0;
+    WheelAccV = 0;
+  }
+  if (Setting.WheelHorizontal != 0 && stepsH != 0) {
+    const std::int32_t n = stepsH > 0 ? stepsH : -stepsH;
+    switch (ScrollMethodH) {
+      case 0:
+        if (plat::WindowAtPoint(cur) == plat::CursorWindow() && plat::CursorWindow() != 0)
+          PostWheel(kWmMouseHWheel, n, stepsH > 0 ? -120 : 120, cur);
+        else
+          QueueInput(qkHWheel, stepsH > 0 ? -n * 120 : n * 120);
+        break;
+      case 1:
+        if (WheelScrollChars > 0)
+          PostScroll(TargetIsDirectUI ? HScrollBarWnd : TargetWnd, kWmHScroll,
+                     static_cast<std::int64_t>(n) * WheelScrollChars, stepsH > 0 ? kLineUpLeft : kLineDownRight,
+                     HScrollBarWnd);
+        break;
+      default:
+        break;
+    }
+    WheelAccH = 0;
+    WheelAccV = 0;
+  }
+}

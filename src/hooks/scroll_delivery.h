@@ -1,0 +1,30 @@
+// How wheel mode scrolls: the per-application method, the target window and
+// its scroll bars, and the conversion of movement into scroll steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/window.h"
+
+extern bool TargetIsDirectUI;
+extern plat::Wnd VScrollBarWnd;
+extern plat::Wnd HScrollBarWnd;
+extern std::int32_t WheelAccV;
+extern std::int32_t WheelAccH;
+
+// Whether an application entry's name matches a class name or caption:
+// modes 0 and 2 exactly, 1 and 3 as a part ignoring ASCII case.
+bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wstring_view text);
+
+// ScrollMethodV and ScrollMethodH for the window chain under (x, y).
+void ResolveScrollMethod(std::int32_t x, std::int32_t y);
+
+// Run on wheel-mode entry: TargetWnd and its scroll bars; gives wheel mode
+// up (press and release injected again) over anything scroll-bar-like.
+void DetermineScrollTarget();
+bool ScrollBarEnumProc(plat::Wnd w);
+
+// One move in wheel mode, pt being where the pointer would go.
+void WheelScrollStep(plat::Point pt);

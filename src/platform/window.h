@@ -1,0 +1,52 @@
+// Windows, messages, the pointer and injected mouse input: what the hook
+// engine asks of the system. Portable declarations; window handles are
+// integers, 0 is "none".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+using Wnd = std::uintptr_t;
+
+struct Point {
+  std::int32_t x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// Top-level or child window under a screen point; 0 when none.
+Wnd WindowAtPoint(Point p);
+// Class name and caption into buf (at most cap - 1 characters and a NUL);
+// the length, 0 on failure. No allocation: the hook calls these.
+int ClassNameOf(Wnd w, wchar_t* buf, int cap);
+int CaptionOf(Wnd w, wchar_t* buf, int cap);
+// The parent (or owner) as GetParent reports it; 0 at the top.
+Wnd ParentOf(Wnd w);
+// Calls visit for every descendant of w; false when the enumeration failed.
+bool ForEachDescendant(Wnd w, bool (*visit)(Wnd));
+
+bool PostToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t SendToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+
+Point CursorPosition();
+void MoveCursorTo(Point p);
+
+// One injected mouse event without movement: SendInput flags and mouseData.
+struct MouseInput {
+  std::uint32_t Flags = 0;
+  std::int32_t Data = 0;
+  bool operator==(const MouseInput&) const = default;
+};
+// Injects count events in one call, each carrying extraInfo.
+void InjectMouse(const MouseInput* inputs, int count, std::uintptr_t extraInfo);
+
+void SleepMs(unsigned ms);
+
+// The own-cursor window: its handle and its opacity, which the hooks use as
+// state (0 parked, 1 wheel anchor, 2 cover, 200 cleaning).
+Wnd CursorWindow();
+std::uint8_t CursorWindowAlpha();
+void SetCursorWindowAlpha(std::uint8_t alpha);
+
+}  // namespace plat

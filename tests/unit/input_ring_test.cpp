@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "fake_window.h"
+#include "hooks/hook_state.h"
+#include "hooks/input_ring.h"
+#include "settings/setting.h"
+
+namespace {
+
+using In = plat::MouseInput;
+
+class InputRing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::ResetWindows();
+    QueueWriteIndex = QueueReadIndex = 0;
+    WheelState = wsIdle;
+    // Middle button as the wheel button.
+    WheelBtnDownFlag = 0x20;
+    WheelBtnUpFlag = 0x40;
+    WheelBtnXButton = 0;
+    hides = 0;
+    SndInpHideCursorSync = [] { ++hides; };
+  }
+  void TearDown() override { SndInpHideCursorSync = nullptr; }
+  // Every event injected, in order, flattened over the calls.
+  std::vector<In> Injected() const {
+    std::vector<In> all;
+    for (const auto& call : fake::Injections) {
+      EXPECT_EQ(call.extraInfo, InjectMarker);
+      all.insert(all.end(), call.inputs.begin(), call.inputs.end());
+    }
+    return all;
+  }
+  static inline int hides = 0;
+};
+
+TEST_F(InputRing, HoldsNineteenAndWraps) {
+  for (int i = 0; i < 25; ++i) QueueInput(qkButton, i);
+  EXPECT_EQ(QueueWriteIndex, 19);  // the 20th and later were dropped
+  int passes = 0;
+  while (SenderPass()) ++passes;
+  EXPECT_EQ(passes, 19);
+  ASSERT_EQ(Injected().size(), 19u);
+  EXPECT_EQ(Injected().back().Flags, 18u);
+
+  // Across the wrap: slot 19 is followed by slot 0.
+  QueueWriteIndex = QueueReadIndex = 17;
+  fake::Injections.clear();
+  for (int i = 0; i < 5; ++i) QueueInput(qkButton, 0x100 + i);
+  EXPECT_EQ(QueueWriteIndex, 2);
+  while (SenderPass()) {
+  }
+  std::vector<In> expected;
+  for (int i = 0; i < 5; ++i) expected.push_back({std::uint32_t(0x100 + i), 0});
+  EXPECT_EQ(Injected(), expected);
+}
+
+TEST_F(InputRing, SenderDecodesEveryKind) {
+  struct Case {
+    const char* name;
+    std::vector<TInputQueueItem> items;  // queued in one go
+    std::vector<std::vector<In>> calls;  // SendInput calls expected, all passes
+    int hides;
+  };
+  const Case cases[] = {
+      {"wheel click", {{qkWheelClick, 0}, {qkWheelClick, 1}}, {{{0x20, 0}}, {{0x40, 0}}}, 0},
+      {"wheel press", {{qkWheelPress, 0}}, {{{0x20, 0}}}, 1},
+      {"button with X ids", {{qkButton, 0x10080}, {qkButton, 0x20100}, {qkButton, 0x30080}, {qkButton, 0x4}},
+       {{{0x80, 1}}, {{0x100, 2}}, {{0x80, 2}}, {{0x4, 0}}}, 0},
+      {"pair in one call", {{qkWheelPressPair, 0}, {qkWheelPressPair, 0x10080}}, {{{0x20, 0}, {0x80, 1}}}, 1},
+      {"wheel run", {{qkWheel, 360}, {qkHWheel, -240}, {qkWheel, 100}},
+       {{{0x800, 120}}, {{0x800, 120}}, {{0x800, 120}}, {{0x1000, -120}}, {{0x1000, -120}}}, 0},
+      {"unknown kind", {{99, 1}}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (const auto& it : c.items) QueueInput(it.Kind, it.Value);
+    while (SenderPass()) {
+    }
+    std::vector<std::vector<In>> calls;
+    for (const auto& call : fake::Injections) calls.push_back(call.inputs);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(hides, c.hides);
+    EXPECT_EQ(QueueReadIndex, QueueWriteIndex);
+  }
+}
+
+TEST_F(InputRing, WheelRunIsOnePassAndPausesPerNotch) {
+  QueueInput(qkWheel, 240);
+  QueueInput(qkHWheel, 120);
+  QueueInput(qkButton, 2);
+  EXPECT_TRUE(SenderPass());
+  EXPECT_EQ(fake::Injections.size(), 3u);
+  EXPECT_EQ(fake::SleptMs, 3u);
+  EXPECT_EQ(QueueReadIndex, 2);  // the button waits for the next pass
+  EXPECT_TRUE(SenderPass());
+  EXPECT_FALSE(SenderPass());
+}
+
+TEST_F(InputRing, ReplayedPressEndsTheCancelledState) {
+  WheelState = wsCancelled;
+  QueueInput(qkWheelPress, 0);
+  SenderPass();
+  EXPECT_EQ(WheelState, wsPassThrough);
+  WheelState = wsWheel;  // any other state is left alone
+  QueueInput(qkWheelPress, 0);
+  SenderPass();
+  EXPECT_EQ(WheelState, wsWheel);
+}
+
+TEST_F(InputRing, PairIsWrittenWholeOrNotAtAll) {
+  for (int i = 0; i < 18; ++i) QueueInput(qkButton, 2);
+  QueueInputPair(0x8);  // one slot left: neither half goes in
+  EXPECT_EQ(QueueWriteIndex, 18);
+  QueueInput(qkButton, 4);
+  EXPECT_EQ(QueueWriteIndex, 19);
+  EXPECT_EQ(InputQueue[19].Kind, qkButton);
+
+  // A pair whose second half is not there yet waits for it.
+  QueueWriteIndex = QueueReadIndex = 5;
+  InputQueue[6] = {qkWheelPressPair, 0};
+  QueueWriteIndex = 6;
+  fake::Injections.clear();
+  EXPECT_TRUE(SenderPass());
+  EXPECT_TRUE(fake::Injections.empty());
+  EXPECT_EQ(QueueReadIndex, 5);
+  InputQueue[7] = {qkWheelPressPair, 0x8};
+  QueueWriteIndex = 7;
+  SenderPass();
+  ASSERT_EQ(fake::Injections.size(), 1u);
+  EXPECT_EQ(fake::Injections[0].inputs, (std::vector<In>{{0x20, 0}, {0x8, 0}}));
+  EXPECT_EQ(QueueReadIndex, 7);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// Randomised runs of the whole hook engine: physical buttons, moves and wheel
+// turns in random order with the timers, the main window's posted messages and
+// the sender thread's passes interleaved at random. Applications must never
+// be left with a button held once the user's buttons are up.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "fake_cursor.h"
+#include "fake_platform.h"
+#include "fake_window.h"
+#include "hooks/hook_state.h"
+#include "hooks/input_ring.h"
+#include "hooks/mouse_engine.h"
+#include "hooks/scroll_delivery.h"
+#include "overlays/logic/cursor_state.h"
+#include "settings/settings_file.h"
+#include "settings/system_params.h"
+
+namespace {
+
+constexpr plat::Wnd kMain = 0x77;
+constexpr std::uint32_t MOVE = 0x200, WHEEL = 0x20A;
+
+struct Button {
+  std::uint32_t down, up, xid;
+};
+// left, right, middle, X1, X2: the order of the wheel-button setting 1..5.
+constexpr std::array<Button, 5> kButtons = {{{0x201, 0x202, 0}, {0x204, 0x205, 0}, {0x207, 0x208, 0},
+                                              {0x20B, 0x20C, 1}, {0x20B, 0x20C, 2}}};
+
+int ButtonOf(std::uint32_t msg, std::uint32_t xid) {
+  for (int b = 0; b < 5; ++b)
+    if ((kButtons[b].down == msg || kButtons[b].up == msg) && kButtons[b].xid == xid) return b;
+  return -1;
+}
+
+std::intptr_t RunMainWindow(plat::Wnd, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (msg == WM_APP_) WheelAppMessage(wParam, lParam);
+  return 0;
+}
+
+struct Findings {
+  long events = 0, appPresses = 0, doublePresses = 0, strayReleases = 0, stuckRuns = 0, notIdleRuns = 0;
+  long wheelModes = 0, dropped = 0;
+};
+
+class Simulation {
+ public:
+  explicit Simulation(unsigned seed) : rng_(seed) {}
+
+  void Configure() {
+    fake::Reset();
+    fake::ResetWindows();
+    fake::ResetCursor();
+    Setting = DefaultSetting();
+    Setting.WheelButton = Pick(1, 5);
+    Setting.WheelRelease = Pick(0, 1);
+    Setting.WheelCancelTime = Pick(0, 1) ? 0 : 8;
+    Setting.WheelCursorMode = Pick(0, 3);
+    Setting.WheelVertical = Pick(0, 3) ? 25 : -10;
+    Setting.WheelStartTime = Pick(1, 6);
+    MouseSwapped = false;
+    UpdateButtonMessages();
+    ResetHookEngineState();
+    ResetCursorState();
+    QueueDropped = 0;
+    MainWndHandle = kMain;
+    fake::OnSend = RunMainWindow;
+    fake::Cursor = {500, 500};
+    const plat::Wnd parent = fake::AddWindow(Pick(0, 9) ? L"Frame" : L"TScrollBox");
+    fake::WindowUnderPointer = fake::AddWindow(L"Target", L"", parent);
+    fake::CursorWnd = fake::AddWindow(L"TMV_CursorF");
+    delivered_ = 0;
+    deadlines_ = {};
+    app_ = {};
+    physical_ = {};
+  }
+
+  // One step is one millisecond: the user's input at human rates, the main
+  // window handling its posted messages soon after, the timers at their
+  // intervals and the sender every 30 ms.
+  void Run(long steps, Findings& f) {
+    double moveRate = 0.0;
+    long releaseAt = -1;  // end of a deliberate wheel-button hold
+    const int wheelButton = Setting.WheelButton - 1;
+    for (long t = 0; t < steps; ++t) {
+      if (t % 300 == 0) {
+        moveRate = std::array<double, 4>{0.0, 0.0, 0.05, 0.5}[Pick(0, 3)];
+        if (Pick(0, 1) && !physical_[wheelButton]) {
+          // The wheel gesture: hold still for a while, let go, then move.
+          SetButton(wheelButton, true);
+          releaseAt = t + Pick(100, 1200);
+          moveRate = 0.0;
+        }
+      }
+      if (t == releaseAt) {
+        SetButton(wheelButton, false);
+        moveRate = 0.5;
+      }
+      if (Pick(0, 999) < moveRate * 1000) {
+        const int dx = Pick(0, 2) ? Pick(-4, 4) : 0, dy = Pick(0, 2) ? Pick(-30, 30) : 0;
+        Hook({MOVE, {fake::Cursor.x + dx, fake::Cursor.y + dy}, 0, 0, 0});
+      }
+      if (Pick(0, 999) < 4) PressOrRelease(Pick(0, 1));
+      if (Pick(0, 999) < 2) Hook({WHEEL, fake::Cursor, 120u << 16, 0, 0});
+      if (Pick(0, 9) < 7) DeliverPosted();
+      FireDueTimers(t);
+      if (t % 30 == 29) SenderPassAndReplay();
+      if (WheelState == wsWheel && !inWheel_) ++f.wheelModes;
+      inWheel_ = WheelState == wsWheel;
+    }
+    f.events += steps;
+    f.dropped += QueueDropped;
+  }
+
+  void FireDueTimers(long t) {
+    for (plat::MainTimer id : {plat::MainTimer::Scroll, plat::MainTimer::Cancel}) {
+      fake::TimerState& ts = fake::Timers[id];
+      Deadline& d = deadlines_[id == plat::MainTimer::Scroll ? 0 : 1];
+      if (!ts.running || ts.interval == 0) continue;
+      if (ts.starts != d.starts) {
+        d.starts = ts.starts;
+        d.at = t + ts.interval;
+      }
+      if (t < d.at) continue;
+      d.at = t + ts.interval;
+      if (id == plat::MainTimer::Scroll) {
+        fake::Cursors.pointer = Pick(0, 2) ? fake::Cursors.shared[32512] : 0x9999;
+        tmScrollTimer();
+      } else {
+        tmCancelTimer();
+      }
+    }
+  }
+
+  // The user lets go of everything and the program settles.
+  void Settle(Findings& f) {
+    for (int b = 0; b < 5; ++b)
+      if (physical_[b]) Hook({kButtons[b].up, fake::Cursor, kButtons[b].xid << 16, 0, 0}), physical_[b] = false;
+    for (int round = 0; round < 200; ++round) {
+      DeliverPosted();
+      SenderPassAndReplay();
+      if (fake::Timers[plat::MainTimer::Scroll].running) tmScrollTimer();
+      if (fake::Timers[plat::MainTimer::Cancel].running && fake::Timers[plat::MainTimer::Cancel].interval > 0)
+        tmCancelTimer();
+      if (WheelState == wsWheel || WheelState == wsArmed || WheelState == wsWaitStart) {
+        // A click of the wheel button ends wheel mode the way a user would.
+        const Button& b = kButtons[Setting.WheelButton - 1];
+        Hook({b.down, fake::Cursor, b.xid << 16, 0, 0});
+        Hook({b.up, fake::Cursor, b.xid << 16, 0, 0});
+      } else if (WheelState != wsIdle && QueueWriteIndex == QueueReadIndex) {
+        Hook({MOVE, fake::Cursor, 0, 0, 0});
+      }
+    }
+    const bool stuck = app_ != std::array<bool, 5>{};
+    if (stuck) ++f.stuckRuns;
+    if (WheelState != wsIdle || QueueWriteIndex != QueueReadIndex) ++f.notIdleRuns;
+    f.appPresses += appPresses_;
+    f.doublePresses += doublePresses_;
+    f.strayReleases += strayReleases_;
+    appPresses_ = doublePresses_ = strayReleases_ = 0;
+  }
+
+ private:
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  void PressOrRelease(bool press) { SetButton(Pick(0, 4), press); }
+
+  void SetButton(int b, bool press) {
+    if (physical_[b] == press) return;
+    physical_[b] = press;
+    Hook({press ? kButtons[b].down : kButtons[b].up, fake::Cursor, kButtons[b].xid << 16, 0, 0});
+  }
+
+  // What applications see of an event that got through.
+  void Arrive(std::uint32_t msg, std::uint32_t xid) {
+    const int b = ButtonOf(msg, xid);
+    if (b < 0) return;
+    const bool down = msg == kButtons[b].down;
+    if (down) {
+      ++appPresses_;
+      if (app_[b]) ++doublePresses_;
+    } else if (!app_[b]) {
+      ++strayReleases_;
+    }
+    app_[b] = down;
+  }
+
+  void Hook(const TMouseEvent& e) {
+    const std::int32_t before = WheelState;
+    const TVerdict v = MouseHookEngine(e);
+    if (trace_ && e.Message != MOVE)
+      std::printf("  %s %03x x%u state %d->%d %s ring %d/%d app %d%d%d%d%d\n", e.Flags ? "inj" : "phy", e.Message,
+                  e.MouseData >> 16, before, WheelState.load(), v == TVerdict::Pass ? "pass" : "SWALLOW",
+                  QueueReadIndex.load(), QueueWriteIndex.load(), app_[0], app_[1], app_[2], app_[3], app_[4]);
+    if (trace_ && e.Message == MOVE && before != WheelState)
+      std::printf("  move state %d->%d %s\n", before, WheelState.load(), v == TVerdict::Pass ? "pass" : "SWALLOW");
+    if (v == TVerdict::Pass) {
+      if (e.Message == MOVE) fake::Cursor = e.Pt;
+      Arrive(e.Message, e.MouseData >> 16);
+    }
+  }
+
+  void DeliverPosted() {
+    // Posted messages run later, in order; handling one may post more.
+    while (delivered_ < fake::Messages.size()) {
+      const fake::Message m = fake::Messages[delivered_++];
+      if (!m.sent && m.wnd == kMain && m.msg == WM_APP_) WheelAppMessage(m.wParam, m.lParam);
+    }
+  }
+
+  void SenderPassAndReplay() {
+    fake::Injections.clear();
+    SenderPass();
+    for (const auto& call : fake::Injections)
+      for (const plat::MouseInput& in : call.inputs) {
+        std::uint32_t msg = 0;
+        switch (in.Flags) {
+          case 0x2: msg = 0x201; break;
+          case 0x4: msg = 0x202; break;
+          case 0x8: msg = 0x204; break;
+          case 0x10: msg = 0x205; break;
+          case 0x20: msg = 0x207; break;
+          case 0x40: msg = 0x208; break;
+          case 0x80: msg = 0x20B; break;
+          case 0x100: msg = 0x20C; break;
+          case 0x800: msg = WHEEL; break;
+          default: msg = 0x20E; break;
+        }
+        Hook({msg, fake::Cursor, static_cast<std::uint32_t>(in.Data) << 16, 1, call.extraInfo});
+      }
+  }
+
+  public:
+  bool trace_ = false;
+
+ private:
+  std::mt19937 rng_;
+  std::array<bool, 5> physical_{}, app_{};
+  std::size_t delivered_ = 0;
+  struct Deadline {
+    unsigned starts = 0;
+    long at = 0;
+  };
+  std::array<Deadline, 2> deadlines_{};
+  bool inWheel_ = false;
+  long appPresses_ = 0, doublePresses_ = 0, strayReleases_ = 0;
+};
+
+TEST(WheelSimulation, NoButtonIsLeftHeldForApplications) {
+  Findings f;
+  for (unsigned seed = 1; seed <= 6000; ++seed) {
+    Simulation sim(seed);
+    sim.trace_ = seed == static_cast<unsigned>(std::atoi(std::getenv("SIM_TRACE") ? std::getenv("SIM_TRACE") : "0"));
+    sim.Configure();
+    sim.Run(1000, f);  // one second of use
+    const long before = f.stuckRuns;
+    sim.Settle(f);
+    if (f.stuckRuns != before && std::getenv("SIM_LIST")) std::printf("stuck seed %u\n", seed);
+  }
+  std::printf("wheel simulation: %ld events, %ld wheel modes entered, %ld presses reached applications, "
+              "%ld double presses, %ld stray releases, %ld ring items dropped, %ld runs left a button held, "
+              "%ld runs not idle\n",
+              f.events, f.wheelModes, f.appPresses, f.doublePresses, f.strayReleases, f.dropped, f.stuckRuns,
+              f.notIdleRuns);
+  EXPECT_GT(f.wheelModes, 0);
+  EXPECT_EQ(f.stuckRuns, 0);
+  EXPECT_EQ(f.notIdleRuns, 0);
+}
+
+// Realistic rates: a 1000 Hz mouse moving steadily in wheel mode with the
+// injected delivery path, the sender passing every 30 ms.
+TEST(WheelSimulation, RingOverflowAtRealisticRates) {
+  for (int vertical : {1, 5, 25}) {
+    for (int speed : {1, 3}) {  // pixels per millisecond
+      fake::ResetWindows();
+      Setting = DefaultSetting();
+      Setting.WheelVertical = vertical;
+      ResetHookEngineState();
+      QueueDropped = 0;
+      WheelState = wsWheel;
+      ScrollMethodV = 0;
+      fake::Cursor = {500, 500};
+      long notches = 0;
+      for (int ms = 0; ms < 10000; ++ms) {
+        WheelScrollStep({500, 500 - speed});
+        if (ms % 30 == 29) {
+          fake::Injections.clear();
+          SenderPass();
+          notches += static_cast<long>(fake::Injections.size());
+        }
+      }
+      std::printf("ring at 1000 Hz, %d px/ms, %d px per notch: %ld notches injected, %u items dropped\n", speed,
+                  vertical, notches, QueueDropped);
+      // With the default notch size the ring keeps up; finer settings are reported above.
+      if (vertical == 25) {
+        EXPECT_EQ(QueueDropped, 0u);
+      }
+    }
+  }
+}
+
+}  // namespace
