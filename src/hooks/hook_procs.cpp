@@ -1,12 +1,22 @@
 #include "hooks/hook_procs.h"
 
 #include "hooks/hook_state.h"
+#include "hooks/mouse_engine.h"
+#include "shell/main_form.h"
 
-// Until the engine decides anything, every event goes on unchanged.
+// A thin adapter: the engine decides, nothing here allocates or waits.
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(reinterpret_cast<HHOOK>(MouseHookHandle), code, wParam, lParam);
+  const HHOOK hook = reinterpret_cast<HHOOK>(MouseHookHandle);
+  if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
+  auto* ms = reinterpret_cast<MSLLHOOKSTRUCT*>(lParam);
+  if (PhysicalToLogicalPointProc) PhysicalToLogicalPointProc(nullptr, &ms->pt);
+  const TMouseEvent e{static_cast<std::uint32_t>(wParam), {ms->pt.x, ms->pt.y}, ms->mouseData, ms->flags,
+                      ms->dwExtraInfo};
+  if (MouseHookEngine(e) == TVerdict::Swallow) return 1;
+  return CallNextHookEx(hook, code, wParam, lParam);
 }
 
+// Until the keyboard rules exist, every key goes on unchanged.
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(reinterpret_cast<HHOOK>(KeyboardHookHandle), code, wParam, lParam);
 }

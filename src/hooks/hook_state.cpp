@@ -7,7 +7,7 @@ std::int32_t ScrollMethodV = 0;
 std::int32_t ScrollMethodH = 0;
 std::uintptr_t TargetWnd = 0;
 std::int32_t CleaningMode = 0;
-bool CurHidden = false;
+std::atomic<bool> CurHidden{false};
 std::atomic<std::int32_t> QueueWriteIndex{0};
 std::atomic<std::int32_t> QueueReadIndex{0};
 std::uintptr_t MouseHookHandle = 0;

@@ -25,7 +25,7 @@ extern std::int32_t ScrollMethodV;
 extern std::int32_t ScrollMethodH;
 extern std::uintptr_t TargetWnd;
 extern std::int32_t CleaningMode;  // 0 off, 1 keyboard cleaning, 2 mouse cleaning
-extern bool CurHidden;             // the system cursors are replaced by the blank one
+extern std::atomic<bool> CurHidden;  // the blank set is in force (the tracker thread writes it too)
 // The ring's indices: the main thread alone writes the first, the sender
 // thread alone the second.
 extern std::atomic<std::int32_t> QueueWriteIndex;

@@ -302,7 +302,7 @@ void tmCancelTimer() {
   WheelState = wsPassThrough;
   QueueInput(qkWheelPress, 0);
   plat::SetCursorWindowAlpha(0);
-  HideCursor(CurHidden);
+  HideCursor(CurHidden.load());
 }
 
 void ToggleHookSuspend() {

@@ -1,5 +1,7 @@
 #include "overlays/cursor_form.h"
 
+#include "platform/timers.h"
+
 #include <memory>
 
 #include "platform/window.h"
@@ -65,6 +67,13 @@ std::uint8_t CursorWindowAlpha() { return MV_CursorF ? MV_CursorF->AlphaBlendVal
 
 void SetCursorWindowAlpha(std::uint8_t alpha) {
   if (MV_CursorF) MV_CursorF->SetAlphaBlendValue(alpha);
+}
+
+void EngageCursorWindow(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  if (!MV_CursorF) return;
+  MV_CursorF->SetBounds(left, top, width, height);
+  MV_CursorF->SetCursorNone(false);
+  BringToTopMost(MV_CursorF->Handle());
 }
 
 }  // namespace plat

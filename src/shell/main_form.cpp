@@ -6,11 +6,15 @@
 
 #include "hooks/hook_procs.h"
 #include "hooks/hook_state.h"
+#include "hooks/mouse_engine.h"
 #include "overlays/cursor_form.h"
+#include "overlays/logic/cursor_state.h"
 #include "platform/ini.h"
+#include "platform/timers.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
+#include "shell/sender_thread.h"
 
 TPhysicalToLogicalPoint PhysicalToLogicalPointProc = nullptr;
 TMV_MainF* MV_MainF = nullptr;
@@ -64,8 +68,8 @@ void ReloadSystemCursors() { SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0
 
 TMV_MainF::TMV_MainF()
     : TForm(L"TMV_MainF"),
-      tmScroll(0, nullptr),
-      tmCancel(500, nullptr),
+      tmScroll(0, [] { tmScrollTimer(); }),
+      tmCancel(500, [] { tmCancelTimer(); }),
       tmRegChange(300, nullptr),
       tmCursorHide(1000, [this] { tmCursorHideTimer(); }),
       tmShift(300, nullptr),
@@ -121,9 +125,13 @@ void TMV_MainF::FormCreate() {
     LookUpPhysicalToLogicalPoint();
     ReadSystemMouseParams();
     CreateCursorForm();
-    // The overlay windows (own cursor, IME caret, big cursor with its start-up
-    // switch, cross lines) and the two worker threads (Control Panel monitor,
-    // input sender) are created here, in that order, once they exist.
+    HideCursorProc = [](bool hide) {
+      if (MV_CursorF) MV_CursorF->HideCursor(hide);
+    };
+    // The IME caret, big-cursor (with its start-up switch) and cross-line
+    // windows follow here, then the Control Panel monitor thread.
+    FACFSndInpThread = new TACFSndInpThread;
+    FACFSndInpThread->Start();
     RegisterHotKeys(true);
     FLOCKH = WTSRegisterSessionNotification(Handle(), NOTIFY_FOR_THIS_SESSION) != FALSE;
     tmCursorHide.Tag = Setting.CursorHideTime;
@@ -153,9 +161,10 @@ void TMV_MainF::FormDestroy() {
     if (FLOCKH) WTSUnRegisterSessionNotification(Handle());
     FLOCKH = false;
     RegisterHotKeys(false);
-    // Worker threads are freed here (sender, then Control Panel monitor), then
-    // the IME caret, big-cursor and settings windows, then the own-cursor
-    // window after its cursor set is finalised.
+    FreeThread(FACFSndInpThread);
+    // The Control Panel monitor thread, then the IME caret, big-cursor and
+    // settings windows are freed here once they exist.
+    HideCursorProc = nullptr;
     FreeCursorForm();
     Application.ProcessMessages();
     Sleep(Setting.CurInterval > 200 ? static_cast<DWORD>(Setting.CurInterval) : 200);
@@ -187,17 +196,38 @@ void TMV_MainF::popSettingClick() {
   // tray icon and the hotkeys stay as they are.
 }
 
+void TMV_MainF::popBigCursorClick() {
+  // The big cursor is not part of the program yet: nothing switches.
+}
+
 void TMV_MainF::tmCursorHideTimer() {
   // The idle countdown of the pointer is not part of the program yet.
 }
 
 LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_APP:
+      WheelAppMessage(wParam, lParam);  // every WM_APP stops here, known or not
+      return 0;
+    case WM_SETTINGCLOSED:
+      if (!Application.Terminated()) RegisterHotKeys(true);  // the tray icon comes back here too
+      return 0;
     case WM_OPENSETTING:
       popSettingClick();
       return 0;
     case WM_HOTKEY:
       if (TermHotKeyAtom != 0 && wParam == TermHotKeyAtom) Application.Terminate();
+      if (HookHotKeyAtom != 0 && wParam == HookHotKeyAtom) ToggleHookSuspend();
+      if (BigCurHotKeyAtom != 0 && wParam == BigCurHotKeyAtom) popBigCursorClick();
+      return 0;
+    case WM_WTSSESSION_CHANGE:
+      if (wParam == WTS_SESSION_LOCK) {
+        ForceSysCursor = true;
+        if (HideCursorProc) HideCursorProc(false);
+      } else if (wParam == WTS_SESSION_UNLOCK) {
+        ForceSysCursor = false;
+        if (HideCursorProc) HideCursorProc(true);
+      }
       return 0;
     case WM_ENDSESSION:
       if (wParam) {
@@ -231,3 +261,49 @@ void InitializeCommonValues() {
   IniFileName = ChangeFileExt(exe, L".ini");
   CursorWidth = GetSystemMetrics(SM_CXCURSOR);
 }
+
+// The engine's view of the main window's timers.
+namespace plat {
+
+namespace {
+TTimer* TimerOf(MainTimer t) {
+  if (!MV_MainF) return nullptr;
+  switch (t) {
+    case MainTimer::Scroll: return &MV_MainF->tmScroll;
+    case MainTimer::Cancel: return &MV_MainF->tmCancel;
+    case MainTimer::RegChange: return &MV_MainF->tmRegChange;
+    case MainTimer::CursorHide: return &MV_MainF->tmCursorHide;
+    case MainTimer::Shift: return &MV_MainF->tmShift;
+    case MainTimer::Ctrl: return &MV_MainF->tmCtrl;
+    case MainTimer::Chat: return &MV_MainF->tmChat;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void TimerStart(MainTimer t, unsigned intervalMs) {
+  if (TTimer* timer = TimerOf(t)) {
+    timer->SetInterval(intervalMs);
+    timer->SetEnabled(true);
+  }
+}
+
+void TimerStop(MainTimer t) {
+  if (TTimer* timer = TimerOf(t)) timer->SetEnabled(false);
+}
+
+bool TimerRunning(MainTimer t) {
+  TTimer* timer = TimerOf(t);
+  return timer && timer->Enabled();
+}
+
+void TimerSetTag(MainTimer t, std::int32_t tag) {
+  if (TTimer* timer = TimerOf(t)) timer->Tag = tag;
+}
+
+std::int32_t TimerTag(MainTimer t) {
+  TTimer* timer = TimerOf(t);
+  return timer ? timer->Tag : 0;
+}
+
+}  // namespace plat

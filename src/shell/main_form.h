@@ -37,6 +37,8 @@ class TMV_MainF : public TForm {
 
   // Opens the settings window (also reached through WM_OPENSETTING).
   void popSettingClick();
+  // Switches the big cursor on or off (also the big-cursor hotkey).
+  void popBigCursorClick();
 
   TTimer tmScroll;
   TTimer tmCancel;
@@ -56,6 +58,7 @@ class TMV_MainF : public TForm {
   void tmCursorHideTimer();
 
   bool FLOCKH = false;
+  class TACFSndInpThread* FACFSndInpThread = nullptr;
   bool created_ = false;
   bool destroyed_ = false;
 };
