@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Cursor-set timings with real GDI: builds the Windows x64 preset and runs the
-# benchmark under wine64 on a virtual display of its own. Prints figures only.
+# Benchmarks, printing figures only: the hook engine's cost per event
+# (native, Google Benchmark), then the cursor-set timings with real GDI under
+# wine64 on a virtual display of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset native >/dev/null
+cmake --build --preset native --target movaly_bench
+build/native/movaly_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target movaly_cursor_bench
 display=:$((60 + RANDOM % 30))
