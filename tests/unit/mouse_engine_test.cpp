@@ -9,6 +9,7 @@
 #include "hooks/input_ring.h"
 #include "hooks/mouse_engine.h"
 #include "hooks/scroll_delivery.h"
+#include "ring_items.h"
 #include "overlays/logic/cursor_state.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
@@ -52,14 +53,7 @@ class MouseEngine : public ::testing::Test {
     CleaningEndProc = nullptr;
     HideCursorProc = nullptr;
   }
-  std::vector<TInputQueueItem> Ring() const {
-    std::vector<TInputQueueItem> items;
-    for (std::int32_t i = QueueReadIndex; i != QueueWriteIndex;) {
-      i = NextQueueIndex(i);
-      items.push_back(InputQueue[i]);
-    }
-    return items;
-  }
+  std::vector<TInputQueueItem> Ring() const { return PendingRingItems(); }
   // The WM_APP traffic to the main window as "send:5/2", "post:9/0", ...
   std::vector<std::string> AppMessages() const {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
 #include "hooks/scroll_delivery.h"
+#include "ring_items.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -26,14 +27,7 @@ class ScrollDelivery : public ::testing::Test {
     WheelScrollLines = 3;
     WheelScrollChars = 2;
   }
-  std::vector<TInputQueueItem> Ring() const {
-    std::vector<TInputQueueItem> items;
-    for (std::int32_t i = QueueReadIndex; i != QueueWriteIndex;) {
-      i = NextQueueIndex(i);
-      items.push_back(InputQueue[i]);
-    }
-    return items;
-  }
+  std::vector<TInputQueueItem> Ring() const { return PendingRingItems(); }
   // Moves the pointer from the anchor by (dx, dy) in one event.
   void Move(int dx, int dy) { WheelScrollStep({fake::Cursor.x + dx, fake::Cursor.y + dy}); }
 };

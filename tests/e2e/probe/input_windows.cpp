@@ -11,17 +11,31 @@ namespace probe {
 namespace {
 
 // One row per kind of target window. A kind that needs more than a plain
-// frame (scroll bars, child controls) sets them up in `setup`.
+// frame (scroll bars, child windows) sets them up in `setup`.
 struct WindowKind {
   const wchar_t* name;
   const wchar_t* className;
   DWORD style;
   DWORD exStyle;
   void (*setup)(HWND hwnd);
+  bool ownCursor;  // WM_SETCURSOR shows a cursor of our own, not a system one
 };
 
+void SetupBars(HWND hwnd);
+void SetupDirectUi(HWND hwnd);
+void SetupChain(HWND hwnd);
+
 constexpr WindowKind kKinds[] = {
-    {L"plain", L"MovalyProbe", WS_OVERLAPPEDWINDOW, 0, nullptr},
+    {L"plain", L"MovalyProbe", WS_OVERLAPPEDWINDOW, 0, nullptr, false},
+    // A vertical scroll-bar control at the right edge; the rest is our client.
+    {L"bars", L"MovalyProbeBars", WS_OVERLAPPEDWINDOW, 0, SetupBars, false},
+    // The class name contains "Scroll", as scroll boxes of form libraries do.
+    {L"scrollpane", L"MovalyScrollPane", WS_OVERLAPPEDWINDOW, 0, nullptr, false},
+    // Shell views: a horizontal bar created first, a vertical one second.
+    {L"directui", L"DirectUIHWND", WS_OVERLAPPEDWINDOW, 0, SetupDirectUi, false},
+    // A parent whose client is split between two child windows.
+    {L"chain", L"MovalyChainOuter", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, SetupChain, false},
+    {L"owncursor", L"MovalyProbeOwnCursor", WS_OVERLAPPEDWINDOW, 0, nullptr, true},
 };
 
 const WindowKind* FindKind(std::wstring_view name) {
@@ -32,16 +46,33 @@ const WindowKind* FindKind(std::wstring_view name) {
 
 HANDLE g_log = INVALID_HANDLE_VALUE;
 int g_openWindows = 0;
+HCURSOR g_ownCursor = nullptr;
+LARGE_INTEGER g_qpcFrequency{};
+
+// Microseconds on the performance counter: finer than GetTickCount, for
+// comparing two lines of the same log.
+long long NowUs() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart / g_qpcFrequency.QuadPart * 1000000 +
+         now.QuadPart % g_qpcFrequency.QuadPart * 1000000 / g_qpcFrequency.QuadPart;
+}
 
 // One WriteFile per line: the reader never sees half a line and nothing
 // waits in a buffer when the probe is killed.
 void Log(const std::string& line) {
-  std::string text = "t=" + std::to_string(GetTickCount()) + " " + line + "\n";
+  long long us = NowUs();
+  std::string text = "t=" + std::to_string(GetTickCount()) + " " + line +
+                     " us=" + std::to_string(us) + "\n";
   DWORD done = 0;
   WriteFile(g_log, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
 }
 
-std::string Name(const WindowKind* kind) { return Utf8(kind ? kind->name : L"?"); }
+// Every window of ours, top-level or child, carries its log name as user data.
+std::string Name(const wchar_t* name) { return Utf8(name ? name : L"?"); }
+const wchar_t* NameOf(HWND hwnd) {
+  return reinterpret_cast<const wchar_t*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
 
 struct MessageName {
   UINT msg;
@@ -107,18 +138,109 @@ std::string Decode(UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto kind = reinterpret_cast<const WindowKind*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+void LogMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (const char* name = MessageNameOf(msg)) {
-    Log("win=" + Name(kind) + " msg=" + name + " wp=" + Hex(wp) +
+    Log("win=" + Name(NameOf(hwnd)) + " msg=" + name + " wp=" + Hex(wp) +
         " lp=" + Hex(static_cast<ULONG_PTR>(lp)) + Decode(msg, wp, lp));
   }
+}
+
+std::string Rect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+         std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top);
+}
+
+// A scroll-bar control keeps its own window procedure; ours only listens in,
+// so messages posted to the control itself show in the log.
+constexpr wchar_t kOriginalProc[] = L"MovalyProbe.proc";
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOriginalProc));
+  LogMessage(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    RemovePropW(hwnd, kOriginalProc);
+  }
+  return CallWindowProcW(original, hwnd, msg, wp, lp);
+}
+
+void AddScrollBar(HWND parent, const wchar_t* name, DWORD sbs, int x, int y, int w, int h) {
+  HWND bar = CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD | WS_VISIBLE | sbs, x, y, w, h, parent,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!bar) return;
+  SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
+  SetWindowLongPtrW(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(name));
+  SetPropW(bar, kOriginalProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(bar, GWLP_WNDPROC)));
+  SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
+  Log("child=" + Name(name) + " class=ScrollBar hwnd=" + Hex(reinterpret_cast<ULONG_PTR>(bar)) +
+      " rect=" + Rect(bar));
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+void AddPane(HWND parent, const wchar_t* name, const wchar_t* cls, const wchar_t* caption, int x,
+             int y, int w, int h) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExW(instance, cls, &wc)) {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = cls;
+    RegisterClassExW(&wc);
+  }
+  HWND pane = CreateWindowExW(WS_EX_CLIENTEDGE, cls, caption, WS_CHILD | WS_VISIBLE, x, y, w, h,
+                              parent, nullptr, instance, const_cast<wchar_t*>(name));
+  if (!pane) return;
+  Log("child=" + Name(name) + " class=" + Utf8(cls) + " hwnd=" +
+      Hex(reinterpret_cast<ULONG_PTR>(pane)) + " rect=" + Rect(pane));
+}
+
+SIZE ClientSize(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return {r.right, r.bottom};
+}
+
+void SetupBars(HWND hwnd) {
+  SIZE c = ClientSize(hwnd);
+  AddScrollBar(hwnd, L"bars.vbar", SBS_VERT, c.cx - 24, 0, 24, c.cy);
+}
+
+void SetupDirectUi(HWND hwnd) {
+  SIZE c = ClientSize(hwnd);
+  AddScrollBar(hwnd, L"directui.bar1", SBS_HORZ, 0, c.cy - 24, c.cx - 24, 24);
+  AddScrollBar(hwnd, L"directui.bar2", SBS_VERT, c.cx - 24, 0, 24, c.cy - 24);
+}
+
+void SetupChain(HWND hwnd) {
+  SIZE c = ClientSize(hwnd);
+  AddPane(hwnd, L"chain.left", L"MovalyChainLeft", L"Chain left", 0, 0, c.cx / 2, c.cy);
+  AddPane(hwnd, L"chain.right", L"MovalyChainRight", L"Chain right", c.cx / 2, 0, c.cx - c.cx / 2,
+          c.cy);
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LogMessage(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_NCCREATE: {
       auto cs = reinterpret_cast<CREATESTRUCTW*>(lp);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
       break;
     }
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT && g_ownCursor && GetPropW(hwnd, L"MovalyProbe.own")) {
+        SetCursor(g_ownCursor);
+        return TRUE;
+      }
+      break;
     case WM_SYSCOMMAND:
       // A lone Alt release (as after a hotkey that ate its key) would
       // otherwise put the window into menu mode and swallow later keys.
@@ -129,14 +251,16 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       HDC dc = BeginPaint(hwnd, &ps);
       RECT r;
       GetClientRect(hwnd, &r);
-      std::wstring label = std::wstring(L"probe: ") + (kind ? kind->name : L"?");
+      const wchar_t* name = NameOf(hwnd);
+      std::wstring label = std::wstring(L"probe: ") + (name ? name : L"?");
       DrawTextW(dc, label.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_DESTROY:
-      Log("win=" + Name(kind) + " closed");
-      if (--g_openWindows == 0) PostQuitMessage(0);
+      Log("win=" + Name(NameOf(hwnd)) + " closed");
+      if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) && --g_openWindows == 0)
+        PostQuitMessage(0);
       return 0;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
@@ -152,17 +276,44 @@ LRESULT CALLBACK KeyHook(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
+// Installed after Movaly's, so it runs first and sees every event as it
+// enters Wine, before Movaly swallows it.
+LRESULT CALLBACK MouseHook(int code, WPARAM wp, LPARAM lp) {
+  if (code == HC_ACTION) {
+    auto m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lp);
+    const char* name = MessageNameOf(static_cast<UINT>(wp));
+    Log("hook=mouse msg=" + (name ? std::string(name) : Hex(wp)) + " x=" + Num(m->pt.x) +
+        " y=" + Num(m->pt.y) + " data=" + Hex(m->mouseData) + " flags=" + Hex(m->flags) +
+        " extra=" + Hex(m->dwExtraInfo) + " time=" + Num(m->time));
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// A 32 x 32 cross of our own: GetCursorInfo then reports a handle that is
+// none of the system's cursors.
+HCURSOR MakeOwnCursor() {
+  BYTE andMask[32 * 4];
+  BYTE xorMask[32 * 4] = {};
+  for (int y = 0; y < 32; ++y)
+    for (int b = 0; b < 4; ++b) andMask[y * 4 + b] = (y == 15 || y == 16) ? 0x00 : 0xff;
+  for (int y = 0; y < 32; ++y) andMask[y * 4 + 1] &= 0xfe, andMask[y * 4 + 2] &= 0x7f;
+  return CreateCursor(GetModuleHandleW(nullptr), 15, 15, 32, 32, andMask, xorMask);
+}
+
 }  // namespace
 
 int RunWindows(int argc, wchar_t** argv) {
   if (argc < 1) return kUsage;
   std::wstring logPath = NativePath(argv[0]);
   std::vector<const WindowKind*> kinds;
-  bool hookKeys = false;
+  bool hookKeys = false, hookMouse = false;
+  QueryPerformanceFrequency(&g_qpcFrequency);
   for (int i = 1; i < argc; ++i) {
     std::wstring_view a = argv[i];
     if (a == L"--hook-keys") {
       hookKeys = true;
+    } else if (a == L"--hook-mouse") {
+      hookMouse = true;
     } else if (const WindowKind* k = FindKind(a)) {
       kinds.push_back(k);
     } else {
@@ -180,7 +331,7 @@ int RunWindows(int argc, wchar_t** argv) {
   }
 
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  HHOOK hook = nullptr;
+  HHOOK hook = nullptr, mouseHook = nullptr;
   if (hookKeys) {
     hook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyHook, instance, 0);
     if (!hook) {
@@ -188,6 +339,14 @@ int RunWindows(int argc, wchar_t** argv) {
       return kFailed;
     }
   }
+  if (hookMouse) {
+    mouseHook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
+    if (!mouseHook) {
+      Err("SetWindowsHookEx(WH_MOUSE_LL) failed\n");
+      return kFailed;
+    }
+  }
+  g_ownCursor = MakeOwnCursor();
 
   // Side by side over most of the work area, so a click anywhere near the
   // middle of the screen lands in a probe window.
@@ -216,12 +375,13 @@ int RunWindows(int argc, wchar_t** argv) {
     HWND hwnd = CreateWindowExW(kind->exStyle, kind->className, title.c_str(), kind->style,
                                 work.left + static_cast<int>(i) * width, work.top, width,
                                 work.bottom - work.top, nullptr, nullptr, instance,
-                                const_cast<WindowKind*>(kind));
+                                const_cast<wchar_t*>(kind->name));
     if (!hwnd) {
       Err("CreateWindowEx failed for " + Utf8(kind->name) + "\n");
       return kFailed;
     }
     ++g_openWindows;
+    if (kind->ownCursor) SetPropW(hwnd, L"MovalyProbe.own", reinterpret_cast<HANDLE>(1));
     if (kind->setup) kind->setup(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
@@ -230,7 +390,9 @@ int RunWindows(int argc, wchar_t** argv) {
     MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
     Log("win=" + Utf8(kind->name) + " opened hwnd=" + Hex(reinterpret_cast<ULONG_PTR>(hwnd)) +
         " client=" + Num(client.left) + "," + Num(client.top) + "," +
-        Num(client.right - client.left) + "," + Num(client.bottom - client.top));
+        Num(client.right - client.left) + "," + Num(client.bottom - client.top) +
+        " cursor=" + Hex(reinterpret_cast<ULONG_PTR>(kind->ownCursor ? g_ownCursor
+                                                                   : LoadCursorW(nullptr, IDC_ARROW))));
     if (!first) first = hwnd;
   }
   SetForegroundWindow(first);
@@ -242,6 +404,7 @@ int RunWindows(int argc, wchar_t** argv) {
     DispatchMessageW(&msg);
   }
   if (hook) UnhookWindowsHookEx(hook);
+  if (mouseHook) UnhookWindowsHookEx(mouseHook);
   CloseHandle(g_log);
   return kOk;
 }

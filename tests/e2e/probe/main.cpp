@@ -87,8 +87,9 @@ constexpr Command kCommands[] = {
     {L"watch", probe::WatchWindows,
      "watch LOG                    log top-level windows of other processes as they come and go"},
     {L"window", probe::RunWindows,
-     "window LOG [KIND...] [--hook-keys]\n"
-     "                             open input-logging windows (default kind: plain)"},
+     "window LOG [KIND...] [--hook-keys] [--hook-mouse]\n"
+     "                             open input-logging windows (default kind: plain; kinds:\n"
+     "                             plain bars scrollpane directui chain owncursor)"},
 };
 
 int Usage() {
