@@ -23,6 +23,18 @@ LRESULT TMV_CursorF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     ::SetCursor(nullptr);
     return TRUE;
   }
+  if (FBlack && msg == WM_ERASEBKGND) {
+    RECT r;
+    GetClientRect(Handle(), &r);
+    FillRect(reinterpret_cast<HDC>(wParam), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return 1;
+  }
+  if (FBlack && msg == WM_CTLCOLORSTATIC) {
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, RGB(0, 0, 0));
+    return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+  }
   return TForm::WndProc(msg, wParam, lParam);
 }
 

@@ -22,6 +22,8 @@ class TMV_CursorF : public TForm, public TCursorSet {
   // (which HideCursor replaces like every standard cursor).
   void SetCursorNone(bool none) { FCursorNone = none; }
   bool CursorNone() const { return FCursorNone; }
+  // Painted black with white labels (the cleaning screen); stays once set.
+  void SetBlack(bool black) { FBlack = black; }
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -29,6 +31,7 @@ class TMV_CursorF : public TForm, public TCursorSet {
 
  private:
   bool FCursorNone = true;
+  bool FBlack = false;
 };
 
 extern TMV_CursorF* MV_CursorF;

@@ -14,6 +14,8 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
+#include "shell/logic/idle_timer.h"
+#include "shell/reg_monitor.h"
 #include "shell/sender_thread.h"
 
 TPhysicalToLogicalPoint PhysicalToLogicalPointProc = nullptr;
@@ -70,15 +72,20 @@ TMV_MainF::TMV_MainF()
     : TForm(L"TMV_MainF"),
       tmScroll(0, [] { tmScrollTimer(); }),
       tmCancel(500, [] { tmCancelTimer(); }),
-      tmRegChange(300, nullptr),
-      tmCursorHide(1000, [this] { tmCursorHideTimer(); }),
+      tmRegChange(300, [this] { tmRegChangeTimer(); }),
+      tmCursorHide(1000, [] { CursorHideTick(); }),
       tmShift(300, nullptr),
       tmCtrl(300, nullptr),
       tmChat(100, nullptr) {
   tmCursorHide.Tag = -1;
+  CreatePopupMenu1();
 }
 
-TMV_MainF::~TMV_MainF() { Destroy(); }
+TMV_MainF::~TMV_MainF() {
+  Destroy();
+  if (popupMenu_) DestroyMenu(popupMenu_);
+  if (cleaningFont_) DeleteObject(cleaningFont_);
+}
 
 void TMV_MainF::CreateParams(TCreateParams& p) {
   // Never shown: a borderless, fully transparent tool window has no taskbar button.
@@ -94,6 +101,9 @@ void TMV_MainF::Create() {
   created_ = true;
   CreateHandle();
   SetAlphaBlendValue(0);
+  TrayIcon1.Attach(Handle(), WM_TRAYNOTIFY,
+                   static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
   FormCreate();
 }
 
@@ -128,8 +138,17 @@ void TMV_MainF::FormCreate() {
     HideCursorProc = [](bool hide) {
       if (MV_CursorF) MV_CursorF->HideCursor(hide);
     };
-    // The IME caret, big-cursor (with its start-up switch) and cross-line
-    // windows follow here, then the Control Panel monitor thread.
+    CleaningEndProc = [] {
+      if (MV_MainF) MV_MainF->popCleaningClick(0);
+    };
+    // The IME caret and big-cursor windows are created here once they exist.
+    if (Setting.BigCurStartUp) popBigCursorClick();
+    // The cross-line windows are created here once they exist.
+    FACFRegMonThread = new TACFRegMonThread([this] {
+      tmRegChange.SetEnabled(false);
+      tmRegChange.SetEnabled(true);
+    });
+    FACFRegMonThread->Start();
     FACFSndInpThread = new TACFSndInpThread;
     FACFSndInpThread->Start();
     RegisterHotKeys(true);
@@ -141,7 +160,8 @@ void TMV_MainF::FormCreate() {
       MessageBoxW(Handle(), kFirstRunText, kFirstRunCaption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
       PostMessageW(Handle(), WM_OPENSETTING, 0, 0);
     }
-    // The tray icon becomes visible here once it exists.
+    TrayIcon1.SetHint(Application.Title);
+    TrayIcon1.SetVisible(true);
     ShowWindow(Handle(), SW_HIDE);
     Application.ShowMainForm = false;
   } catch (const EMovalyError& e) {
@@ -155,15 +175,16 @@ void TMV_MainF::FormCreate() {
 
 void TMV_MainF::FormDestroy() {
   try {
-    // The tray icon is hidden here once it exists.
+    TrayIcon1.SetVisible(false);
     HookProc(false);
     tmCursorHide.SetEnabled(false);
     if (FLOCKH) WTSUnRegisterSessionNotification(Handle());
     FLOCKH = false;
     RegisterHotKeys(false);
     FreeThread(FACFSndInpThread);
-    // The Control Panel monitor thread, then the IME caret, big-cursor and
-    // settings windows are freed here once they exist.
+    FreeThread(FACFRegMonThread);
+    // The IME caret, big-cursor and settings windows are freed here once they exist.
+    CleaningEndProc = nullptr;
     HideCursorProc = nullptr;
     FreeCursorForm();
     Application.ProcessMessages();
@@ -173,6 +194,10 @@ void TMV_MainF::FormDestroy() {
     throw;
   }
   ReloadSystemCursors();
+  if (InstanceMutex) {
+    CloseHandle(InstanceMutex);
+    InstanceMutex = nullptr;
+  }
 }
 
 void TMV_MainF::HookProc(bool aInit) {
@@ -191,17 +216,16 @@ void TMV_MainF::HookProc(bool aInit) {
   MouseHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_MOUSE_LL, MouseHookProc, self, 0));
 }
 
-void TMV_MainF::popSettingClick() {
-  // The settings window is not part of the program yet: nothing opens, and the
-  // tray icon and the hotkeys stay as they are.
-}
-
-void TMV_MainF::popBigCursorClick() {
-  // The big cursor is not part of the program yet: nothing switches.
-}
-
-void TMV_MainF::tmCursorHideTimer() {
-  // The idle countdown of the pointer is not part of the program yet.
+void TMV_MainF::tmRegChangeTimer() {
+  tmRegChange.SetEnabled(false);
+  ReadSystemMouseParams();
+  if (MV_CursorF) {
+    MV_CursorF->CursorFinalization();
+    MV_CursorF->CursorInitialization();
+  }
+  // The big-cursor images and the settings window's mark previews are
+  // refreshed here once they exist.
+  CursorRefresh = true;
 }
 
 LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -210,8 +234,18 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       WheelAppMessage(wParam, lParam);  // every WM_APP stops here, known or not
       return 0;
     case WM_SETTINGCLOSED:
-      if (!Application.Terminated()) RegisterHotKeys(true);  // the tray icon comes back here too
+      if (!Application.Terminated()) {
+        TrayIcon1.SetVisible(true);
+        RegisterHotKeys(true);
+      }
       return 0;
+    case WM_TRAYNOTIFY: {
+      POINT p{};
+      GetCursorPos(&p);
+      if (lParam == WM_LBUTTONUP) TrayIcon1MouseUp(WM_LBUTTONUP, p.x, p.y);
+      if (lParam == WM_RBUTTONUP) ShowPopupMenu(p.x, p.y);
+      return 0;
+    }
     case WM_OPENSETTING:
       popSettingClick();
       return 0;
@@ -237,6 +271,10 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     default:
+      if (msg == TTrayIcon::TaskbarCreatedMessage()) {
+        TrayIcon1.ShellRestarted();
+        return 0;
+      }
       return TForm::WndProc(msg, wParam, lParam);
   }
 }

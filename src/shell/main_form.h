@@ -5,12 +5,30 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/win32/forms.h"
+#include "platform/win32/tray_icon.h"
 
 // The main window's private messages.
 constexpr UINT WM_SETTINGCLOSED = WM_APP + 1;
 constexpr UINT WM_OPENSETTING = WM_APP + 2;
+// The tray icon's notifications; lParam carries the mouse message.
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+
+// The cleaning captions, by mode.
+extern const wchar_t* const kCleaningClickText;
+extern const wchar_t* const kCleaningKeyText;
+
+// Command ids of PopupMenu1's items; the cleaning items carry their Tag.
+enum TPopupItem : UINT {
+  popReset = 100,
+  popBigCursor,
+  popKeyboard,
+  popTrackball,
+  popSetting,
+  popExit,
+};
 
 // Converts a physical screen point to a logical one for the window's DPI
 // context; nullptr when the system has neither variant.
@@ -35,10 +53,28 @@ class TMV_MainF : public TForm {
   // Removes both low-level hooks; with aInit true installs them again.
   void HookProc(bool aInit);
 
+  // Tray icon and its menu.
+  void TrayIcon1MouseUp(UINT button, int x, int y);
+  void ShowPopupMenu(int x, int y);
+  void RunMenuItem(UINT item);
+  HMENU PopupMenu1() const { return popupMenu_; }
+  TTrayIcon TrayIcon1;
+
+  // Reloads the system cursors and reinstalls the hooks.
+  void popResetClick();
+  // Switches the big cursor on or off (also start-up and the big-cursor hotkey).
+  void popBigCursorClick();
+  // tag 1 keyboard cleaning, 2 mouse cleaning; 0 (no sender) ends cleaning.
+  void popCleaningClick(int tag);
   // Opens the settings window (also reached through WM_OPENSETTING).
   void popSettingClick();
-  // Switches the big cursor on or off (also the big-cursor hotkey).
-  void popBigCursorClick();
+  void popExitClick();
+  // The per-monitor labels of the cleaning overlay, first monitor first.
+  struct TLabel {
+    HWND wnd;
+    std::wstring name;
+  };
+  const std::vector<TLabel>& CleaningLabels() const { return cleaningLabels_; }
 
   TTimer tmScroll;
   TTimer tmCancel;
@@ -55,10 +91,17 @@ class TMV_MainF : public TForm {
  private:
   void FormCreate();
   void FormDestroy();
-  void tmCursorHideTimer();
+  void tmRegChangeTimer();
+  void CreatePopupMenu1();
+  void StartCleaning(int tag);
+  void EndCleaning();
 
   bool FLOCKH = false;
   class TACFSndInpThread* FACFSndInpThread = nullptr;
+  class TACFRegMonThread* FACFRegMonThread = nullptr;
+  HMENU popupMenu_ = nullptr;
+  std::vector<TLabel> cleaningLabels_;
+  HFONT cleaningFont_ = nullptr;
   bool created_ = false;
   bool destroyed_ = false;
 };

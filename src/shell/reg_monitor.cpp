@@ -1,0 +1,33 @@
+#include "shell/reg_monitor.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kWatchedChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_ATTRIBUTES |
+                                  REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_SECURITY;  // 0x0F
+
+void Arm(HKEY key, HANDLE event) { RegNotifyChangeKeyValue(key, TRUE, kWatchedChanges, event, TRUE); }
+
+}  // namespace
+
+void TACFRegMonThread::Execute() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, subkey_, 0, KEY_READ | KEY_NOTIFY, &key) != ERROR_SUCCESS) return;
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"RegMonitorChange");
+  if (!event) {
+    RegCloseKey(key);
+    return;
+  }
+  Arm(key, event);
+  while (!Terminated()) {
+    if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) {
+      Synchronize(onChange_);
+      ResetEvent(event);
+      Arm(key, event);
+    }
+    Sleep(100);
+  }
+  CloseHandle(event);
+  RegCloseKey(key);
+}

@@ -1,0 +1,198 @@
+// The tray menu, the left-click actions, the cleaning overlay and the
+// Control Panel monitor, on a real main window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+
+#include "hooks/hook_state.h"
+#include "overlays/cursor_form.h"
+#include "overlays/logic/cursor_state.h"
+#include "platform/timers.h"
+#include "platform/win32/thread.h"
+#include "settings/setting.h"
+#include "settings/settings_file.h"
+#include "shell/main_form.h"
+#include "shell/reg_monitor.h"
+#include "win_test_util.h"
+
+namespace {
+
+std::wstring MenuText(HMENU menu, UINT pos) {
+  wchar_t buf[128]{};
+  GetMenuStringW(menu, pos, buf, 128, MF_BYPOSITION);
+  return buf;
+}
+
+class ShellWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::make_unique<ScratchDir>(L"\u30B7\u30A7\u30EB");
+    IniFileName = dir_->File(L"Movaly.ini");
+    CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+    TACFSetting s = DefaultSetting();
+    s.TermHotKeyModi = MOD_CONTROL | MOD_ALT;
+    s.TermHotKeyCode = 'Q';
+    ASSERT_TRUE(SaveSettingTo(s, IniFileName));
+    savedTitle_ = Application.Title;
+    Application.Title = L"MovalyShellTest";
+    form_ = std::make_unique<TMV_MainF>();
+    MV_MainF = form_.get();
+    form_->Create();
+    ASSERT_FALSE(Application.Terminated());
+  }
+  void TearDown() override {
+    form_.reset();
+    MV_MainF = nullptr;
+    PumpFor(30);
+    Application.Initialize(GetModuleHandleW(nullptr));
+    Application.Title = savedTitle_;
+    dir_.reset();
+  }
+  void TrayClick(UINT mouseMessage) {
+    SendMessageW(form_->Handle(), WM_TRAYNOTIFY, 1, static_cast<LPARAM>(mouseMessage));
+  }
+
+  std::unique_ptr<ScratchDir> dir_;
+  std::unique_ptr<TMV_MainF> form_;
+  std::wstring savedTitle_;
+};
+
+TEST_F(ShellWin, MenuCaptionsOrderAndBigCursorCheck) {
+  HMENU menu = form_->PopupMenu1();
+  ASSERT_EQ(GetMenuItemCount(menu), 5);
+  EXPECT_EQ(MenuText(menu, 0), L"再初期化(&R)");
+  EXPECT_EQ(MenuText(menu, 1), L"巨大マウスカーソル(&B)");
+  EXPECT_EQ(MenuText(menu, 2), L"掃除(&C)");
+  EXPECT_EQ(MenuText(menu, 3), L"設定(&S)");
+  EXPECT_EQ(MenuText(menu, 4), L"終了(&X)");
+  HMENU cleaning = GetSubMenu(menu, 2);
+  ASSERT_NE(cleaning, nullptr);
+  ASSERT_EQ(GetMenuItemCount(cleaning), 2);
+  EXPECT_EQ(MenuText(cleaning, 0), L"キーボード(&K)");
+  EXPECT_EQ(MenuText(cleaning, 1), L"マウス／トラックボール(&M)");
+
+  const bool before = BigCurOn;
+  CursorKeyHidden = true;
+  form_->RunMenuItem(popBigCursor);
+  EXPECT_NE(BigCurOn.load(), before);
+  EXPECT_EQ((GetMenuState(menu, popBigCursor, MF_BYCOMMAND) & MF_CHECKED) != 0, BigCurOn.load());
+  EXPECT_FALSE(CursorKeyHidden);
+  EXPECT_TRUE(CursorRefresh);
+  form_->RunMenuItem(popBigCursor);
+  EXPECT_EQ(BigCurOn.load(), before);
+  EXPECT_EQ(GetMenuState(menu, popBigCursor, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+TEST_F(ShellWin, LeftClickActions) {
+  // 0: nothing; 5: big cursor; 6: reset reinstalls the hooks.
+  Setting.TrayLeftClick = 0;
+  const bool big = BigCurOn;
+  TrayClick(WM_LBUTTONUP);
+  EXPECT_EQ(BigCurOn.load(), big);
+  Setting.TrayLeftClick = 5;
+  TrayClick(WM_LBUTTONUP);
+  EXPECT_NE(BigCurOn.load(), big);
+  TrayClick(WM_LBUTTONDOWN);  // only the release counts
+  EXPECT_NE(BigCurOn.load(), big);
+  form_->RunMenuItem(popBigCursor);
+
+  Setting.TrayLeftClick = 6;
+  const std::uintptr_t oldHook = MouseHookHandle;
+  TrayClick(WM_LBUTTONUP);
+  EXPECT_NE(MouseHookHandle, 0u);
+  EXPECT_NE(KeyboardHookHandle, 0u);
+  (void)oldHook;
+
+  // 2: the settings window takes the icon and the hotkeys while it is open.
+  Setting.TrayLeftClick = 2;
+  ASSERT_TRUE(form_->TrayIcon1.Visible());
+  ASSERT_NE(TermHotKeyAtom, 0);
+  TrayClick(WM_LBUTTONUP);
+  EXPECT_FALSE(form_->TrayIcon1.Visible());
+  EXPECT_EQ(TermHotKeyAtom, 0);
+  PumpFor(50);  // it closes at once for now and gives them back
+  EXPECT_TRUE(form_->TrayIcon1.Visible());
+  EXPECT_NE(TermHotKeyAtom, 0);
+
+  // 7: exit.
+  Setting.TrayLeftClick = 7;
+  TrayClick(WM_LBUTTONUP);
+  EXPECT_TRUE(Application.Terminated());
+}
+
+TEST_F(ShellWin, CleaningOverlayCoversEveryMonitorAndGoesAway) {
+  for (int tag : {1, 2}) {
+    form_->popCleaningClick(tag);
+    EXPECT_EQ(CleaningMode, tag);
+    EXPECT_EQ(MV_CursorF->AlphaBlendValue(), CursorFormCleaning);
+    const RECT r = MV_CursorF->BoundsRect();
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    EXPECT_TRUE(MV_CursorF->CursorNone());
+
+    const auto& labels = form_->CleaningLabels();
+    ASSERT_EQ(static_cast<int>(labels.size()), GetSystemMetrics(SM_CMONITORS));
+    EXPECT_EQ(labels[0].name, L"lblCleaningMsg0");
+    wchar_t text[128]{};
+    GetWindowTextW(labels[0].wnd, text, 128);
+    EXPECT_STREQ(text, tag == 1 ? L"掃除が終了したらクリックして下さい。" : L"掃除が終了したら何かキーを押下して下さい。");
+    // Centred on its monitor, within a pixel of rounding.
+    RECT lr;
+    GetWindowRect(labels[0].wnd, &lr);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(labels[0].wnd, MONITOR_DEFAULTTONEAREST), &mi);
+    EXPECT_LE(std::abs((lr.left + lr.right) - (mi.rcMonitor.left + mi.rcMonitor.right)), 2);
+    EXPECT_LE(std::abs((lr.top + lr.bottom) - (mi.rcMonitor.top + mi.rcMonitor.bottom)), 2);
+    EXPECT_GT(lr.right - lr.left, 100);
+
+    const HWND first = labels[0].wnd;
+    form_->popCleaningClick(0);
+    EXPECT_EQ(CleaningMode, 0);
+    EXPECT_TRUE(form_->CleaningLabels().empty());
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(MV_CursorF->AlphaBlendValue(), CursorFormParked);
+    const RECT parked = MV_CursorF->BoundsRect();
+    EXPECT_EQ(parked.right - parked.left, 1);
+  }
+}
+
+TEST(RegMonitorWin, ABurstOfChangesGivesOneRefresh) {
+  const wchar_t* subkey = L"Software\\MovalyTest\\Watched";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  int refreshes = 0;
+  DWORD lastChange = 0, refreshedAt = 0;
+  TTimer* self = nullptr;
+  TTimer probe(300, [&] {
+    self->SetEnabled(false);  // one-shot, like tmRegChange
+    ++refreshes;
+    refreshedAt = GetTickCount();
+  });
+  self = &probe;
+  auto* monitor = new TACFRegMonThread(
+      [&] {
+        probe.SetEnabled(false);
+        probe.SetEnabled(true);
+      },
+      subkey);
+  monitor->Start();
+  PumpFor(200);
+  for (DWORD i = 0; i < 10; ++i) {
+    RegSetValueExW(key, L"Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i);
+    lastChange = GetTickCount();
+    PumpFor(50);
+  }
+  PumpFor(700);
+  FreeThread(monitor);
+  RegCloseKey(key);
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\MovalyTest");
+  // One refresh, 300 ms after the last change plus the monitor's 100 ms poll.
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_GE(refreshedAt - lastChange, 290u);
+}
+
+}  // namespace
