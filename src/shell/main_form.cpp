@@ -99,11 +99,6 @@ void TMV_MainF::CreateParams(TCreateParams& p) {
 void TMV_MainF::Create() {
   if (created_) return;
   created_ = true;
-  CreateHandle();
-  SetAlphaBlendValue(0);
-  TrayIcon1.Attach(Handle(), WM_TRAYNOTIFY,
-                   static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
   FormCreate();
 }
 
@@ -126,6 +121,12 @@ void TMV_MainF::FormCreate() {
   }
 
   try {
+    // The window comes only now, so a second copy never makes one.
+    CreateHandle();
+    SetAlphaBlendValue(0);
+    TrayIcon1.Attach(Handle(), WM_TRAYNOTIFY,
+                     static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     if (!SupportedSystem() || ColourDepth(Handle()) < 32) throw EMovalyError(kEnvironmentErrorText);
     MainWndHandle = reinterpret_cast<std::uintptr_t>(Handle());
     ResetHookEngineState();

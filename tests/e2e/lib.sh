@@ -295,7 +295,24 @@ e2e_xwatch_ready() {
   grep -q PropertyNotify "$XWATCH_LOG"
 }
 
-e2e_mapped_windows() { grep -A1 '^MapNotify' "$XWATCH_LOG" | grep -o 'window 0x[0-9a-f]*, override [A-Z]*' || true; }
+e2e_mapped_windows() {
+  local line id
+  grep -A1 '^MapNotify' "$XWATCH_LOG" | grep -o 'window 0x[0-9a-f]*, override [A-Z]*' | while read -r line; do
+    id=$(printf '%s' "$line" | grep -o '0x[0-9a-f]*')
+    e2e_is_wine_tray "$id" || printf '%s\n' "$line"
+  done || true
+}
+
+# Wine's own tray window (explorer.exe), where our tray icon shows when no
+# desktop panel takes it: the shell's window, not one of ours. The mapped id
+# may be the window manager's frame around it.
+e2e_is_wine_tray() {
+  local id=$1 child
+  for child in "$id" $(xwininfo -children -id "$id" 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
+    xprop -id "$child" WM_CLASS 2>/dev/null | grep -q '"explorer.exe"' && return 0
+  done
+  return 1
+}
 
 # e2e_field LINE KEY: the value of KEY=... in a tab-separated probe line.
 e2e_field() {
