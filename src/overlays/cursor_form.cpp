@@ -78,7 +78,16 @@ Wnd CursorWindow() { return CursorFormHandle; }
 std::uint8_t CursorWindowAlpha() { return MV_CursorF ? MV_CursorF->AlphaBlendValue() : 0; }
 
 void SetCursorWindowAlpha(std::uint8_t alpha) {
-  if (MV_CursorF) MV_CursorF->SetAlphaBlendValue(alpha);
+  if (!MV_CursorF) return;
+  MV_CursorF->SetAlphaBlendValue(alpha);
+  // Engaged over the pointer (1 anchor, 2 cover) the window must be hit by
+  // the pointer, or neither its cursor shows nor is it the window at the
+  // point; parked or as the cleaning screen it lets the pointer through.
+  HWND wnd = MV_CursorF->Handle();
+  const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+  const bool engaged = alpha == CursorFormWheelAnchor || alpha == CursorFormCover;
+  const LONG_PTR wanted = engaged ? (ex & ~static_cast<LONG_PTR>(WS_EX_TRANSPARENT)) : (ex | WS_EX_TRANSPARENT);
+  if (wanted != ex) SetWindowLongPtrW(wnd, GWL_EXSTYLE, wanted);
 }
 
 void EngageCursorWindow(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
