@@ -12,6 +12,7 @@
 #include "platform/win32/thread.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
+#include "settings/system_params.h"
 #include "shell/main_form.h"
 #include "shell/reg_monitor.h"
 #include "win_test_util.h"
@@ -157,6 +158,46 @@ TEST_F(ShellWin, CleaningOverlayCoversEveryMonitorAndGoesAway) {
     const RECT parked = MV_CursorF->BoundsRect();
     EXPECT_EQ(parked.right - parked.left, 1);
   }
+}
+
+TEST_F(ShellWin, SessionLockAndHotkeys) {
+  HWND w = form_->Handle();
+  SendMessageW(w, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+  EXPECT_TRUE(ForceSysCursor);
+  EXPECT_FALSE(CurHidden);  // the defaults are in force while locked
+  SendMessageW(w, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0);
+  EXPECT_FALSE(ForceSysCursor);
+  EXPECT_TRUE(CurHidden);  // blank until the tracker's next pass
+  SendMessageW(w, WM_WTSSESSION_CHANGE, WTS_SESSION_LOGON, 0);  // others change nothing
+  EXPECT_FALSE(ForceSysCursor);
+
+  // The suspend hotkey is registered only with a wheel button.
+  Setting.WheelButton = 3;
+  Setting.ChatChangeMode = 2;
+  Setting.HookHotKeyModi = MOD_CONTROL | MOD_ALT;
+  Setting.HookHotKeyCode = 'J';
+  RegisterHotKeys(true);
+  ASSERT_NE(HookHotKeyAtom, 0);
+  SendMessageW(w, WM_HOTKEY, HookHotKeyAtom, 0);
+  EXPECT_EQ(Setting.WheelButton, 0);
+  EXPECT_EQ(Setting.ChatChangeMode, 0);
+  SendMessageW(w, WM_HOTKEY, HookHotKeyAtom, 0);
+  EXPECT_EQ(Setting.WheelButton, 3);
+  EXPECT_EQ(Setting.ChatChangeMode, 2);
+
+  // Unknown private messages are swallowed and change nothing.
+  WheelState = wsArmed;
+  EXPECT_EQ(SendMessageW(w, WM_APP, 7, 0), 0);
+  EXPECT_EQ(SendMessageW(w, WM_APP, 5, 99), 0);
+  EXPECT_EQ(WheelState, wsArmed);
+  SendMessageW(w, WM_APP, 9, 0);
+  EXPECT_EQ(WheelState, wsIdle);
+
+  // A settings window closing while the program ends brings nothing back.
+  RegisterHotKeys(false);
+  Application.Terminate();
+  SendMessageW(w, WM_SETTINGCLOSED, 0, 0);
+  EXPECT_EQ(TermHotKeyAtom, 0);
 }
 
 TEST(RegMonitorWin, ABurstOfChangesGivesOneRefresh) {
