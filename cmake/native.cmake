@@ -2,7 +2,8 @@
 # driver that also runs the Windows tiers under Wine.
 enable_testing()
 
-add_library(movaly_fake STATIC tests/fake/fake_platform.cpp tests/fake/fake_cursor.cpp tests/fake/fake_window.cpp)
+add_library(movaly_fake STATIC tests/fake/fake_platform.cpp tests/fake/fake_cursor.cpp tests/fake/fake_window.cpp
+            tests/fake/fake_input.cpp)
 target_include_directories(movaly_fake PUBLIC tests/fake src)
 
 # The fuzz preset builds only the libFuzzer target (clang, sanitizers on).

@@ -1,6 +1,7 @@
 #include "hooks/hook_procs.h"
 
 #include "hooks/hook_state.h"
+#include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
 #include "shell/main_form.h"
 
@@ -16,7 +17,10 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(hook, code, wParam, lParam);
 }
 
-// Until the keyboard rules exist, every key goes on unchanged.
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return CallNextHookEx(reinterpret_cast<HHOOK>(KeyboardHookHandle), code, wParam, lParam);
+  const HHOOK hook = reinterpret_cast<HHOOK>(KeyboardHookHandle);
+  if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
+  const auto* kb = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+  if (KeyboardHookEngine(static_cast<std::uint32_t>(wParam), kb->vkCode) == TVerdict::Swallow) return 1;
+  return CallNextHookEx(hook, code, wParam, lParam);
 }

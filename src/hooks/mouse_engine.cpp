@@ -1,7 +1,9 @@
 #include "hooks/mouse_engine.h"
 
+#include "hooks/chattering.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "hooks/motion_control.h"
 #include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_set.h"
 #include "overlays/logic/cursor_state.h"
@@ -123,7 +125,7 @@ TVerdict StateMachine(const TMouseEvent& e) {
         PostMain(APP_WHEEL, WHEEL_START);
         return TVerdict::Swallow;
       }
-      return TVerdict::Pass;  // moves go to the cursor motion control once it exists
+      return move ? CursorMotionStep(e.Pt) : TVerdict::Pass;
 
     case wsWaitStart:
     case wsArmed:
@@ -197,11 +199,8 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
     return TVerdict::Pass;
   }
 
-  if (Setting.ChatChangeMode == 1 || Setting.ChatChangeMode == 2) {
-    // The chattering filter owns every event while it is on; until it is
-    // built the events go on unchanged.
-    return TVerdict::Pass;
-  }
+  // The chattering filter owns every event while it is on.
+  if (TVerdict chat = TVerdict::Pass; ChatteringFilter(e, chat)) return chat;
 
   IdleReset();
   ArmMarkReset();
@@ -222,6 +221,7 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
     }
     SavedCursorAlpha = 0;
   }
+  if (press) AxisRetakeAtPress();
   if (release) {
     if (WheelState == wsWheel && SavedCursorAlpha != 0) {
       plat::SetCursorWindowAlpha(SavedCursorAlpha);

@@ -4,8 +4,10 @@
 
 #include <exception>
 
+#include "hooks/chattering.h"
 #include "hooks/hook_procs.h"
 #include "hooks/hook_state.h"
+#include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
@@ -74,9 +76,9 @@ TMV_MainF::TMV_MainF()
       tmCancel(500, [] { tmCancelTimer(); }),
       tmRegChange(300, [this] { tmRegChangeTimer(); }),
       tmCursorHide(1000, [] { CursorHideTick(); }),
-      tmShift(300, nullptr),
-      tmCtrl(300, nullptr),
-      tmChat(100, nullptr) {
+      tmShift(300, [] { tmShiftTimer(); }),
+      tmCtrl(300, [] { tmCtrlTimer(); }),
+      tmChat(100, [] { tmChatTimer(); }) {
   tmCursorHide.Tag = -1;
   CreatePopupMenu1();
 }

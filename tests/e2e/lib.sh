@@ -230,7 +230,7 @@ e2e_scenario_init() {
 }
 
 e2e_on_exit() {
-  local rc=$? pid
+  local rc=$? pid cmd
   trap - EXIT
   if [ $rc -ne 0 ] && [ -n "${E2E_RUN:-}" ]; then
     e2e_screenshot || true
@@ -240,8 +240,16 @@ e2e_on_exit() {
   for pid in "${E2E_PIDS[@]}"; do
     e2e_stop_pid "$pid" 2000 || echo "warning: process $pid would not stop" >&2
   done
+  for cmd in "${E2E_CLEANUPS[@]}"; do
+    eval "$cmd" || echo "warning: clean-up '$cmd' failed" >&2
+  done
   exit $rc
 }
+
+# e2e_on_cleanup CMD: runs CMD (with eval) when the script ends, after its
+# processes are stopped; for what a scenario changes in the shared prefix.
+E2E_CLEANUPS=()
+e2e_on_cleanup() { E2E_CLEANUPS+=("$1"); }
 
 e2e_pass() { echo "PASS: $E2E_NAME${1:+ ($1)}"; }
 

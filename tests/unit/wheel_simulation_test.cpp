@@ -12,8 +12,10 @@
 #include "fake_cursor.h"
 #include "fake_platform.h"
 #include "fake_window.h"
+#include "hooks/chattering.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "hooks/motion_control.h"
 #include "hooks/mouse_engine.h"
 #include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_state.h"
@@ -52,7 +54,8 @@ class Simulation {
  public:
   explicit Simulation(unsigned seed) : rng_(seed) {}
 
-  void Configure() {
+  // chatMode 1 or 2 switches a chattering mode on, with random tables.
+  void Configure(int chatMode = 0) {
     fake::Reset();
     fake::ResetWindows();
     fake::ResetCursor();
@@ -63,9 +66,20 @@ class Simulation {
     Setting.WheelCursorMode = Pick(0, 3);
     Setting.WheelVertical = Pick(0, 3) ? 25 : -10;
     Setting.WheelStartTime = Pick(1, 6);
+    chatMode_ = chatMode;
+    if (chatMode != 0) {
+      Setting.ChatChangeMode = chatMode;
+      for (std::int32_t* f : {&Setting.ChatChangeBtn1, &Setting.ChatChangeBtn2, &Setting.ChatChangeBtn3,
+                              &Setting.ChatChangeBtn4, &Setting.ChatChangeBtn5})
+        *f = Pick(-1, 6);
+      Setting.ChatteringBtn = Pick(0, 4);
+      Setting.ChatteringTime = Pick(10, 300);
+    }
     MouseSwapped = false;
     UpdateButtonMessages();
     ResetHookEngineState();
+    ResetChatteringState();
+    ResetMotionControlState();
     ResetCursorState();
     QueueDropped = 0;
     MainWndHandle = kMain;
@@ -78,6 +92,7 @@ class Simulation {
     deadlines_ = {};
     app_ = {};
     physical_ = {};
+    scheduled_.clear();
   }
 
   // One step is one millisecond: the user's input at human rates, the main
@@ -105,7 +120,13 @@ class Simulation {
         const int dx = Pick(0, 2) ? Pick(-4, 4) : 0, dy = Pick(0, 2) ? Pick(-30, 30) : 0;
         Hook({MOVE, {fake::Cursor.x + dx, fake::Cursor.y + dy}, 0, 0, 0});
       }
-      if (Pick(0, 999) < 4) PressOrRelease(Pick(0, 1));
+      if (Pick(0, 999) < 4) PressOrRelease(Pick(0, 1), t);
+      if (chatMode_ != 0) {
+        for (const Scheduled& s : scheduled_)
+          if (s.at == t) SetButton(s.button, s.press);
+        // The suspend hotkey now and then switches the filter off or on mid-click.
+        if (Pick(0, 1999) == 0) ToggleHookSuspend();
+      }
       if (Pick(0, 999) < 2) Hook({WHEEL, fake::Cursor, 120u << 16, 0, 0});
       if (Pick(0, 9) < 7) DeliverPosted();
       FireDueTimers(t);
@@ -118,9 +139,9 @@ class Simulation {
   }
 
   void FireDueTimers(long t) {
-    for (plat::MainTimer id : {plat::MainTimer::Scroll, plat::MainTimer::Cancel}) {
+    for (plat::MainTimer id : {plat::MainTimer::Scroll, plat::MainTimer::Cancel, plat::MainTimer::Chat}) {
       fake::TimerState& ts = fake::Timers[id];
-      Deadline& d = deadlines_[id == plat::MainTimer::Scroll ? 0 : 1];
+      Deadline& d = deadlines_[id == plat::MainTimer::Scroll ? 0 : id == plat::MainTimer::Cancel ? 1 : 2];
       if (!ts.running || ts.interval == 0) continue;
       if (ts.starts != d.starts) {
         d.starts = ts.starts;
@@ -131,8 +152,10 @@ class Simulation {
       if (id == plat::MainTimer::Scroll) {
         fake::Cursors.pointer = Pick(0, 2) ? fake::Cursors.shared[32512] : 0x9999;
         tmScrollTimer();
-      } else {
+      } else if (id == plat::MainTimer::Cancel) {
         tmCancelTimer();
+      } else {
+        tmChatTimer();
       }
     }
   }
@@ -147,6 +170,8 @@ class Simulation {
       if (fake::Timers[plat::MainTimer::Scroll].running) tmScrollTimer();
       if (fake::Timers[plat::MainTimer::Cancel].running && fake::Timers[plat::MainTimer::Cancel].interval > 0)
         tmCancelTimer();
+      if (fake::Timers[plat::MainTimer::Chat].running && fake::Timers[plat::MainTimer::Chat].interval > 0)
+        tmChatTimer();
       if (WheelState == wsWheel || WheelState == wsArmed || WheelState == wsWaitStart) {
         // A click of the wheel button ends wheel mode the way a user would.
         const Button& b = kButtons[Setting.WheelButton - 1];
@@ -168,7 +193,16 @@ class Simulation {
  private:
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
-  void PressOrRelease(bool press) { SetButton(Pick(0, 4), press); }
+  void PressOrRelease(bool press, long t) {
+    const int b = Pick(0, 4);
+    if (chatMode_ != 0 && !press && physical_[b] && Pick(0, 1)) {
+      // A worn switch: the release bounces once before it settles.
+      const long again = t + Pick(1, 20);
+      scheduled_.push_back({again, b, true});
+      scheduled_.push_back({again + Pick(1, 20), b, false});
+    }
+    SetButton(b, press);
+  }
 
   void SetButton(int b, bool press) {
     if (physical_[b] == press) return;
@@ -246,7 +280,14 @@ class Simulation {
     unsigned starts = 0;
     long at = 0;
   };
-  std::array<Deadline, 2> deadlines_{};
+  std::array<Deadline, 3> deadlines_{};
+  int chatMode_ = 0;
+  struct Scheduled {
+    long at;
+    int button;
+    bool press;
+  };
+  std::vector<Scheduled> scheduled_;
   bool inWheel_ = false;
   long appPresses_ = 0, doublePresses_ = 0, strayReleases_ = 0;
 };
@@ -270,6 +311,29 @@ TEST(WheelSimulation, NoButtonIsLeftHeldForApplications) {
   EXPECT_GT(f.wheelModes, 0);
   EXPECT_EQ(f.stuckRuns, 0);
   EXPECT_EQ(f.notIdleRuns, 0);
+}
+
+// The same with a chattering mode on: bouncing releases, the bounce window's
+// timer and the suspend hotkey switching the filter mid-click.
+TEST(WheelSimulation, ChatteringModesLeaveNoButtonHeld) {
+  for (int mode : {1, 2}) {
+    Findings f;
+    for (unsigned seed = 1; seed <= 2000; ++seed) {
+      Simulation sim(seed * 7919u + static_cast<unsigned>(mode));
+      sim.Configure(mode);
+      sim.Run(1000, f);
+      const long before = f.stuckRuns;
+      sim.Settle(f);
+      if (f.stuckRuns != before && std::getenv("SIM_LIST")) std::printf("stuck seed %u mode %d\n", seed, mode);
+    }
+    std::printf("chattering mode %d: %ld events, %ld presses reached applications, %ld double presses, "
+                "%ld stray releases, %ld ring items dropped, %ld runs left a button held, %ld runs not idle\n",
+                mode, f.events, f.appPresses, f.doublePresses, f.strayReleases, f.dropped, f.stuckRuns,
+                f.notIdleRuns);
+    EXPECT_GT(f.appPresses, 0);
+    EXPECT_EQ(f.stuckRuns, 0) << "mode " << mode;
+    EXPECT_EQ(f.notIdleRuns, 0) << "mode " << mode;
+  }
 }
 
 // Realistic rates: a 1000 Hz mouse moving steadily in wheel mode with the

@@ -138,8 +138,13 @@ std::string Decode(UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// Moves come in floods; only scenarios that ask for them get them.
+bool g_logMoves = false;
+
 void LogMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (const char* name = MessageNameOf(msg)) {
+  const char* name = MessageNameOf(msg);
+  if (!name && msg == WM_MOUSEMOVE && g_logMoves) name = "WM_MOUSEMOVE";
+  if (name) {
     Log("win=" + Name(NameOf(hwnd)) + " msg=" + name + " wp=" + Hex(wp) +
         " lp=" + Hex(static_cast<ULONG_PTR>(lp)) + Decode(msg, wp, lp));
   }
@@ -266,12 +271,20 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// ScrollLock, NumLock and CapsLock as this thread sees them, as three digits.
+// Only the thread with the focus has them right under Wine, so they are
+// read here, in the hook of the focused probe, not by a separate command.
+std::string Lamps() {
+  return Num(GetKeyState(VK_SCROLL) & 1) + Num(GetKeyState(VK_NUMLOCK) & 1) + Num(GetKeyState(VK_CAPITAL) & 1);
+}
+
 LRESULT CALLBACK KeyHook(int code, WPARAM wp, LPARAM lp) {
   if (code == HC_ACTION) {
     auto k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
     const char* name = MessageNameOf(static_cast<UINT>(wp));
     Log("hook=keys msg=" + (name ? std::string(name) : Hex(wp)) + " vk=" + Hex(k->vkCode) +
-        " scan=" + Hex(k->scanCode) + " flags=" + Hex(k->flags) + " time=" + Num(k->time));
+        " scan=" + Hex(k->scanCode) + " flags=" + Hex(k->flags) + " time=" + Num(k->time) +
+        " lamps=" + Lamps());
   }
   return CallNextHookEx(nullptr, code, wp, lp);
 }
@@ -314,6 +327,8 @@ int RunWindows(int argc, wchar_t** argv) {
       hookKeys = true;
     } else if (a == L"--hook-mouse") {
       hookMouse = true;
+    } else if (a == L"--log-moves") {
+      g_logMoves = true;
     } else if (const WindowKind* k = FindKind(a)) {
       kinds.push_back(k);
     } else {

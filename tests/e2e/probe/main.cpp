@@ -78,7 +78,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {L"windows", probe::ListWindows,
-     "windows                      every top-level window, one per line (TSV)"},
+     "windows [--children]         every top-level window, one per line (TSV), with its\n"
+     "                             child windows as control lines (dialogs always)"},
     {L"wait-window", probe::WaitWindow,
      "wait-window [--class C] [--title T] [--timeout MS] [--gone]\n"
      "                             wait until such a window exists (or none is left)"},
@@ -86,8 +87,13 @@ constexpr Command kCommands[] = {
      "wait-exit PID [--timeout MS] wait for a process to end; prints its exit code and the tick"},
     {L"watch", probe::WatchWindows,
      "watch LOG                    log top-level windows of other processes as they come and go"},
+    {L"post", probe::PostToWindow,
+     "post CLASS MSG WPARAM LPARAM post a message to the first window of CLASS (numbers: 12 or 0xc)"},
+    {L"cursor", probe::CursorPosition, "cursor                       the pointer's position"},
+    {L"menus", probe::ListMenus,
+     "menus                        the items of every open pop-up menu (TSV)"},
     {L"window", probe::RunWindows,
-     "window LOG [KIND...] [--hook-keys] [--hook-mouse]\n"
+     "window LOG [KIND...] [--hook-keys] [--hook-mouse] [--log-moves]\n"
      "                             open input-logging windows (default kind: plain; kinds:\n"
      "                             plain bars scrollpane directui chain owncursor)"},
 };

@@ -39,11 +39,16 @@ void Err(std::string_view text);
 std::wstring NativePath(std::wstring_view path);
 
 std::string DescribeWindow(HWND hwnd);
+// With children: every child window as a control line, not only a dialog's.
+std::string DescribeWindow(HWND hwnd, bool children);
 
 int ListWindows(int argc, wchar_t** argv);
 int WaitWindow(int argc, wchar_t** argv);
 int WaitExit(int argc, wchar_t** argv);
 int RunWindows(int argc, wchar_t** argv);
 int WatchWindows(int argc, wchar_t** argv);
+int PostToWindow(int argc, wchar_t** argv);
+int CursorPosition(int argc, wchar_t** argv);
+int ListMenus(int argc, wchar_t** argv);
 
 }  // namespace probe

@@ -60,9 +60,18 @@ struct Filter {
   }
 };
 
+std::string ScreenRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) +
+         "," + std::to_string(r.bottom - r.top);
+}
+
 }  // namespace
 
-std::string DescribeWindow(HWND hwnd) {
+std::string DescribeWindow(HWND hwnd) { return DescribeWindow(hwnd, false); }
+
+std::string DescribeWindow(HWND hwnd, bool children) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   RECT r{};
@@ -74,24 +83,33 @@ std::string DescribeWindow(HWND hwnd) {
                      "\towner=" + Hex(reinterpret_cast<ULONG_PTR>(GetWindow(hwnd, GW_OWNER))) +
                      "\trect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
                      std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) +
-                     "\tclass=" + Escaped(cls) + "\ttitle=" + Escaped(TextOf(hwnd)) + "\n";
-  if (cls == L"#32770") {
+                     "\tclass=" + Escaped(cls) + "\ttitle=" + Escaped(TextOf(hwnd));
+  // Layered windows carry their opacity (0-255) as well.
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if ((GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+      GetLayeredWindowAttributes(hwnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+    line += "\talpha=" + std::to_string(alpha);
+  line += "\n";
+  if (children || cls == L"#32770") {
     std::vector<HWND> children;
     EnumChildWindows(hwnd, CollectChild, reinterpret_cast<LPARAM>(&children));
     for (HWND c : children) {
       line += "control\tparent=" + Hex(reinterpret_cast<ULONG_PTR>(hwnd)) +
               "\tid=" + std::to_string(GetDlgCtrlID(c)) +
               "\tvisible=" + (IsWindowVisible(c) ? "1" : "0") +
-              "\tclass=" + Escaped(ClassOf(c)) + "\ttext=" + Escaped(TextOf(c)) + "\n";
+              "\trect=" + ScreenRect(c) + "\tclass=" + Escaped(ClassOf(c)) +
+              "\ttext=" + Escaped(TextOf(c)) + "\n";
     }
   }
   return line;
 }
 
-int ListWindows(int argc, wchar_t**) {
-  if (argc != 0) return kUsage;
+int ListWindows(int argc, wchar_t** argv) {
+  bool children = argc == 1 && std::wstring_view(argv[0]) == L"--children";
+  if (argc != 0 && !children) return kUsage;
   std::string all;
-  for (HWND hwnd : TopLevelWindows()) all += DescribeWindow(hwnd);
+  for (HWND hwnd : TopLevelWindows()) all += DescribeWindow(hwnd, children);
   Out(all);
   return kOk;
 }

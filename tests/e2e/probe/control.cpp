@@ -1,0 +1,102 @@
+// Acting on other programs from inside the Wine session: posting a message
+// to a window, reading the pointer, reading an open pop-up menu.
+#include "probe.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace probe {
+namespace {
+
+// Decimal or 0x-prefixed hexadecimal; false on anything else.
+bool ParseNumber(const wchar_t* text, unsigned long long& value) {
+  wchar_t* end = nullptr;
+  value = std::wcstoull(text, &end, 0);
+  return end && end != text && *end == L'\0';
+}
+
+BOOL CALLBACK CollectMenuWindow(HWND hwnd, LPARAM param) {
+  wchar_t cls[16] = {};
+  GetClassNameW(hwnd, cls, 16);
+  if (std::wcscmp(cls, L"#32768") == 0 && IsWindowVisible(hwnd))
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+std::string MenuItems(HMENU menu, int depth) {
+  std::string out;
+  int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 255;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) {
+      out += "item\tdepth=" + std::to_string(depth) + "\tindex=" + std::to_string(i) +
+             "\terror=" + std::to_string(GetLastError()) + "\n";
+      continue;
+    }
+    out += "item\tdepth=" + std::to_string(depth) + "\tindex=" + std::to_string(i) +
+           "\tid=" + std::to_string(info.wID) +
+           "\tchecked=" + ((info.fState & MFS_CHECKED) ? "1" : "0") +
+           "\tsubmenu=" + (info.hSubMenu ? "1" : "0") + "\ttext=" + Escaped(text) + "\n";
+    if (info.hSubMenu) out += MenuItems(info.hSubMenu, depth + 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+int PostToWindow(int argc, wchar_t** argv) {
+  if (argc != 4) return kUsage;
+  unsigned long long msg = 0, wp = 0, lp = 0;
+  if (!ParseNumber(argv[1], msg) || !ParseNumber(argv[2], wp) || !ParseNumber(argv[3], lp))
+    return kUsage;
+  HWND hwnd = FindWindowW(argv[0], nullptr);
+  if (!hwnd) {
+    Err("no window of class " + Utf8(argv[0]) + "\n");
+    return kFailed;
+  }
+  if (!PostMessageW(hwnd, static_cast<UINT>(msg), static_cast<WPARAM>(wp), static_cast<LPARAM>(lp))) {
+    Err("PostMessage failed (error " + std::to_string(GetLastError()) + ")\n");
+    return kFailed;
+  }
+  Out("posted hwnd=" + Hex(reinterpret_cast<ULONG_PTR>(hwnd)) + " msg=" + Hex(msg) +
+      " tick=" + std::to_string(GetTickCount()) + "\n");
+  return kOk;
+}
+
+int CursorPosition(int argc, wchar_t**) {
+  if (argc != 0) return kUsage;
+  POINT p{};
+  if (!GetCursorPos(&p)) return kFailed;
+  Out("cursor x=" + std::to_string(p.x) + " y=" + std::to_string(p.y) + "\n");
+  return kOk;
+}
+
+// The items of every open pop-up menu, sub-menus indented by depth. A menu
+// of another process may not be readable: the items then carry an error.
+int ListMenus(int argc, wchar_t**) {
+  if (argc != 0) return kUsage;
+  std::vector<HWND> windows;
+  EnumWindows(CollectMenuWindow, reinterpret_cast<LPARAM>(&windows));
+  if (windows.empty()) {
+    Err("no open menu\n");
+    return kFailed;
+  }
+  std::string out;
+  for (HWND hwnd : windows) {
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(hwnd, MN_GETHMENU, 0, 0));
+    out += DescribeWindow(hwnd);
+    out += "menu\thmenu=" + Hex(reinterpret_cast<ULONG_PTR>(menu)) +
+           "\tcount=" + std::to_string(menu ? GetMenuItemCount(menu) : -1) + "\n";
+    if (menu) out += MenuItems(menu, 0);
+  }
+  Out(out);
+  return kOk;
+}
+
+}  // namespace probe

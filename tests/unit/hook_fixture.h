@@ -1,0 +1,66 @@
+// A fresh hook engine over the in-memory platform, for the input filters'
+// tests: default settings, everything idle, the pointer at (100, 100).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fake_cursor.h"
+#include "fake_input.h"
+#include "fake_platform.h"
+#include "fake_window.h"
+#include "hooks/chattering.h"
+#include "hooks/hook_state.h"
+#include "hooks/motion_control.h"
+#include "hooks/mouse_engine.h"
+#include "overlays/logic/cursor_state.h"
+#include "ring_items.h"
+#include "settings/settings_file.h"
+#include "settings/system_params.h"
+
+class HookEngineTest : public ::testing::Test {
+ protected:
+  static constexpr std::uint32_t MOVE = 0x200, LDOWN = 0x201, LUP = 0x202, RDOWN = 0x204, RUP = 0x205,
+                                 MDOWN = 0x207, MUP = 0x208, WHEEL = 0x20A, XDOWN = 0x20B, XUP = 0x20C;
+
+  void SetUp() override {
+    fake::Reset();
+    fake::ResetWindows();
+    fake::ResetCursor();
+    fake::ResetInput();
+    Setting = DefaultSetting();
+    MouseSwapped = false;
+    UpdateButtonMessages();
+    ResetHookEngineState();
+    ResetChatteringState();
+    ResetMotionControlState();
+    ResetCursorState();
+    MainWndHandle = 0x77;
+    WheelAnchor = {100, 100};
+    fake::Cursor = {100, 100};
+    fake::WindowUnderPointer = fake::AddWindow(L"Target");
+    CleaningEndProc = nullptr;
+    HideCursorProc = nullptr;
+  }
+
+  // Other suites do not know these filters: leave them switched off.
+  void TearDown() override {
+    ResetChatteringState();
+    ResetMotionControlState();
+    fake::ResetInput();
+  }
+
+  static TMouseEvent Ev(std::uint32_t msg, plat::Point pt = {100, 100}, std::uint32_t xid = 0) {
+    return {msg, pt, xid << 16, 0, 0};
+  }
+  static TVerdict Hook(std::uint32_t msg, std::uint32_t xid = 0) { return MouseHookEngine(Ev(msg, fake::Cursor, xid)); }
+  // A move to p; a passed move takes the pointer there, as the system would.
+  static TVerdict MoveTo(plat::Point p) {
+    const TVerdict v = MouseHookEngine(Ev(MOVE, p));
+    if (v == TVerdict::Pass) fake::Cursor = p;
+    return v;
+  }
+  static std::vector<TInputQueueItem> Ring() { return PendingRingItems(); }
+  static void DrainRing() { QueueReadIndex = QueueWriteIndex.load(); }
+};
