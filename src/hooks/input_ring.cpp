@@ -29,6 +29,9 @@ plat::MouseInput WheelPressInput() {
 
 void Inject(const plat::MouseInput& in) { plat::InjectMouse(&in, 1, InjectMarker); }
 
+// The press of the replayed click in flight; sender thread only.
+plat::MouseInput ClickDown;
+
 void HideCursorWindowFirst() {
   if (SndInpHideCursorSync) SndInpHideCursorSync();
 }
@@ -64,11 +67,20 @@ bool SenderPass() {
   std::int32_t pos = NextQueueIndex(QueueReadIndex);
   const TInputQueueItem item = InputQueue[pos];
   switch (item.Kind) {
-    case qkWheelClick: {
-      const std::int32_t flags = item.Value == 0 ? WheelBtnDownFlag : WheelBtnUpFlag;
-      Inject({static_cast<std::uint32_t>(flags), WheelBtnXButton});
+    case qkWheelClick:
+      if (item.Value == 0) {
+        ClickDown = WheelPressInput();
+        Inject(ClickDown);
+      } else if (ClickDown.Flags != 0) {
+        // The release of a replayed click is the release of what was pressed,
+        // even if the buttons were swapped in between (every button's up flag
+        // is its down flag shifted once).
+        Inject({ClickDown.Flags << 1, ClickDown.Data});
+        ClickDown = {};
+      } else {
+        Inject({static_cast<std::uint32_t>(WheelBtnUpFlag), WheelBtnXButton});
+      }
       break;
-    }
     case qkWheelPress:
       HideCursorWindowFirst();
       Inject(WheelPressInput());

@@ -87,6 +87,25 @@ TEST_F(InputRing, SenderDecodesEveryKind) {
   }
 }
 
+TEST_F(InputRing, AReplayedClickReleasesWhatItPressed) {
+  // Left as the wheel button; the user swaps the buttons between the passes.
+  WheelBtnDownFlag = 0x2;
+  WheelBtnUpFlag = 0x4;
+  QueueInput(qkWheelClick, 0);
+  QueueInput(qkWheelClick, 1);
+  SenderPass();
+  WheelBtnDownFlag = 0x8;
+  WheelBtnUpFlag = 0x10;
+  SenderPass();
+  EXPECT_EQ(Injected(), (std::vector<In>{{0x2, 0}, {0x4, 0}}));
+  // The next click follows the swap.
+  QueueInput(qkWheelClick, 0);
+  QueueInput(qkWheelClick, 1);
+  SenderPass();
+  SenderPass();
+  EXPECT_EQ(Injected(), (std::vector<In>{{0x2, 0}, {0x4, 0}, {0x8, 0}, {0x10, 0}}));
+}
+
 TEST_F(InputRing, WheelRunIsOnePassAndPausesPerNotch) {
   QueueInput(qkWheel, 240);
   QueueInput(qkHWheel, 120);
