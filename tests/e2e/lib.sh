@@ -382,3 +382,16 @@ e2e_focus_probe() {
   e2e_poll 5000 eval 'grep -E "msg=WM_(SET|KILL)FOCUS" "$PROBE_LOG" | tail -n 1 | grep -q WM_SETFOCUS' ||
     e2e_fail "probe window did not get the keyboard focus"
 }
+
+# e2e_wait_movaly_up VAR: waits for the main window of the Movaly started
+# into VAR; a failure says whether that process still runs or how it ended.
+e2e_wait_movaly_up() {
+  local pid=${!1}
+  e2e_probe wait-window --class TMV_MainF --timeout 30000 >/dev/null && return 0
+  if e2e_alive "$pid"; then
+    e2e_fail "Movaly did not start: no main window after 30 s, the process still runs"
+  fi
+  E2E_EXIT_CODE=0
+  wait "$pid" || E2E_EXIT_CODE=$?
+  e2e_fail "Movaly did not start: it ended with code $E2E_EXIT_CODE and no main window ($(e2e_probe windows 2>&1 | grep -c 'class=TMV_MainF') main windows now)"
+}

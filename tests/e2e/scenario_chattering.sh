@@ -24,7 +24,7 @@ hook_buttons() {
 # --- Discarding bounces of the left button ----------------------------------
 e2e_install_movaly $'[Chattering]\nChange=2\nChatButton=0\nChatTime='"$CHAT_MS"$'\n'
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+e2e_wait_movaly_up MOVALY
 wheel_start_probe plain
 read -r AX AY < <(wheel_center plain)
 
@@ -68,7 +68,7 @@ e2e_stop_pid "$MOVALY" || e2e_fail "Movaly would not stop"
 # places; the middle button would be the wheel button if the filter let it.
 e2e_install_movaly $'[Wheel]\nButton=3\nStartTime=2\nCancelTime=20\n[Chattering]\nChange=1\nChangeButton1=2\nChangeButton2=1\nChangeButton3=0\nChangeButton4=5\nChangeButton5=5\n'
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+e2e_wait_movaly_up MOVALY
 wheel_start_probe plain
 read -r AX AY < <(wheel_center plain)
 

@@ -27,7 +27,7 @@ e2e_on_cleanup "set_swap '$original'"
 # A start delay of 1 s: a click (press and release at once) is always quick.
 e2e_install_movaly $'[Wheel]\nButton=1\nStartTime=10\nCancelTime=20\n'
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+e2e_wait_movaly_up MOVALY
 wheel_start_probe plain
 read -r AX AY < <(wheel_center plain)
 # Not e2e_focus_probe: its click is a wheel-button click too, and may be

@@ -83,7 +83,7 @@ key_seen() {
 
 e2e_install_movaly $'[CursorControl]\nSlowDown=3\nSlowValue=100\nCurKeyMove=1\nAjust=2\n'
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+e2e_wait_movaly_up MOVALY
 wheel_start_probe plain --hook-keys
 e2e_focus_probe plain
 set_lamp 1 0

@@ -12,7 +12,7 @@ e2e_scenario_init wheel_gesture
 HOLD=0.8
 e2e_install_movaly $'[Common]\nHookHotKeyModifiers=3\nHookHotKeyCode=87\n[Wheel]\nButton=3\nStartTime=2\nCancelTime=20\nVertical=25\nHorizontal=25\n'
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+e2e_wait_movaly_up MOVALY
 # After Movaly: the probe's mouse hook then runs before Movaly's.
 wheel_start_probe plain --hook-keys
 e2e_focus_probe plain

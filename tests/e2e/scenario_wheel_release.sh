@@ -9,7 +9,7 @@ e2e_scenario_init wheel_release
 HOLD=0.8
 e2e_install_movaly $'[Wheel]\nButton=3\nRelease=1\nStartTime=2\nCancelTime=20\nVertical=-25\nHorizontal=-25\n'
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+e2e_wait_movaly_up MOVALY
 wheel_start_probe plain
 e2e_focus_probe plain
 read -r AX AY < <(wheel_center plain)

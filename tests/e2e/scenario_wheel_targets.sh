@@ -21,7 +21,7 @@ apps+=$'3=bars\t1\tprobebars\t1\t2\n'
 apps+=$'4=shell\t0\tDirectUIHWND\t1\t1\n'
 e2e_install_movaly $'[Wheel]\nButton=3\nStartTime=2\nCancelTime=20\nVertical=25\nHorizontal=25\n'"$apps"
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+e2e_wait_movaly_up MOVALY
 wheel_start_probe bars directui chain scrollpane
 e2e_focus_probe bars
 

@@ -16,7 +16,7 @@ shell_start_movaly() {
   e2e_start_movaly "$1"
   export WINEDEBUG=$saved
   SHELL_TRACE="$E2E_RUN/movaly-$E2E_MOVALY_STARTS.out"
-  e2e_probe wait-window --class TMV_MainF --timeout 20000 >/dev/null || e2e_fail "Movaly did not start"
+  e2e_wait_movaly_up "$1"
 }
 
 # shell_notify MOUSE_MESSAGE: the icon's notification for that mouse message.
