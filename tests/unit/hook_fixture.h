@@ -10,6 +10,7 @@
 #include "fake_input.h"
 #include "fake_platform.h"
 #include "fake_window.h"
+#include "engine_reset.h"
 #include "hooks/chattering.h"
 #include "hooks/hook_state.h"
 #include "hooks/motion_control.h"
@@ -30,12 +31,7 @@ class HookEngineTest : public ::testing::Test {
     fake::ResetCursor();
     fake::ResetInput();
     Setting = DefaultSetting();
-    MouseSwapped = false;
-    UpdateButtonMessages();
-    ResetHookEngineState();
-    ResetChatteringState();
-    ResetMotionControlState();
-    ResetCursorState();
+    ResetEngineForTest();
     MainWndHandle = 0x77;
     WheelAnchor = {100, 100};
     fake::Cursor = {100, 100};

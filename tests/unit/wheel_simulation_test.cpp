@@ -12,6 +12,7 @@
 #include "fake_cursor.h"
 #include "fake_platform.h"
 #include "fake_window.h"
+#include "engine_reset.h"
 #include "hooks/chattering.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
@@ -75,12 +76,7 @@ class Simulation {
       Setting.ChatteringBtn = Pick(0, 4);
       Setting.ChatteringTime = Pick(10, 300);
     }
-    MouseSwapped = false;
-    UpdateButtonMessages();
-    ResetHookEngineState();
-    ResetChatteringState();
-    ResetMotionControlState();
-    ResetCursorState();
+    ResetEngineForTest();
     QueueDropped = 0;
     MainWndHandle = kMain;
     fake::OnSend = RunMainWindow;

@@ -99,11 +99,9 @@ TEST_F(ShellWin, LeftClickActions) {
   form_->RunMenuItem(popBigCursor);
 
   Setting.TrayLeftClick = 6;
-  const std::uintptr_t oldHook = MouseHookHandle;
   TrayClick(WM_LBUTTONUP);
   EXPECT_NE(MouseHookHandle, 0u);
   EXPECT_NE(KeyboardHookHandle, 0u);
-  (void)oldHook;
 
   // 2: the settings window takes the icon and the hotkeys while it is open.
   Setting.TrayLeftClick = 2;

@@ -185,22 +185,27 @@ void AddScrollBar(HWND parent, const wchar_t* name, DWORD sbs, int x, int y, int
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-void AddPane(HWND parent, const wchar_t* name, const wchar_t* cls, const wchar_t* caption, int x,
-             int y, int w, int h) {
+// Every probe window class logs through WindowProc; registered once.
+void RegisterProbeClass(const wchar_t* cls, int background) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  if (!GetClassInfoExW(instance, cls, &wc)) {
-    wc = WNDCLASSEXW{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = cls;
-    RegisterClassExW(&wc);
-  }
+  if (GetClassInfoExW(instance, cls, &wc)) return;
+  wc = WNDCLASSEXW{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+  wc.lpszClassName = cls;
+  RegisterClassExW(&wc);
+}
+
+void AddPane(HWND parent, const wchar_t* name, const wchar_t* cls, const wchar_t* caption, int x,
+             int y, int w, int h) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterProbeClass(cls, COLOR_BTNFACE);
   HWND pane = CreateWindowExW(WS_EX_CLIENTEDGE, cls, caption, WS_CHILD | WS_VISIBLE, x, y, w, h,
                               parent, nullptr, instance, const_cast<wchar_t*>(name));
   if (!pane) return;
@@ -373,19 +378,7 @@ int RunWindows(int argc, wchar_t** argv) {
 
   for (size_t i = 0; i < kinds.size(); ++i) {
     const WindowKind* kind = kinds[i];
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(instance, kind->className, &wc)) {
-      wc = WNDCLASSEXW{};
-      wc.cbSize = sizeof wc;
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = WindowProc;
-      wc.hInstance = instance;
-      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-      wc.lpszClassName = kind->className;
-      RegisterClassExW(&wc);
-    }
+    RegisterProbeClass(kind->className, COLOR_WINDOW);
     std::wstring title = std::wstring(L"MovalyProbe ") + kind->name;
     HWND hwnd = CreateWindowExW(kind->exStyle, kind->className, title.c_str(), kind->style,
                                 work.left + static_cast<int>(i) * width, work.top, width,
