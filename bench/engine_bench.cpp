@@ -21,7 +21,7 @@ void Prepare() {
   Setting = DefaultSetting();
   Setting.WheelButton = 3;
   UpdateButtonMessages();
-  ResetHookEngineState();
+  ResetHookEngine();
   ResetCursorState();
   MainWndHandle = 0x77;
   fake::Cursor = {500, 500};

@@ -1,14 +1,12 @@
 // The button chattering filter: remapping or disabling buttons, or holding
 // back a release that a bounce follows too soon. While a mode is on it owns
-// every mouse event that is not the program's own.
+// every mouse event that is not the program's own. Its state is the Chat
+// record of hook_state.h.
 #pragma once
 
 #include <cstdint>
 
-#include "hooks/mouse_engine.h"
-
-// A release of the watched button is held back until tmChat fires.
-extern bool ChatReleasePending;
+#include "hooks/mouse_event.h"
 
 // Runs the filter for an event that is not the program's own injection.
 // True when the filter decided; verdict then holds its decision.
@@ -23,5 +21,3 @@ TVerdict ChatDiscardEvent(std::uint32_t msg, std::int32_t xid);
 
 // The bounce window is over: the held-back release goes out.
 void tmChatTimer();
-
-void ResetChatteringState();

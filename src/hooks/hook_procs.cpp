@@ -3,7 +3,8 @@
 #include "hooks/hook_state.h"
 #include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
-#include "shell/main_form.h"
+
+TPhysicalToLogicalPoint PhysicalToLogicalPointProc = nullptr;
 
 // A thin adapter: the engine decides, nothing here allocates or waits.
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {

@@ -1,10 +1,16 @@
-// State of the input hook engine shared by the hooks, the main window, the
-// timers and the sender thread. Single aligned words, no locks.
+// State of the input hook engine, grouped by machine into records that one
+// assignment resets: the wheel mode, the synthetic-input ring, the
+// chattering filter, the cursor motion control and the hooks themselves.
+// The names the rest of the program and the tests use are references into
+// these records. Shared words are lock-free; everything else belongs to the
+// main thread unless a field says otherwise.
 #pragma once
 
-#include <atomic>
+#include <array>
 #include <cstdint>
 
+#include "platform/input_codes.h"
+#include "platform/shared_word.h"
 #include "platform/window.h"
 
 enum TWheelState : std::int32_t {
@@ -17,22 +23,129 @@ enum TWheelState : std::int32_t {
   wsPassThrough = 9,
 };
 
-// Shared with the sender thread, which moves it from 5 to 9.
-extern std::atomic<std::int32_t> WheelState;
-extern plat::Point WheelAnchor;           // where wheel mode was armed
-extern std::uint8_t SavedCursorAlpha;     // cursor window opacity put aside during a click
-extern std::int32_t ScrollMethodV;
-extern std::int32_t ScrollMethodH;
-extern std::uintptr_t TargetWnd;
-extern std::int32_t CleaningMode;  // 0 off, 1 keyboard cleaning, 2 mouse cleaning
-extern std::atomic<bool> CurHidden;  // the blank set is in force (the tracker thread writes it too)
-// The ring's indices: the main thread alone writes the first, the sender
-// thread alone the second.
-extern std::atomic<std::int32_t> QueueWriteIndex;
-extern std::atomic<std::int32_t> QueueReadIndex;
-extern std::uintptr_t MouseHookHandle;
-extern std::uintptr_t KeyboardHookHandle;
+// What happens to the own-cursor window's opacity that a click in wheel
+// mode put aside: it may come back only once the click's release has been
+// delivered, or the release would land on the window instead.
+enum class TAlphaRestore : std::uint8_t { None, AfterRelease, NextEvent };
 
-// Everything idle, nothing installed, the ring empty: the state before the
-// hooks go in.
-void ResetHookEngineState();
+struct TWheelRecord {
+  TShared<std::int32_t> State{wsIdle};  // the sender thread moves it from 5 to 9
+  plat::Point Anchor;                   // where wheel mode was armed
+  std::uint8_t SavedCursorAlpha = 0;    // cursor window opacity put aside during a click
+  TAlphaRestore AlphaRestore = TAlphaRestore::None;
+  codes::TButton AsideButton = codes::mbNone;  // the click that put it aside
+  codes::TButton EndingButton = codes::mbNone;  // the press that ended wheel mode
+  std::int32_t ScrollMethodV = 0;
+  std::int32_t ScrollMethodH = 0;
+  plat::Wnd TargetWnd = 0;
+  bool TargetIsDirectUI = false;
+  plat::Wnd VScrollBarWnd = 0;
+  plat::Wnd HScrollBarWnd = 0;
+  std::int32_t AccV = 0;  // movement not yet turned into scroll steps
+  std::int32_t AccH = 0;
+  bool operator==(const TWheelRecord&) const = default;
+};
+
+enum TInputQueueKind : std::int32_t {
+  qkWheelClick = 1,      // 0 press, 1 release of the wheel button
+  qkWheelPress = 2,      // cursor window released first, then the wheel button's press
+  qkButton = 3,          // one button event: flags, X-button id in bits 16-17
+  qkWheelPressPair = 4,  // two items: 0, then the other button's event flags
+  qkWheel = 5,           // signed multiple of 120, vertical
+  qkHWheel = 6,          // signed multiple of 120, horizontal
+};
+
+struct TInputQueueItem {
+  std::int32_t Kind = 0;
+  std::int32_t Value = 0;
+  bool operator==(const TInputQueueItem&) const = default;
+};
+
+constexpr int InputQueueSize = 20;
+
+struct TRingRecord {
+  std::array<TInputQueueItem, InputQueueSize> Items{};
+  // The main thread alone writes the first, the sender thread alone the second.
+  TShared<std::int32_t> WriteIndex;
+  TShared<std::int32_t> ReadIndex;
+  std::uint32_t Dropped = 0;   // items refused because the ring was full
+  std::uint32_t Deferred = 0;  // wheel items left in the accumulator for a later pass
+  // The physical up flags of each logical button's replayed press, so its
+  // release undoes exactly that press even if the buttons were swapped in
+  // between; 0 when its last press was not replayed.
+  std::array<std::int32_t, codes::kButtonCount> ReplayedUp{};
+  // The replayed wheel-button click in flight; sender thread only.
+  std::uint32_t ClickDownFlags = 0;
+  std::int32_t ClickDownData = 0;
+  bool operator==(const TRingRecord&) const = default;
+};
+
+struct TChatRecord {
+  bool ReleasePending = false;  // a release of the watched button waits for tmChat
+  // The held-back release as it was when the button went up.
+  std::uint32_t PendingDownMsg = 0;
+  std::int32_t PendingXButton = 0;
+  std::int32_t PendingUpFlag = 0;
+  // What each button's last press became in remap mode: 0 passed, -1
+  // swallowed, else the replacement's release value.
+  std::array<std::int32_t, codes::kButtonCount> RemapHeld{};
+  bool operator==(const TChatRecord&) const = default;
+};
+
+struct TMotionRecord {
+  // Flipped by the key gestures; the cursor tracker reads them from its thread.
+  TShared<bool> SlowToggle;
+  TShared<bool> AjustToggle;
+  TShared<bool> CrossLineToggle;
+  std::int32_t SlowAccX = 0;  // movement not yet turned into cursor movement
+  std::int32_t SlowAccY = 0;
+  bool AxisLockActive = false;  // the axis correction is in force, AxisOrigin valid
+  plat::Point AxisOrigin;
+  bool operator==(const TMotionRecord&) const = default;
+};
+
+struct THookRecord {
+  std::uintptr_t MouseHandle = 0;
+  std::uintptr_t KeyboardHandle = 0;
+  std::int32_t CleaningMode = 0;  // see TCleaningMode
+  bool operator==(const THookRecord&) const = default;
+};
+
+extern TWheelRecord Wheel;
+extern TRingRecord Ring;
+extern TChatRecord Chat;
+extern TMotionRecord Motion;
+extern THookRecord Hooks;
+
+// The names the program uses.
+inline std::atomic<std::int32_t>& WheelState = Wheel.State;
+inline plat::Point& WheelAnchor = Wheel.Anchor;
+inline std::uint8_t& SavedCursorAlpha = Wheel.SavedCursorAlpha;
+inline std::int32_t& ScrollMethodV = Wheel.ScrollMethodV;
+inline std::int32_t& ScrollMethodH = Wheel.ScrollMethodH;
+inline plat::Wnd& TargetWnd = Wheel.TargetWnd;
+inline bool& TargetIsDirectUI = Wheel.TargetIsDirectUI;
+inline plat::Wnd& VScrollBarWnd = Wheel.VScrollBarWnd;
+inline plat::Wnd& HScrollBarWnd = Wheel.HScrollBarWnd;
+inline std::int32_t& WheelAccV = Wheel.AccV;
+inline std::int32_t& WheelAccH = Wheel.AccH;
+inline std::array<TInputQueueItem, InputQueueSize>& InputQueue = Ring.Items;
+inline std::atomic<std::int32_t>& QueueWriteIndex = Ring.WriteIndex;
+inline std::atomic<std::int32_t>& QueueReadIndex = Ring.ReadIndex;
+inline std::uint32_t& QueueDropped = Ring.Dropped;
+inline bool& ChatReleasePending = Chat.ReleasePending;
+inline std::atomic<bool>& CursorSlowToggle = Motion.SlowToggle;
+inline std::atomic<bool>& CursorAjustToggle = Motion.AjustToggle;
+inline std::atomic<bool>& CrossLineToggle = Motion.CrossLineToggle;
+inline std::int32_t& SlowAccX = Motion.SlowAccX;
+inline std::int32_t& SlowAccY = Motion.SlowAccY;
+inline bool& AxisLockActive = Motion.AxisLockActive;
+inline plat::Point& AxisOrigin = Motion.AxisOrigin;
+inline std::uintptr_t& MouseHookHandle = Hooks.MouseHandle;
+inline std::uintptr_t& KeyboardHookHandle = Hooks.KeyboardHandle;
+inline std::int32_t& CleaningMode = Hooks.CleaningMode;
+
+// The whole engine back to its start: every record above, the shared cursor
+// flags, the host record and the wheel machine's diagnostics; nothing
+// installed, the ring empty. Start-up and every test fixture run this one function.
+void ResetHookEngine();

@@ -1,17 +1,15 @@
 #include "hooks/input_ring.h"
 
-#include "hooks/hook_state.h"
+#include "hooks/engine_host.h"
+#include "hooks/wheel_machine.h"
 #include "platform/window.h"
 #include "settings/setting.h"
 
-TInputQueueItem InputQueue[InputQueueSize];
-void (*SndInpHideCursorSync)() = nullptr;
-std::uint32_t QueueDropped = 0;
-
 namespace {
 
-constexpr std::uint32_t kWheelFlag = 0x0800;
-constexpr std::uint32_t kHWheelFlag = 0x1000;
+// The longest run of wheel items one pass injects, so the sender still sees
+// a request to stop while the user scrolls on.
+constexpr int kMaxRun = InputQueueSize * 4;
 
 // The slot is complete before the index that makes it visible moves.
 void PublishWriteIndex(std::int32_t next) { QueueWriteIndex.store(next, std::memory_order_release); }
@@ -23,42 +21,57 @@ plat::MouseInput ButtonInput(std::int32_t value) {
   return in;
 }
 
+// The wheel button's press; remembered so the release of this click is the
+// release of what was pressed, even if the buttons were swapped in between.
 plat::MouseInput WheelPressInput() {
-  return {static_cast<std::uint32_t>(WheelBtnDownFlag), WheelBtnXButton};
+  const plat::MouseInput in{static_cast<std::uint32_t>(WheelBtnDownFlag), WheelBtnXButton};
+  Ring.ClickDownFlags = in.Flags;
+  Ring.ClickDownData = in.Data;
+  return in;
 }
 
 void Inject(const plat::MouseInput& in) { plat::InjectMouse(&in, 1, InjectMarker); }
 
-// The press of the replayed click in flight; sender thread only.
-plat::MouseInput ClickDown;
-
 void HideCursorWindowFirst() {
-  if (SndInpHideCursorSync) SndInpHideCursorSync();
+  if (EngineHost.HideCursorWindowSync) EngineHost.HideCursorWindowSync();
 }
+
+bool IsWheelKind(std::int32_t kind) { return kind == qkWheel || kind == qkHWheel; }
 
 }  // namespace
 
-void QueueInput(std::int32_t kind, std::int32_t value) {
+std::int32_t PendingQueueItems() {
+  const std::int32_t n = QueueWriteIndex.load() - QueueReadIndex.load();
+  return n < 0 ? n + InputQueueSize : n;
+}
+
+bool QueueInput(std::int32_t kind, std::int32_t value) {
   const std::int32_t next = NextQueueIndex(QueueWriteIndex);
+  if (IsWheelKind(kind) && PendingQueueItems() >= InputQueueSize - 1 - ButtonReserve) {
+    ++Ring.Deferred;
+    return false;
+  }
   if (next == QueueReadIndex) {
     ++QueueDropped;
-    return;
+    return false;
   }
   InputQueue[next].Kind = kind;
   InputQueue[next].Value = value;
   PublishWriteIndex(next);
+  return true;
 }
 
-void QueueInputPair(std::int32_t otherButtonFlags) {
+bool QueueInputPair(std::int32_t otherButtonFlags) {
   const std::int32_t first = NextQueueIndex(QueueWriteIndex);
   const std::int32_t second = NextQueueIndex(first);
   if (first == QueueReadIndex || second == QueueReadIndex) {
     QueueDropped += 2;
-    return;
+    return false;
   }
   InputQueue[first] = {qkWheelPressPair, 0};
   InputQueue[second] = {qkWheelPressPair, otherButtonFlags};
   PublishWriteIndex(second);
+  return true;
 }
 
 bool SenderPass() {
@@ -69,14 +82,11 @@ bool SenderPass() {
   switch (item.Kind) {
     case qkWheelClick:
       if (item.Value == 0) {
-        ClickDown = WheelPressInput();
-        Inject(ClickDown);
-      } else if (ClickDown.Flags != 0) {
-        // The release of a replayed click is the release of what was pressed,
-        // even if the buttons were swapped in between (every button's up flag
-        // is its down flag shifted once).
-        Inject({ClickDown.Flags << 1, ClickDown.Data});
-        ClickDown = {};
+        Inject(WheelPressInput());
+      } else if (Ring.ClickDownFlags != 0) {
+        // Every button's up flag is its down flag shifted once.
+        Inject({Ring.ClickDownFlags << 1, Ring.ClickDownData});
+        Ring.ClickDownFlags = 0;
       } else {
         Inject({static_cast<std::uint32_t>(WheelBtnUpFlag), WheelBtnXButton});
       }
@@ -84,10 +94,7 @@ bool SenderPass() {
     case qkWheelPress:
       HideCursorWindowFirst();
       Inject(WheelPressInput());
-      {
-        std::int32_t cancelled = wsCancelled;  // the hook may have moved on meanwhile
-        WheelState.compare_exchange_strong(cancelled, wsPassThrough);
-      }
+      WheelReplayDone();  // the hook may have moved on meanwhile
       break;
     case qkButton:
       Inject(ButtonInput(item.Value));
@@ -105,17 +112,20 @@ bool SenderPass() {
     }
     case qkWheel:
     case qkHWheel:
-      for (;;) {
+      // The run follows the live write index: steps the hook adds while it
+      // injects go out in the same pass, which keeps the ring from filling.
+      for (int n = 1;; ++n) {
         const TInputQueueItem& w = InputQueue[pos];
-        const std::uint32_t flag = w.Kind == qkWheel ? kWheelFlag : kHWheelFlag;
+        const std::uint32_t flag = w.Kind == qkWheel ? codes::kFlagWheel : codes::kFlagHWheel;
         for (std::int32_t v = w.Value; v >= 120 || v <= -120;) {
           Inject({flag, v > 0 ? 120 : -120});
           v += v > 0 ? -120 : 120;
           plat::SleepMs(1);
         }
-        if (pos == written) break;
+        if (n >= kMaxRun || pos == QueueWriteIndex.load(std::memory_order_acquire)) break;
         const std::int32_t next = NextQueueIndex(pos);
-        if (InputQueue[next].Kind != qkWheel && InputQueue[next].Kind != qkHWheel) break;
+        if (!IsWheelKind(InputQueue[next].Kind)) break;
+        QueueReadIndex = pos;  // its slot is free for the hook from now on
         pos = next;
       }
       break;

@@ -1,5 +1,6 @@
 #include "hooks/keyboard_engine.h"
 
+#include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "hooks/motion_control.h"
 #include "overlays/logic/cursor_state.h"
@@ -8,22 +9,17 @@
 #include "platform/window.h"
 #include "settings/setting.h"
 
-bool (*CrossLineShownProc)() = nullptr;
-
 namespace {
 
-constexpr std::uint32_t VK_SHIFT_ = 0x10, VK_CONTROL_ = 0x11, VK_PAUSE_ = 0x13, VK_CAPITAL_ = 0x14,
-                        VK_LEFT_ = 0x25, VK_UP_ = 0x26, VK_RIGHT_ = 0x27, VK_DOWN_ = 0x28, VK_LWIN_ = 0x5B,
-                        VK_RWIN_ = 0x5C, VK_NUMLOCK_ = 0x90, VK_SCROLL_ = 0x91, VK_LSHIFT_ = 0xA0,
-                        VK_RSHIFT_ = 0xA1, VK_LCONTROL_ = 0xA2, VK_RCONTROL_ = 0xA3;
+using namespace codes;
 
 constexpr std::uint8_t kHideKey = 0, kShowKey = 1;
 
-bool IsShift(std::uint32_t vk) { return vk == VK_LSHIFT_ || vk == VK_RSHIFT_; }
-bool IsCtrl(std::uint32_t vk) { return vk == VK_LCONTROL_ || vk == VK_RCONTROL_; }
-bool IsArrow(std::uint32_t vk) { return vk == VK_LEFT_ || vk == VK_UP_ || vk == VK_RIGHT_ || vk == VK_DOWN_; }
+bool IsShift(std::uint32_t vk) { return vk == VkLShift || vk == VkRShift; }
+bool IsCtrl(std::uint32_t vk) { return vk == VkLControl || vk == VkRControl; }
+bool IsArrow(std::uint32_t vk) { return vk == VkLeft || vk == VkUp || vk == VkRight || vk == VkDown; }
 
-bool CrossLineShown() { return CrossLineShownProc && CrossLineShownProc(); }
+bool CrossLineShown() { return EngineHost.CrossLineShown && EngineHost.CrossLineShown(); }
 
 void ToggleFor(std::int32_t code) {
   if (Setting.CursorSlowDown == code) CursorSlowToggle = !CursorSlowToggle;
@@ -42,9 +38,9 @@ void ModifierRelease(plat::MainTimer timer, std::int32_t code) {
 }
 
 void KeyUp(std::uint32_t vk) {
-  if ((vk == VK_SCROLL_ && Setting.CursorCrossLine == kcScrollLock) ||
-      (vk == VK_CAPITAL_ && Setting.CursorCrossLine == kcCapsLock) ||
-      (vk == VK_NUMLOCK_ && Setting.CursorCrossLine == kcNumLock))
+  if ((vk == VkScroll && Setting.CursorCrossLine == kcScrollLock) ||
+      (vk == VkCapital && Setting.CursorCrossLine == kcCapsLock) ||
+      (vk == VkNumLock && Setting.CursorCrossLine == kcNumLock))
     CursorRefresh = true;
 
   if (IsShift(vk)) {
@@ -62,8 +58,8 @@ void KeyUp(std::uint32_t vk) {
   }
 
   // Shift+Pause and Win+Pause belong to other programs and the system.
-  if (vk == VK_PAUSE_ && !plat::KeyHeld(VK_SHIFT_) && !plat::KeyHeld(VK_CONTROL_) &&
-      plat::KeyStateOf(VK_LWIN_) == 0 && plat::KeyStateOf(VK_RWIN_) == 0)
+  if (vk == VkPause && !plat::KeyHeld(VkShift) && !plat::KeyHeld(VkControl) &&
+      plat::KeyStateOf(VkLWin) == 0 && plat::KeyStateOf(VkRWin) == 0)
     ToggleFor(kcPause);
 }
 
@@ -77,7 +73,7 @@ void KeyHide(std::uint32_t vk) {
   const bool hidden = CursorAutoHidden || CursorKeyHidden;
   if (hidden && flag == kShowKey) {
     plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
-    plat::SetCursorWindowAlpha(0);
+    plat::SetCursorWindowAlpha(plat::cwParked);
     // The system shows the cursor again only once the pointer moves.
     NudgeAt(plat::CursorPosition());
     CursorAutoHidden = false;
@@ -112,11 +108,13 @@ TVerdict KeyDown(std::uint32_t vk) {
 }  // namespace
 
 TVerdict KeyboardHookEngine(std::uint32_t message, std::uint32_t vk) {
-  if (CleaningMode == 2) {
-    if (CleaningEndProc) CleaningEndProc();
+  if (CleaningMode == cmMouse) {
+    // The key that chose mouse cleaning from the menu is still going up:
+    // only a new key ends it.
+    if ((message == WM_KEYDOWN_ || message == WM_SYSKEYDOWN_) && EngineHost.EndCleaning) EngineHost.EndCleaning();
     return TVerdict::Pass;
   }
-  if (CleaningMode != 0) return TVerdict::Swallow;
+  if (CleaningMode != cmOff) return TVerdict::Swallow;
 
   if (message == WM_KEYUP_) {
     KeyUp(vk);

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "hooks/mouse_engine.h"
+#include "hooks/mouse_event.h"
 
-constexpr std::uint32_t WM_KEYDOWN_ = 0x0100, WM_KEYUP_ = 0x0101;
+constexpr std::uint32_t WM_KEYDOWN_ = 0x0100, WM_KEYUP_ = 0x0101, WM_SYSKEYDOWN_ = 0x0104;
 
 // Message is the hook's wParam, Vk the event's virtual-key code.
 TVerdict KeyboardHookEngine(std::uint32_t message, std::uint32_t vk);
@@ -15,7 +15,3 @@ TVerdict KeyboardHookEngine(std::uint32_t message, std::uint32_t vk);
 // The double-press windows of Shift and Ctrl have expired.
 void tmShiftTimer();
 void tmCtrlTimer();
-
-// True while the cross line shows (its vertical line window is not
-// transparent); set beside the cross line. Unset means not shown.
-extern bool (*CrossLineShownProc)();

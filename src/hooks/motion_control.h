@@ -5,7 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "hooks/mouse_engine.h"
+#include "hooks/hook_state.h"
+#include "hooks/mouse_event.h"
 #include "platform/window.h"
 
 enum TKeyCondition : std::int32_t {
@@ -20,17 +21,8 @@ enum TKeyCondition : std::int32_t {
   kcPause = 8,
 };
 
-// Flipped by the key gestures; the cursor tracker reads them from its thread.
-extern std::atomic<bool> CursorSlowToggle;
-extern std::atomic<bool> CursorAjustToggle;
-extern std::atomic<bool> CrossLineToggle;
-
-// Pointer movement not yet turned into cursor movement (signed remainders).
-extern std::int32_t SlowAccX;
-extern std::int32_t SlowAccY;
-// The axis correction is in force and AxisOrigin is valid.
-extern bool AxisLockActive;
-extern plat::Point AxisOrigin;
+// Its state (the toggles, the slow-down remainders, the axis origin) is the
+// Motion record of hook_state.h.
 
 // A function switched by a condition code: its toggle, or codes 1-5 by the
 // lamps and held modifiers.
@@ -48,5 +40,3 @@ TVerdict CursorKeyStep(std::uint32_t vk);
 
 // A press that reached the applications starts a new straight line.
 void AxisRetakeAtPress();
-
-void ResetMotionControlState();

@@ -1,21 +1,15 @@
 #include "hooks/scroll_delivery.h"
 
-#include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "hooks/wheel_machine.h"
 #include "settings/setting.h"
-
-bool TargetIsDirectUI = false;
-plat::Wnd VScrollBarWnd = 0;
-plat::Wnd HScrollBarWnd = 0;
-std::int32_t WheelAccV = 0;
-std::int32_t WheelAccH = 0;
 
 namespace {
 
-constexpr std::uint32_t kWmMouseWheel = 0x020A;
-constexpr std::uint32_t kWmMouseHWheel = 0x020E;
-constexpr std::uint32_t kWmHScroll = 0x0114;
-constexpr std::uint32_t kWmVScroll = 0x0115;
+constexpr std::uint32_t kWmMouseWheel = codes::kWheel;
+constexpr std::uint32_t kWmMouseHWheel = codes::kHWheel;
+constexpr std::uint32_t kWmHScroll = codes::kHScroll;
+constexpr std::uint32_t kWmVScroll = codes::kVScroll;
 constexpr std::uintptr_t kLineUpLeft = 0, kLineDownRight = 1;
 
 // Class names are read into stack buffers: the hook must not allocate.
@@ -42,7 +36,7 @@ std::wstring_view ClassOf(plat::Wnd w, wchar_t* buf, int cap) {
   return {buf, static_cast<std::size_t>(plat::ClassNameOf(w, buf, cap))};
 }
 
-std::int32_t ClampMethod(std::int32_t m) { return m >= 0 && m <= 2 ? m : 2; }
+std::int32_t ClampMethod(std::int32_t m) { return m >= smWheel && m <= smNone ? m : smNone; }
 
 // Adds a movement, starting over when it turns against what is stored.
 void Accumulate(std::int32_t& acc, std::int32_t d) {
@@ -66,21 +60,17 @@ void PostScroll(plat::Wnd receiver, std::uint32_t msg, std::int64_t count, std::
     plat::PostToWindow(receiver, msg, code, static_cast<std::intptr_t>(bar));
 }
 
-void AbandonWheelMode() {
-  WheelState = wsPassThrough;
-  QueueInput(qkWheelPress, 0);
-  QueueInput(qkWheelClick, 1);
-}
+void AbandonWheelMode() { WheelOnEvent(TWheelEvent::TargetRefused); }
 
 }  // namespace
 
 bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wstring_view text) {
   switch (discMode) {
-    case 0:
-    case 2:
+    case dmClassExact:
+    case dmCaptionExact:
       return discName == text;
-    case 1:
-    case 3:
+    case dmClassPart:
+    case dmCaptionPart:
       return !discName.empty() && ContainsIgnoringAsciiCase(text, discName);
     default:
       return false;
@@ -92,7 +82,7 @@ void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
   ScrollMethodH = Setting.WheelMethodH;
   const auto& list = Setting.WheelAppList;
   if (!list.empty()) {
-    plat::SetCursorWindowAlpha(0);  // so it is not the window found at the point
+    plat::SetCursorWindowAlpha(plat::cwParked);  // so it is not the window found at the point
     bool found = false;
     for (plat::Wnd w = plat::WindowAtPoint({x, y}); w != 0 && !found; w = plat::ParentOf(w)) {
       if (list.size() < 2) continue;
@@ -101,9 +91,9 @@ void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
       const std::wstring_view caption{captionBuf, static_cast<std::size_t>(plat::CaptionOf(w, captionBuf, kResolveChars))};
       for (std::size_t i = 1; i < list.size(); ++i) {
         const TACFAppList& e = list[i];
-        const std::wstring_view text = (e.DiscMode == 0 || e.DiscMode == 1) ? cls
-                                       : (e.DiscMode == 2 || e.DiscMode == 3) ? caption
-                                                                             : std::wstring_view();
+        const std::wstring_view text = (e.DiscMode == dmClassExact || e.DiscMode == dmClassPart)       ? cls
+                                       : (e.DiscMode == dmCaptionExact || e.DiscMode == dmCaptionPart) ? caption
+                                                                                                       : std::wstring_view();
         if (text.empty() || !DiscNameMatches(e.DiscMode, e.DiscName, text)) continue;
         ScrollMethodV = e.MethodV;
         ScrollMethodH = e.MethodH;
@@ -163,16 +153,24 @@ void WheelScrollStep(plat::Point pt) {
   else
     WheelAccV = 0;
 
+  // Whenever an axis delivers, both remainders are dropped; an axis whose
+  // steps found the ring too full keeps its whole movement instead.
+  bool delivered = false, keepV = false, keepH = false;
+  // Asked only when a wheel step goes out: the look-up is not free.
+  const auto overAnchor = [&] {
+    return plat::CursorWindow() != 0 && plat::WindowAtPoint(cur) == plat::CursorWindow();
+  };
   if (Setting.WheelVertical != 0 && stepsV != 0) {
+    delivered = true;
     const std::int32_t n = stepsV > 0 ? stepsV : -stepsV;
     switch (ScrollMethodV) {
-      case 0:
-        if (plat::WindowAtPoint(cur) == plat::CursorWindow() && plat::CursorWindow() != 0)
+      case smWheel:
+        if (overAnchor())
           PostWheel(kWmMouseWheel, n, stepsV > 0 ? 120 : -120, cur);
         else
-          QueueInput(qkWheel, stepsV > 0 ? n * 120 : -n * 120);
+          keepV = !QueueInput(qkWheel, stepsV > 0 ? n * 120 : -n * 120);
         break;
-      case 1:
+      case smScrollBar:
         if (WheelScrollLines > 0)
           PostScroll(TargetIsDirectUI ? VScrollBarWnd : TargetWnd, kWmVScroll,
                      static_cast<std::int64_t>(n) * WheelScrollLines, stepsV > 0 ? kLineUpLeft : kLineDownRight,
@@ -181,19 +179,18 @@ void WheelScrollStep(plat::Point pt) {
       default:
         break;
     }
-    WheelAccH = 0;
-    WheelAccV = 0;
   }
   if (Setting.WheelHorizontal != 0 && stepsH != 0) {
+    delivered = true;
     const std::int32_t n = stepsH > 0 ? stepsH : -stepsH;
     switch (ScrollMethodH) {
-      case 0:
-        if (plat::WindowAtPoint(cur) == plat::CursorWindow() && plat::CursorWindow() != 0)
+      case smWheel:
+        if (overAnchor())
           PostWheel(kWmMouseHWheel, n, stepsH > 0 ? -120 : 120, cur);
         else
-          QueueInput(qkHWheel, stepsH > 0 ? -n * 120 : n * 120);
+          keepH = !QueueInput(qkHWheel, stepsH > 0 ? -n * 120 : n * 120);
         break;
-      case 1:
+      case smScrollBar:
         if (WheelScrollChars > 0)
           PostScroll(TargetIsDirectUI ? HScrollBarWnd : TargetWnd, kWmHScroll,
                      static_cast<std::int64_t>(n) * WheelScrollChars, stepsH > 0 ? kLineUpLeft : kLineDownRight,
@@ -202,7 +199,9 @@ void WheelScrollStep(plat::Point pt) {
       default:
         break;
     }
-    WheelAccH = 0;
-    WheelAccV = 0;
+  }
+  if (delivered) {
+    if (!keepV) WheelAccV = 0;
+    if (!keepH) WheelAccH = 0;
   }
 }

@@ -6,13 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "hooks/hook_state.h"
 #include "platform/window.h"
 
-extern bool TargetIsDirectUI;
-extern plat::Wnd VScrollBarWnd;
-extern plat::Wnd HScrollBarWnd;
-extern std::int32_t WheelAccV;
-extern std::int32_t WheelAccH;
 
 // Whether an application entry's name matches a class name or caption:
 // modes 0 and 2 exactly, 1 and 3 as a part ignoring ASCII case.
@@ -21,10 +17,11 @@ bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wst
 // ScrollMethodV and ScrollMethodH for the window chain under (x, y).
 void ResolveScrollMethod(std::int32_t x, std::int32_t y);
 
-// Run on wheel-mode entry: TargetWnd and its scroll bars; gives wheel mode
-// up (press and release injected again) over anything scroll-bar-like.
+// Run on wheel-mode entry: TargetWnd and its scroll bars; over anything
+// scroll-bar-like the wheel machine is told the target refused.
 void DetermineScrollTarget();
 bool ScrollBarEnumProc(plat::Wnd w);
 
-// One move in wheel mode, pt being where the pointer would go.
+// One move in wheel mode, pt being where the pointer would go. Steps that
+// find no room in the ring stay in the accumulator for a later move.
 void WheelScrollStep(plat::Point pt);

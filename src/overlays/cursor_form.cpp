@@ -1,7 +1,5 @@
 #include "overlays/cursor_form.h"
 
-#include "platform/timers.h"
-
 #include <memory>
 
 #include "platform/window.h"
@@ -80,12 +78,12 @@ std::uint8_t CursorWindowAlpha() { return MV_CursorF ? MV_CursorF->AlphaBlendVal
 void SetCursorWindowAlpha(std::uint8_t alpha) {
   if (!MV_CursorF) return;
   MV_CursorF->SetAlphaBlendValue(alpha);
-  // Engaged over the pointer (1 anchor, 2 cover) the window must be hit by
-  // the pointer, or neither its cursor shows nor is it the window at the
-  // point; parked or as the cleaning screen it lets the pointer through.
+  // Engaged (anchor, cover, cleaning screen) the window must be hit by the
+  // pointer, or neither its cursor shows nor is it the window at the point;
+  // in any other role it lets the pointer through, so it can never eat a click.
   HWND wnd = MV_CursorF->Handle();
   const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  const bool engaged = alpha == CursorFormWheelAnchor || alpha == CursorFormCover;
+  const bool engaged = alpha == cwAnchor || alpha == cwCover || alpha == cwCleaning;
   const LONG_PTR wanted = engaged ? (ex & ~static_cast<LONG_PTR>(WS_EX_TRANSPARENT)) : (ex | WS_EX_TRANSPARENT);
   if (wanted != ex) SetWindowLongPtrW(wnd, GWL_EXSTYLE, wanted);
 }

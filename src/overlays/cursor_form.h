@@ -8,11 +8,12 @@
 
 #include "overlays/logic/cursor_set.h"
 #include "platform/win32/forms.h"
+#include "platform/window.h"
 
-constexpr BYTE CursorFormParked = 0;
-constexpr BYTE CursorFormWheelAnchor = 1;
-constexpr BYTE CursorFormCover = 2;
-constexpr BYTE CursorFormCleaning = 200;
+constexpr BYTE CursorFormParked = plat::cwParked;
+constexpr BYTE CursorFormWheelAnchor = plat::cwAnchor;
+constexpr BYTE CursorFormCover = plat::cwCover;
+constexpr BYTE CursorFormCleaning = plat::cwCleaning;
 
 class TMV_CursorF : public TForm, public TCursorSet {
  public:

@@ -14,8 +14,4 @@ bool TimerRunning(MainTimer t);
 void TimerSetTag(MainTimer t, std::int32_t tag);
 std::int32_t TimerTag(MainTimer t);
 
-// Engages the own-cursor window over a rectangle with the default arrow and
-// brings it to the top of the topmost band.
-void EngageCursorWindow(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-
 }  // namespace plat

@@ -44,9 +44,14 @@ void InjectMouse(const MouseInput* inputs, int count, std::uintptr_t extraInfo);
 void SleepMs(unsigned ms);
 
 // The own-cursor window: its handle and its opacity, which the hooks use as
-// state (0 parked, 1 wheel anchor, 2 cover, 200 cleaning).
+// state. Engaged (anchor, cover, cleaning) it is the window at the point;
+// parked it lets the pointer through.
+enum TCursorWindowRole : std::uint8_t { cwParked = 0, cwAnchor = 1, cwCover = 2, cwCleaning = 200 };
 Wnd CursorWindow();
 std::uint8_t CursorWindowAlpha();
 void SetCursorWindowAlpha(std::uint8_t alpha);
+// Engages the own-cursor window over a rectangle with the default arrow and
+// brings it to the top of the topmost band.
+void EngageCursorWindow(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 
 }  // namespace plat

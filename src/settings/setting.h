@@ -12,6 +12,12 @@ using TColor = std::int32_t;      // 0x00BBGGRR
 
 constexpr int CursorKindCount = 14;
 
+// The numbers the settings file fixes, by name. The file keeps its integers.
+enum TScrollMethod : std::int32_t { smWheel = 0, smScrollBar = 1, smNone = 2 };
+enum TDiscMode : std::int32_t { dmClassExact = 0, dmClassPart = 1, dmCaptionExact = 2, dmCaptionPart = 3, dmNone = 4 };
+enum TChatMode : std::int32_t { chOff = 0, chRemap = 1, chDiscard = 2 };
+enum TCleaningMode : std::int32_t { cmOff = 0, cmKeyboard = 1, cmMouse = 2 };
+
 struct TACFAppList {
   std::wstring AppName;
   std::int32_t DiscMode = 0;  // 0 class exact, 1 class fuzzy, 2 caption exact, 3 caption fuzzy, 4 none

@@ -1,17 +1,12 @@
 #include "settings/system_params.h"
 
+#include "platform/input_codes.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "settings/settings_file.h"
 #include "settings/setting.h"
 
 namespace {
-
-// Mouse messages and SendInput flags, spelled out so this file stays portable.
-constexpr int kLDown = 513, kLUp = 514, kRDown = 516, kRUp = 517, kMDown = 519, kMUp = 520,
-              kXDown = 523, kXUp = 524;
-constexpr int kFlagLDown = 0x2, kFlagLUp = 0x4, kFlagRDown = 0x8, kFlagRUp = 0x10,
-              kFlagMDown = 0x20, kFlagMUp = 0x40, kFlagXDown = 0x80, kFlagXUp = 0x100;
 
 // Missing, empty, non-numeric or non-string values give 3.
 std::int32_t ReadScrollAmount(plat::RegKey key, const wchar_t* name) {
@@ -39,42 +34,35 @@ void ReadSystemMouseParams() {
 }
 
 void UpdateButtonMessages() {
-  int down = 0, up = 0, x = 0, downFlag = 0, upFlag = 0;
-  switch (Setting.WheelButton) {
-    case 1:
-      down = kLDown; up = kLUp;
-      downFlag = MouseSwapped ? kFlagRDown : kFlagLDown;
-      upFlag = MouseSwapped ? kFlagRUp : kFlagLUp;
-      break;
-    case 2:
-      down = kRDown; up = kRUp;
-      downFlag = MouseSwapped ? kFlagLDown : kFlagRDown;
-      upFlag = MouseSwapped ? kFlagLUp : kFlagRUp;
-      break;
-    case 3: down = kMDown; up = kMUp; downFlag = kFlagMDown; upFlag = kFlagMUp; break;
-    case 4: down = kXDown; up = kXUp; x = 1; downFlag = kFlagXDown; upFlag = kFlagXUp; break;
-    case 5: down = kXDown; up = kXUp; x = 2; downFlag = kFlagXDown; upFlag = kFlagXUp; break;
-    default: break;
-  }
-  WheelBtnDownMsg = down;
-  WheelBtnUpMsg = up;
-  WheelBtnXButton = x;
-  WheelBtnDownFlag = downFlag;
-  WheelBtnUpFlag = upFlag;
+  // Messages are what the hook sees (logical buttons); flags are what
+  // SendInput takes (physical buttons), so they follow a swap.
+  using namespace codes;
+  const auto derive = [](std::int32_t setting, TButton b, std::int32_t& down, std::int32_t& up, std::int32_t& x,
+                         std::int32_t& downFlag, std::int32_t& upFlag) {
+    if (setting == 0 || b == mbNone) {
+      down = up = x = downFlag = upFlag = 0;
+      return;
+    }
+    const TButtonCodes& logical = kButtons[b];
+    const TButtonCodes& physical = kButtons[Physical(b, MouseSwapped)];
+    down = static_cast<std::int32_t>(logical.Down);
+    up = static_cast<std::int32_t>(logical.Up);
+    x = logical.XButton;
+    downFlag = static_cast<std::int32_t>(physical.DownFlag);
+    upFlag = static_cast<std::int32_t>(physical.UpFlag);
+  };
+  // Wheel button 1..5 is left, right, middle, X1, X2; 0 none.
+  const std::int32_t wb = Setting.WheelButton;
+  derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, WheelBtnXButton,
+         WheelBtnDownFlag, WheelBtnUpFlag);
 
-  int cDown = 0, cUp = 0, cFlag = 0, cX = 0;
-  switch (Setting.ChatteringBtn) {
-    case 0: cDown = kLDown; cUp = kLUp; cFlag = kFlagLUp; break;
-    case 1: cDown = kRDown; cUp = kRUp; cFlag = kFlagRUp; break;
-    case 2: cDown = kMDown; cUp = kMUp; cFlag = kFlagMUp; break;
-    case 3: cDown = kXDown; cUp = kXUp; cFlag = 0x10000 | kFlagXUp; cX = 1; break;
-    case 4: cDown = kXDown; cUp = kXUp; cFlag = 0x20000 | kFlagXUp; cX = 2; break;
-    default: break;
-  }
-  ChatBtnDownMsg = cDown;
-  ChatBtnUpMsg = cUp;
-  ChatBtnUpFlag = cFlag;
-  ChatBtnXButton = cX;
+  // The chattering button 0..4 is left, right, middle, X1, X2; its up flag
+  // carries the X-button id like every ring value.
+  const std::int32_t cb = Setting.ChatteringBtn;
+  std::int32_t cDownFlag = 0, cUpFlag = 0;
+  derive(1, cb >= 0 && cb <= 4 ? TButton(cb) : mbNone, ChatBtnDownMsg, ChatBtnUpMsg, ChatBtnXButton, cDownFlag,
+         cUpFlag);
+  ChatBtnUpFlag = cUpFlag == 0 ? 0 : cUpFlag | (ChatBtnXButton << 16);
 }
 
 void RegisterHotKeys(bool aRegister) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "hooks/chattering.h"
+#include "hooks/engine_host.h"
 #include "hooks/hook_procs.h"
 #include "hooks/hook_state.h"
 #include "hooks/keyboard_engine.h"
@@ -20,7 +21,6 @@
 #include "shell/reg_monitor.h"
 #include "shell/sender_thread.h"
 
-TPhysicalToLogicalPoint PhysicalToLogicalPointProc = nullptr;
 TMV_MainF* MV_MainF = nullptr;
 
 const wchar_t* const kEnvironmentErrorText = L"動作環境を確認してください。";
@@ -80,13 +80,25 @@ TMV_MainF::TMV_MainF()
       tmCtrl(300, [] { tmCtrlTimer(); }),
       tmChat(100, [] { tmChatTimer(); }) {
   tmCursorHide.Tag = -1;
+  for (auto [id, timer] : Timers()) BindMainTimer(id, timer);
   CreatePopupMenu1();
 }
 
 TMV_MainF::~TMV_MainF() {
   Destroy();
+  for (auto [id, timer] : Timers()) BindMainTimer(id, nullptr);
   if (popupMenu_) DestroyMenu(popupMenu_);
   if (cleaningFont_) DeleteObject(cleaningFont_);
+}
+
+std::array<std::pair<plat::MainTimer, TTimer*>, 7> TMV_MainF::Timers() {
+  return {{{plat::MainTimer::Scroll, &tmScroll},
+           {plat::MainTimer::Cancel, &tmCancel},
+           {plat::MainTimer::RegChange, &tmRegChange},
+           {plat::MainTimer::CursorHide, &tmCursorHide},
+           {plat::MainTimer::Shift, &tmShift},
+           {plat::MainTimer::Ctrl, &tmCtrl},
+           {plat::MainTimer::Chat, &tmChat}}};
 }
 
 void TMV_MainF::CreateParams(TCreateParams& p) {
@@ -131,19 +143,20 @@ void TMV_MainF::FormCreate() {
                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     if (!SupportedSystem() || ColourDepth(Handle()) < 32) throw EMovalyError(kEnvironmentErrorText);
     MainWndHandle = reinterpret_cast<std::uintptr_t>(Handle());
-    ResetHookEngineState();
+    ResetHookEngine();
     ReloadSystemCursors();  // a cursor set left behind by an earlier run
     LoadSetting();
     if (Setting.WinStartup && Setting.WinStartDelay > 0) Sleep(static_cast<DWORD>(Setting.WinStartDelay) * 1000);
     LookUpPhysicalToLogicalPoint();
     ReadSystemMouseParams();
     CreateCursorForm();
-    HideCursorProc = [](bool hide) {
+    EngineHost.HideCursor = [](bool hide) {
       if (MV_CursorF) MV_CursorF->HideCursor(hide);
     };
-    CleaningEndProc = [] {
+    EngineHost.EndCleaning = [] {
       if (MV_MainF) MV_MainF->popCleaningClick(0);
     };
+    EngineHost.HideCursorWindowSync = [] { TThread::Synchronize(SndInpHideCursor); };
     // The IME caret and big-cursor windows are created here once they exist.
     if (Setting.BigCurStartUp) popBigCursorClick();
     // The cross-line windows are created here once they exist.
@@ -187,8 +200,7 @@ void TMV_MainF::FormDestroy() {
     FreeThread(FACFSndInpThread);
     FreeThread(FACFRegMonThread);
     // The IME caret, big-cursor and settings windows are freed here once they exist.
-    CleaningEndProc = nullptr;
-    HideCursorProc = nullptr;
+    EngineHost = {};
     FreeCursorForm();
     Application.ProcessMessages();
     Sleep(Setting.CurInterval > 200 ? static_cast<DWORD>(Setting.CurInterval) : 200);
@@ -260,10 +272,10 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
         ForceSysCursor = true;
-        if (HideCursorProc) HideCursorProc(false);
+        if (EngineHost.HideCursor) EngineHost.HideCursor(false);
       } else if (wParam == WTS_SESSION_UNLOCK) {
         ForceSysCursor = false;
-        if (HideCursorProc) HideCursorProc(true);
+        if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }
       return 0;
     case WM_ENDSESSION:
@@ -302,49 +314,3 @@ void InitializeCommonValues() {
   IniFileName = ChangeFileExt(exe, L".ini");
   CursorWidth = GetSystemMetrics(SM_CXCURSOR);
 }
-
-// The engine's view of the main window's timers.
-namespace plat {
-
-namespace {
-TTimer* TimerOf(MainTimer t) {
-  if (!MV_MainF) return nullptr;
-  switch (t) {
-    case MainTimer::Scroll: return &MV_MainF->tmScroll;
-    case MainTimer::Cancel: return &MV_MainF->tmCancel;
-    case MainTimer::RegChange: return &MV_MainF->tmRegChange;
-    case MainTimer::CursorHide: return &MV_MainF->tmCursorHide;
-    case MainTimer::Shift: return &MV_MainF->tmShift;
-    case MainTimer::Ctrl: return &MV_MainF->tmCtrl;
-    case MainTimer::Chat: return &MV_MainF->tmChat;
-  }
-  return nullptr;
-}
-}  // namespace
-
-void TimerStart(MainTimer t, unsigned intervalMs) {
-  if (TTimer* timer = TimerOf(t)) {
-    timer->SetInterval(intervalMs);
-    timer->SetEnabled(true);
-  }
-}
-
-void TimerStop(MainTimer t) {
-  if (TTimer* timer = TimerOf(t)) timer->SetEnabled(false);
-}
-
-bool TimerRunning(MainTimer t) {
-  TTimer* timer = TimerOf(t);
-  return timer && timer->Enabled();
-}
-
-void TimerSetTag(MainTimer t, std::int32_t tag) {
-  if (TTimer* timer = TimerOf(t)) timer->Tag = tag;
-}
-
-std::int32_t TimerTag(MainTimer t) {
-  TTimer* timer = TimerOf(t);
-  return timer ? timer->Tag : 0;
-}
-
-}  // namespace plat

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/forms.h"
@@ -29,11 +31,6 @@ enum TPopupItem : UINT {
   popSetting,
   popExit,
 };
-
-// Converts a physical screen point to a logical one for the window's DPI
-// context; nullptr when the system has neither variant.
-using TPhysicalToLogicalPoint = BOOL(WINAPI*)(HWND, LPPOINT);
-extern TPhysicalToLogicalPoint PhysicalToLogicalPointProc;
 
 // The texts the program shows at start-up.
 extern const wchar_t* const kEnvironmentErrorText;
@@ -89,6 +86,8 @@ class TMV_MainF : public TForm {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The timers the engine knows by id.
+  std::array<std::pair<plat::MainTimer, TTimer*>, 7> Timers();
   void FormCreate();
   void FormDestroy();
   void tmRegChangeTimer();

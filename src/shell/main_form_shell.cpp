@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "hooks/hook_state.h"
+#include "platform/window.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
 #include "settings/setting.h"
@@ -107,7 +108,7 @@ void TMV_MainF::StartCleaning(int tag) {
   HWND overlay = MV_CursorF->Handle();
   const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   MV_CursorF->SetBlack(true);
-  MV_CursorF->SetAlphaBlendValue(CursorFormCleaning);
+  plat::SetCursorWindowAlpha(plat::cwCleaning);  // hit by the pointer, so its blank cursor shows
   MV_CursorF->SetBounds(left, top, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetWindowPos(overlay, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -151,7 +152,7 @@ void TMV_MainF::EndCleaning() {
   cleaningLabels_.clear();
   if (!MV_CursorF) return;
   HWND overlay = MV_CursorF->Handle();
-  MV_CursorF->SetAlphaBlendValue(CursorFormParked);
+  plat::SetCursorWindowAlpha(plat::cwParked);  // click-through again
   SetWindowPos(overlay, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

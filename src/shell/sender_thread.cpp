@@ -1,16 +1,15 @@
 #include "shell/sender_thread.h"
 
+#include "hooks/engine_host.h"
 #include "hooks/input_ring.h"
-#include "hooks/mouse_engine.h"
 #include "platform/window.h"
 
 void SndInpHideCursor() {
-  plat::SetCursorWindowAlpha(0);
-  if (HideCursorProc) HideCursorProc(false);
+  plat::SetCursorWindowAlpha(plat::cwParked);
+  if (EngineHost.HideCursor) EngineHost.HideCursor(false);
 }
 
 void TACFSndInpThread::Execute() {
-  SndInpHideCursorSync = [] { TThread::Synchronize(SndInpHideCursor); };
   while (!Terminated()) {
     SenderPass();
     Sleep(30);

@@ -2,18 +2,13 @@
 // derived again from Setting: what a test does before driving the hooks.
 #pragma once
 
-#include "hooks/chattering.h"
+#include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
-#include "hooks/motion_control.h"
-#include "overlays/logic/cursor_state.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
 
 inline void ResetEngineForTest() {
   MouseSwapped = false;
   UpdateButtonMessages();
-  ResetHookEngineState();
-  ResetChatteringState();
-  ResetMotionControlState();
-  ResetCursorState();
+  ResetHookEngine();
 }

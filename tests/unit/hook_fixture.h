@@ -11,6 +11,7 @@
 #include "fake_platform.h"
 #include "fake_window.h"
 #include "engine_reset.h"
+#include "hooks/engine_host.h"
 #include "hooks/chattering.h"
 #include "hooks/hook_state.h"
 #include "hooks/motion_control.h"
@@ -36,14 +37,13 @@ class HookEngineTest : public ::testing::Test {
     WheelAnchor = {100, 100};
     fake::Cursor = {100, 100};
     fake::WindowUnderPointer = fake::AddWindow(L"Target");
-    CleaningEndProc = nullptr;
-    HideCursorProc = nullptr;
+    EngineHost.EndCleaning = nullptr;
+    EngineHost.HideCursor = nullptr;
   }
 
   // Other suites do not know these filters: leave them switched off.
   void TearDown() override {
-    ResetChatteringState();
-    ResetMotionControlState();
+    ResetHookEngine();
     fake::ResetInput();
   }
 

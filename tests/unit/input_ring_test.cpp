@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_window.h"
+#include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
 #include "settings/setting.h"
@@ -20,9 +21,9 @@ class InputRing : public ::testing::Test {
     WheelBtnUpFlag = 0x40;
     WheelBtnXButton = 0;
     hides = 0;
-    SndInpHideCursorSync = [] { ++hides; };
+    EngineHost.HideCursorWindowSync = [] { ++hides; };
   }
-  void TearDown() override { SndInpHideCursorSync = nullptr; }
+  void TearDown() override { EngineHost.HideCursorWindowSync = nullptr; }
   // Every event injected, in order, flattened over the calls.
   std::vector<In> Injected() const {
     std::vector<In> all;

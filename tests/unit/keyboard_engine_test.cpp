@@ -1,6 +1,7 @@
 #include <string>
 
 #include "hook_fixture.h"
+#include "hooks/engine_host.h"
 #include "hooks/keyboard_engine.h"
 #include "hooks/motion_control.h"
 #include "platform/timers.h"
@@ -17,7 +18,7 @@ class KeyboardEngine : public HookEngineTest {
   void SetUp() override {
     HookEngineTest::SetUp();
     Setting.CursorToggle = 300;
-    CrossLineShownProc = nullptr;
+    EngineHost.CrossLineShown = nullptr;
   }
   static TVerdict Key(std::uint32_t msg, std::uint32_t vk) { return KeyboardHookEngine(msg, vk); }
   static std::string Toggles() {
@@ -110,7 +111,7 @@ TEST_F(KeyboardEngine, PauseFlipsOnlyWithoutModifiers) {
 TEST_F(KeyboardEngine, Cleaning) {
   static int ended;
   ended = 0;
-  CleaningEndProc = [] { ++ended; };
+  EngineHost.EndCleaning = [] { ++ended; };
   Setting.CursorSlowDown = kcShiftTwice;
   CleaningMode = 1;
   for (std::uint32_t msg : {KD, KU, SKD, SKU})
@@ -198,7 +199,7 @@ TEST_F(KeyboardEngine, KeysHideAndShowTheCursor) {
 
 TEST_F(KeyboardEngine, LampAndModifierKeysRefreshTheCrossLine) {
   static bool shown;
-  CrossLineShownProc = [] { return shown; };
+  EngineHost.CrossLineShown = [] { return shown; };
   struct Row {
     std::int32_t crossLine;
     std::uint32_t msg, vk;

@@ -5,6 +5,7 @@
 #include "fake_cursor.h"
 #include "fake_platform.h"
 #include "fake_window.h"
+#include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
 #include "hooks/mouse_engine.h"
@@ -42,7 +43,7 @@ class MouseEngine : public ::testing::Test {
     Setting.WheelButton = 3;  // middle
     MouseSwapped = false;
     UpdateButtonMessages();
-    ResetHookEngineState();
+    ResetHookEngine();
     ResetCursorState();
     MainWndHandle = kMain;
     WheelAccV = WheelAccH = 0;
@@ -50,8 +51,8 @@ class MouseEngine : public ::testing::Test {
     fake::Cursor = {100, 100};
     fake::WindowUnderPointer = fake::AddWindow(L"Target");
     fake::OnSend = RunMainWindow;
-    CleaningEndProc = nullptr;
-    HideCursorProc = nullptr;
+    EngineHost.EndCleaning = nullptr;
+    EngineHost.HideCursor = nullptr;
   }
   std::vector<TInputQueueItem> Ring() const { return PendingRingItems(); }
   // The WM_APP traffic to the main window as "send:5/2", "post:9/0", ...
@@ -171,7 +172,7 @@ TEST_F(MouseEngine, StateMachineTable) {
 TEST_F(MouseEngine, CleaningEndsOnlyOnAReleaseInKeyboardCleaning) {
   static int ended;
   ended = 0;
-  CleaningEndProc = [] { ++ended; };
+  EngineHost.EndCleaning = [] { ++ended; };
   CleaningMode = 1;
   for (std::uint32_t m : {MOVE, LDOWN, MDOWN, MUP, WHEEL}) EXPECT_EQ(MouseHookEngine(Ev(m)), TVerdict::Swallow);
   EXPECT_EQ(ended, 0);
@@ -246,7 +247,7 @@ TEST_F(MouseEngine, StartRequestAfterTheButtonWentUpStartsNoTimer) {
 TEST_F(MouseEngine, ArmTimeOutTurnsTheHoldIntoAPress) {
   static int hides;
   hides = 0;
-  HideCursorProc = [](bool) { ++hides; };
+  EngineHost.HideCursor = [](bool) { ++hides; };
   WheelState = wsArmed;
   WheelStartMark = true;
   fake::CursorAlpha = 1;

@@ -39,16 +39,19 @@ TEST_F(SystemParams, WheelButtonValues) {
   }
 }
 
-TEST_F(SystemParams, ChatteringButtonValuesIgnoreSwapping) {
-  struct Case { int button; int down, up, upFlag, x; };
+// The messages are the logical button; the flags that release it again
+// follow a swap like every replayed event.
+TEST_F(SystemParams, ChatteringButtonValues) {
+  struct Case { int button; bool swapped; int down, up, upFlag, x; };
   const Case cases[] = {
-      {0, 513, 514, 4, 0},          {1, 516, 517, 16, 0},         {2, 519, 520, 64, 0},
-      {3, 523, 524, 0x10100, 1},    {4, 523, 524, 0x20100, 2},    {5, 0, 0, 0, 0},
+      {0, false, 513, 514, 4, 0},         {1, false, 516, 517, 16, 0},        {2, false, 519, 520, 64, 0},
+      {3, false, 523, 524, 0x10100, 1},   {4, false, 523, 524, 0x20100, 2},   {5, false, 0, 0, 0, 0},
+      {0, true, 513, 514, 16, 0},         {1, true, 516, 517, 4, 0},          {2, true, 519, 520, 64, 0},
+      {4, true, 523, 524, 0x20100, 2},
   };
-  for (bool swapped : {false, true})
-    for (const Case& c : cases) {
+  for (const Case& c : cases) {
       Setting.ChatteringBtn = c.button;
-      MouseSwapped = swapped;
+      MouseSwapped = c.swapped;
       UpdateButtonMessages();
       EXPECT_EQ((std::vector<int>{ChatBtnDownMsg, ChatBtnUpMsg, ChatBtnUpFlag, ChatBtnXButton}),
                 (std::vector<int>{c.down, c.up, c.upFlag, c.x}))

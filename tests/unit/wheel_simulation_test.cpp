@@ -340,7 +340,7 @@ TEST(WheelSimulation, RingOverflowAtRealisticRates) {
       fake::ResetWindows();
       Setting = DefaultSetting();
       Setting.WheelVertical = vertical;
-      ResetHookEngineState();
+      ResetHookEngine();
       QueueDropped = 0;
       WheelState = wsWheel;
       ScrollMethodV = 0;

@@ -2,7 +2,6 @@
 
 #include <cwchar>
 
-#include "hooks/hook_state.h"
 #include "platform/ini.h"
 
 TRevGeometry CurrentRevGeometry() {

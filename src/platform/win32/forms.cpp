@@ -202,6 +202,12 @@ void TTimer::SetEnabled(bool on) {
   Update();
 }
 
+void TTimer::Start(unsigned ms) {
+  interval_ = ms;
+  enabled_ = true;
+  Update();  // SetTimer anew: the count starts over
+}
+
 void TTimer::Update() {
   HWND w = Application.UtilityWindow();
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
@@ -216,3 +222,37 @@ void TTimer::Dispatch(UINT_PTR id) {
   if (live.find(timer) == live.end() || !timer->enabled_) return;
   if (timer->onTimer_) timer->onTimer_();
 }
+
+namespace {
+constexpr int kMainTimerCount = static_cast<int>(plat::MainTimer::Chat) + 1;
+TTimer* BoundTimers[kMainTimerCount] = {};
+TTimer* BoundTimer(plat::MainTimer id) { return BoundTimers[static_cast<int>(id)]; }
+}  // namespace
+
+void BindMainTimer(plat::MainTimer id, TTimer* timer) { BoundTimers[static_cast<int>(id)] = timer; }
+
+namespace plat {
+
+void TimerStart(MainTimer t, unsigned intervalMs) {
+  if (TTimer* timer = BoundTimer(t)) timer->Start(intervalMs);
+}
+
+void TimerStop(MainTimer t) {
+  if (TTimer* timer = BoundTimer(t)) timer->SetEnabled(false);
+}
+
+bool TimerRunning(MainTimer t) {
+  TTimer* timer = BoundTimer(t);
+  return timer && timer->Enabled();
+}
+
+void TimerSetTag(MainTimer t, std::int32_t tag) {
+  if (TTimer* timer = BoundTimer(t)) timer->Tag = tag;
+}
+
+std::int32_t TimerTag(MainTimer t) {
+  TTimer* timer = BoundTimer(t);
+  return timer ? timer->Tag : 0;
+}
+
+}  // namespace plat

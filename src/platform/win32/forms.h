@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/timers.h"
+
 // An error meant for the user: its text goes into a message box.
 class EMovalyError : public std::runtime_error {
  public:
@@ -114,6 +116,9 @@ class TTimer {
   void SetInterval(unsigned ms);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  // Sets the interval and enables the timer, restarting its count even when
+  // it was running with the same interval.
+  void Start(unsigned ms);
   int Tag = 0;
 
   // Called by the utility window.
@@ -127,3 +132,7 @@ class TTimer {
   bool running_ = false;
   std::function<void()> onTimer_;
 };
+
+// Binds a form's timer to the id the portable engine knows it by, so the
+// engine's timer calls reach it; nullptr unbinds. An unbound id does nothing.
+void BindMainTimer(plat::MainTimer id, TTimer* timer);

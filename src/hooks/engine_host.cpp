@@ -1,0 +1,3 @@
+#include "hooks/engine_host.h"
+
+TEngineHost EngineHost;

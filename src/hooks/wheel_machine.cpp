@@ -1,0 +1,439 @@
+#include "hooks/wheel_machine.h"
+
+#include "hooks/engine_host.h"
+#include "hooks/input_ring.h"
+#include "hooks/motion_control.h"
+#include "hooks/scroll_delivery.h"
+#include "overlays/logic/cursor_set.h"
+#include "overlays/logic/cursor_state.h"
+#include "overlays/logic/cursor_table.h"
+#include "platform/timers.h"
+#include "settings/setting.h"
+
+void (*WheelTraceProc)(TWheelState, TWheelEvent, TWheelState) = nullptr;
+std::uint32_t WheelImpossibleEvents = 0;
+
+namespace {
+
+using codes::TButton;
+using Ev = TWheelEvent;
+constexpr TVerdict P = TVerdict::Pass, S = TVerdict::Swallow;
+
+constexpr std::int32_t kAnyState = -1;
+
+// The only writer of WheelState. The sender thread's replay is the one
+// change made on another thread: it names the state it expects, so a reset
+// that got there first wins.
+bool SetWheelState(TWheelState to, TWheelEvent why, std::int32_t expected = kAnyState) {
+  std::int32_t from = expected;
+  if (expected == kAnyState)
+    from = WheelState.exchange(to);
+  else if (!WheelState.compare_exchange_strong(from, to))
+    return false;
+  if (WheelTraceProc) WheelTraceProc(static_cast<TWheelState>(from), why, to);
+  return true;
+}
+
+TVerdict Impossible() {
+  ++WheelImpossibleEvents;
+  return P;
+}
+
+void SendMain(std::uintptr_t wParam, std::intptr_t lParam) {
+  plat::SendToWindow(MainWndHandle, WM_APP_, wParam, lParam);
+}
+
+void PostMain(std::uintptr_t wParam, std::intptr_t lParam) {
+  plat::PostToWindow(MainWndHandle, WM_APP_, wParam, lParam);
+}
+
+void StopTimers() {
+  plat::TimerStop(plat::MainTimer::Scroll);
+  plat::TimerStop(plat::MainTimer::Cancel);
+}
+
+// Moves the real cursor one pixel away and back, so the system shows the
+// cursor of whatever now lies under it.
+void NudgeAt(plat::Point p) {
+  plat::MoveCursorTo({p.x, p.y <= 0 ? p.y + 1 : p.y - 1});
+  plat::MoveCursorTo(p);
+}
+
+bool IsWheelButton(const TMouseEvent& e) {
+  return WheelBtnDownMsg != 0 && XButtonId(e) == WheelBtnXButton &&
+         (e.Message == static_cast<std::uint32_t>(WheelBtnDownMsg) ||
+          e.Message == static_cast<std::uint32_t>(WheelBtnUpMsg));
+}
+
+TButton ButtonOfEvent(const TMouseEvent& e) { return codes::ButtonOf(e.Message, XButtonId(e)); }
+
+// The wheel button's replayed press: its release must undo exactly it.
+void QueueWheelPress(std::int32_t kind) {
+  const TButton b = WheelBtnDownMsg == 0 ? codes::mbNone : codes::ButtonOf(WheelBtnDownMsg, WheelBtnXButton);
+  if (b != codes::mbNone) Ring.ReplayedUp[b] = WheelBtnUpFlag | (WheelBtnXButton << 16);
+  QueueInput(kind, 0);
+}
+
+// The ordering guard: while the ring still holds items, or over the cover
+// window, a button event is injected again behind them instead. With no room
+// in the ring it goes through now: late order is better than a lost button.
+bool HeldBack(const TMouseEvent& e) {
+  const bool busy = QueueWriteIndex != QueueReadIndex;
+  const bool cover = plat::CursorWindowAlpha() == plat::cwCover && !IsWheelButton(e);
+  if (!busy && !cover) return false;
+  plat::SetCursorWindowAlpha(plat::cwParked);
+  return QueueInput(qkButton, ReplayValue(e));
+}
+
+// What every button event that reaches the state table goes through first:
+// a press re-takes the axis origin, then the ordering guard.
+bool Prelude(const TMouseEvent& e) {
+  if (codes::IsPress(e.Message)) AxisRetakeAtPress();
+  return HeldBack(e);
+}
+
+TVerdict GoOn(const TMouseEvent& e) { return Prelude(e) ? S : P; }
+
+void ResetToIdle() {
+  StopTimers();
+  WheelCursorHide = false;
+  WheelCursorMark = false;
+  CursorRefresh = true;
+  // An anchor window left under the pointer would eat clicks in idle.
+  if (plat::CursorWindowAlpha() == plat::cwAnchor) plat::SetCursorWindowAlpha(plat::cwParked);
+  Wheel.SavedCursorAlpha = 0;
+  Wheel.AlphaRestore = TAlphaRestore::None;
+  Wheel.EndingButton = codes::mbNone;
+  SetWheelState(wsIdle, Ev::Reset);
+}
+
+// The held button moved, or another button came, before wheel mode began.
+TVerdict CancelByMove(const TMouseEvent& e) {
+  if (e.Pt == WheelAnchor) return P;
+  SendMain(APP_WHEEL, WHEEL_STOP);
+  SetWheelState(wsCancelled, Ev::Move);
+  QueueWheelPress(qkWheelPress);
+  return S;
+}
+
+TVerdict CancelByOtherButton(const TMouseEvent& e, TWheelEvent ev) {
+  if (Prelude(e)) return S;
+  SendMain(APP_WHEEL, WHEEL_STOP);
+  SetWheelState(wsPassThrough, ev);
+  QueueInputPair(ReplayValue(e));
+  return S;
+}
+
+TVerdict EndWheelMode(const TMouseEvent& e, TWheelEvent ev) {
+  SetWheelState(wsEnding, ev);
+  Wheel.EndingButton = ButtonOfEvent(e);
+  return S;
+}
+
+bool WheelCursorModeMarks() { return Setting.WheelCursorMode == 1 || Setting.WheelCursorMode == 2; }
+
+TVerdict OnIdle(Ev ev, const TMouseEvent* e) {
+  switch (ev) {
+    case Ev::WheelPress:
+      if (Prelude(*e)) return S;
+      if (Setting.WheelButton <= 0) return P;
+      ResolveScrollMethod(e->Pt.x, e->Pt.y);
+      if (ScrollMethodV == smNone && ScrollMethodH == smNone) return P;
+      SetWheelState(wsWaitStart, ev);
+      PostMain(APP_WHEEL, WHEEL_START);
+      return S;
+    case Ev::WheelRelease:
+    case Ev::OtherPress:
+    case Ev::OtherRelease: return GoOn(*e);
+    case Ev::Move: return CursorMotionStep(e->Pt);
+    case Ev::StartRequest: return P;  // the button went up before the request arrived
+    case Ev::StopRequest: StopTimers(); return P;
+    case Ev::StartTimeout: return Impossible();
+    case Ev::CancelTimeout: return Impossible();
+    case Ev::Enter: return P;  // a cycle that ended before its entry arrived
+    case Ev::TargetRefused: return Impossible();
+    case Ev::ReplayDone: return P;
+    case Ev::Reset: ResetToIdle(); return P;
+  }
+  return P;
+}
+
+TVerdict OnWaitStart(Ev ev, const TMouseEvent* e) {
+  switch (ev) {
+    case Ev::WheelPress: return GoOn(*e);
+    case Ev::WheelRelease:
+      // A quick click: give it back whole.
+      if (Prelude(*e)) return S;
+      SetWheelState(wsPassThrough, ev);
+      SendMain(APP_WHEEL, WHEEL_STOP);
+      QueueInput(qkWheelClick, 0);
+      QueueInput(qkWheelClick, 1);
+      return S;
+    case Ev::OtherPress:
+    case Ev::OtherRelease: return CancelByOtherButton(*e, ev);
+    case Ev::Move: return CancelByMove(*e);
+    case Ev::StartRequest:
+      plat::TimerStart(plat::MainTimer::Scroll, static_cast<unsigned>(Setting.WheelStartTime) * 100);
+      return P;
+    case Ev::StopRequest: StopTimers(); return P;
+    case Ev::StartTimeout: {
+      WheelAnchor = plat::CursorPosition();
+      WheelStartMark = true;
+      SetWheelState(wsArmed, ev);
+      CursorRefresh = true;
+      const std::uintptr_t cursor = GetCurrentCursor();
+      if (cursor != 0 && (cursor < StdCursorHandleFirst || cursor > StdCursorHandleLast)) {
+        // An application's own cursor: lay the anchor window under the pointer so the mark shows.
+        plat::SetCursorWindowAlpha(plat::cwAnchor);
+        plat::EngageCursorWindow(WheelAnchor.x - 1, WheelAnchor.y - 1, 3, 3);
+      }
+      plat::TimerStart(plat::MainTimer::Cancel, static_cast<unsigned>(Setting.WheelCancelTime) * 100);
+      return P;
+    }
+    case Ev::CancelTimeout: return Impossible();
+    case Ev::Enter: return P;
+    case Ev::TargetRefused: return Impossible();
+    case Ev::ReplayDone: return P;
+    case Ev::Reset: ResetToIdle(); return P;
+  }
+  return P;
+}
+
+TVerdict OnArmed(Ev ev, const TMouseEvent* e) {
+  switch (ev) {
+    case Ev::WheelPress: return GoOn(*e);
+    case Ev::WheelRelease:
+      if (Prelude(*e)) return S;
+      SetWheelState(wsWheel, ev);
+      WheelCursorHide = Setting.WheelCursorMode != 0;
+      WheelCursorMark = WheelCursorModeMarks();
+      PostMain(APP_WHEEL, WHEEL_ENTER);
+      return S;
+    case Ev::OtherPress:
+    case Ev::OtherRelease: return CancelByOtherButton(*e, ev);
+    case Ev::Move: return CancelByMove(*e);
+    case Ev::StartRequest: return P;
+    case Ev::StopRequest: StopTimers(); return P;
+    case Ev::StartTimeout: return Impossible();
+    case Ev::CancelTimeout:
+      // Held armed too long: the hold becomes an ordinary press (a drag).
+      WheelStartMark = false;
+      SetWheelState(wsPassThrough, ev);
+      QueueWheelPress(qkWheelPress);
+      plat::SetCursorWindowAlpha(plat::cwParked);
+      if (EngineHost.HideCursor) EngineHost.HideCursor(CurHidden.load());
+      return P;
+    case Ev::Enter: return P;
+    case Ev::TargetRefused: return Impossible();
+    case Ev::ReplayDone: return P;
+    case Ev::Reset: ResetToIdle(); return P;
+  }
+  return P;
+}
+
+TVerdict OnWheel(Ev ev, const TMouseEvent* e) {
+  switch (ev) {
+    case Ev::WheelPress: return EndWheelMode(*e, ev);
+    case Ev::OtherPress: {
+      if (!Setting.WheelRelease) return EndWheelMode(*e, ev);
+      if (const std::uint8_t alpha = plat::CursorWindowAlpha(); alpha != plat::cwParked) {
+        // The click goes to the application under the window: put the
+        // window aside until the click's release has been delivered.
+        Wheel.SavedCursorAlpha = alpha;
+        Wheel.AlphaRestore = TAlphaRestore::None;
+        Wheel.AsideButton = ButtonOfEvent(*e);
+        plat::SetCursorWindowAlpha(plat::cwParked);
+        return QueueInput(qkButton, ReplayValue(*e)) ? S : P;
+      }
+      Wheel.SavedCursorAlpha = 0;
+      Wheel.AlphaRestore = TAlphaRestore::None;
+      return GoOn(*e);
+    }
+    case Ev::WheelRelease:
+    case Ev::OtherRelease: {
+      const bool aside = Wheel.SavedCursorAlpha != 0 && Wheel.AlphaRestore == TAlphaRestore::None;
+      if (Prelude(*e)) {
+        // Injected later: the window comes back once it has gone by.
+        if (aside) Wheel.AlphaRestore = TAlphaRestore::AfterRelease;
+        return S;
+      }
+      if (aside) Wheel.AlphaRestore = TAlphaRestore::NextEvent;
+      if (ev == Ev::WheelRelease && !Setting.WheelRelease) return S;
+      return P;
+    }
+    case Ev::Move:
+      WheelScrollStep(e->Pt);
+      return S;  // the cursor stays on the anchor
+    case Ev::StartRequest: return P;
+    case Ev::StopRequest: StopTimers(); return P;
+    case Ev::StartTimeout: return Impossible();
+    case Ev::CancelTimeout: return Impossible();  // the entry, posted before, stops it
+    case Ev::Enter:
+      plat::TimerStop(plat::MainTimer::Cancel);
+      plat::SetCursorWindowAlpha(plat::cwParked);
+      DetermineScrollTarget();
+      return P;
+    case Ev::TargetRefused:
+      // Over anything scroll-bar-like: give the press and release back.
+      SetWheelState(wsPassThrough, ev);
+      QueueWheelPress(qkWheelPress);
+      QueueInput(qkWheelClick, 1);
+      return P;
+    case Ev::ReplayDone: return P;
+    case Ev::Reset: ResetToIdle(); return P;
+  }
+  return P;
+}
+
+TVerdict OnEnding(Ev ev, const TMouseEvent* e) {
+  switch (ev) {
+    case Ev::WheelPress:
+    case Ev::OtherPress: return GoOn(*e);
+    case Ev::WheelRelease:
+    case Ev::OtherRelease:
+      // Only the release of the press that ended wheel mode returns to
+      // idle; another button pressed meanwhile reached the applications.
+      if (ButtonOfEvent(*e) != Wheel.EndingButton) return GoOn(*e);
+      if (plat::CursorWindowAlpha() != plat::cwParked) {
+        plat::SetCursorWindowAlpha(plat::cwParked);
+        NudgeAt(WheelAnchor);
+      }
+      SendMain(APP_WHEEL_RESET, 0);
+      return S;
+    case Ev::Move: return P;
+    case Ev::StartRequest: return P;
+    case Ev::StopRequest: StopTimers(); return P;
+    case Ev::StartTimeout: return Impossible();
+    case Ev::CancelTimeout: return Impossible();
+    case Ev::Enter:
+      // Wheel mode ended before its entry arrived: only its timer remains.
+      plat::TimerStop(plat::MainTimer::Cancel);
+      return P;
+    case Ev::TargetRefused: return Impossible();
+    case Ev::ReplayDone: return P;
+    case Ev::Reset: ResetToIdle(); return P;
+  }
+  return P;
+}
+
+TVerdict OnCancelled(Ev ev, const TMouseEvent* e) {
+  switch (ev) {
+    case Ev::WheelPress:
+    case Ev::WheelRelease:
+    case Ev::OtherPress:
+    case Ev::OtherRelease: return GoOn(*e);
+    case Ev::Move: return S;
+    case Ev::StartRequest: return P;
+    case Ev::StopRequest: StopTimers(); return P;
+    case Ev::StartTimeout: return Impossible();
+    case Ev::CancelTimeout: return Impossible();
+    case Ev::Enter: plat::TimerStop(plat::MainTimer::Cancel); return P;
+    case Ev::TargetRefused: return Impossible();
+    case Ev::ReplayDone: SetWheelState(wsPassThrough, ev, wsCancelled); return P;
+    case Ev::Reset: ResetToIdle(); return P;
+  }
+  return P;
+}
+
+TVerdict OnPassThrough(Ev ev, const TMouseEvent* e) {
+  switch (ev) {
+    case Ev::WheelPress:
+      // Reset at once but pass: this press does not start a new wheel mode.
+      if (Prelude(*e)) return S;
+      SendMain(APP_WHEEL_RESET, 0);
+      return P;
+    case Ev::WheelRelease:
+    case Ev::OtherPress:
+    case Ev::OtherRelease:
+      if (Prelude(*e)) return S;
+      PostMain(APP_WHEEL_RESET, 0);
+      return P;
+    case Ev::Move: PostMain(APP_WHEEL_RESET, 0); return P;
+    case Ev::StartRequest: return P;
+    case Ev::StopRequest: StopTimers(); return P;
+    case Ev::StartTimeout: return Impossible();
+    case Ev::CancelTimeout: return Impossible();
+    case Ev::Enter: plat::TimerStop(plat::MainTimer::Cancel); return P;
+    case Ev::TargetRefused: return Impossible();
+    case Ev::ReplayDone: return P;
+    case Ev::Reset: ResetToIdle(); return P;
+  }
+  return P;
+}
+
+}  // namespace
+
+const char* WheelEventName(TWheelEvent ev) {
+  switch (ev) {
+    case Ev::WheelPress: return "WheelPress";
+    case Ev::WheelRelease: return "WheelRelease";
+    case Ev::OtherPress: return "OtherPress";
+    case Ev::OtherRelease: return "OtherRelease";
+    case Ev::Move: return "Move";
+    case Ev::StartRequest: return "StartRequest";
+    case Ev::StopRequest: return "StopRequest";
+    case Ev::StartTimeout: return "StartTimeout";
+    case Ev::CancelTimeout: return "CancelTimeout";
+    case Ev::Enter: return "Enter";
+    case Ev::TargetRefused: return "TargetRefused";
+    case Ev::ReplayDone: return "ReplayDone";
+    case Ev::Reset: return "Reset";
+  }
+  return "?";
+}
+
+TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
+  switch (static_cast<TWheelState>(WheelState.load())) {
+    case wsIdle: return OnIdle(ev, e);
+    case wsWaitStart: return OnWaitStart(ev, e);
+    case wsArmed: return OnArmed(ev, e);
+    case wsWheel: return OnWheel(ev, e);
+    case wsEnding: return OnEnding(ev, e);
+    case wsCancelled: return OnCancelled(ev, e);
+    case wsPassThrough: return OnPassThrough(ev, e);
+  }
+  return Impossible();  // 6-8 never occur
+}
+
+std::int32_t ReplayValue(const TMouseEvent& e) {
+  const TButton b = ButtonOfEvent(e);
+  if (b == codes::mbNone) return 0;
+  const TButton physical = codes::Physical(b, MouseSwapped);
+  if (codes::IsPress(e.Message)) {
+    Ring.ReplayedUp[b] = codes::ItemFlags(physical, false);
+    return codes::ItemFlags(physical, true);
+  }
+  const std::int32_t up = Ring.ReplayedUp[b];
+  Ring.ReplayedUp[b] = 0;
+  return up != 0 ? up : codes::ItemFlags(physical, false);
+}
+
+void WheelAppMessage(std::uintptr_t wParam, std::intptr_t lParam) {
+  // Every WM_APP stops here; unknown codes change nothing.
+  if (wParam == APP_WHEEL) {
+    switch (lParam) {
+      case WHEEL_START: WheelOnEvent(Ev::StartRequest); break;
+      case WHEEL_STOP: WheelOnEvent(Ev::StopRequest); break;
+      case WHEEL_ENTER: WheelOnEvent(Ev::Enter); break;
+      default: break;
+    }
+  } else if (wParam == APP_WHEEL_RESET) {
+    WheelOnEvent(Ev::Reset);
+  }
+}
+
+void tmScrollTimer() {
+  plat::TimerStop(plat::MainTimer::Scroll);
+  WheelOnEvent(Ev::StartTimeout);
+}
+
+void tmCancelTimer() {
+  plat::TimerStop(plat::MainTimer::Cancel);
+  WheelOnEvent(Ev::CancelTimeout);
+}
+
+void WheelReplayDone() {
+  // Sender thread: only the cancelled state reacts, and only by a
+  // conditional store; every other handler ignores the event.
+  WheelOnEvent(Ev::ReplayDone);
+}
