@@ -120,9 +120,16 @@ TEST_F(KeyboardEngine, Cleaning) {
   EXPECT_EQ(Toggles(), "---");
   EXPECT_FALSE(fake::Timers[plat::MainTimer::Shift].running);
 
+  // Mouse cleaning chosen from the menu with the keyboard: that key's
+  // release passes and does not end it; the next key does.
   CleaningMode = 2;
-  EXPECT_EQ(Key(SKD, KEY_A), TVerdict::Pass);
+  EXPECT_EQ(Key(KU, KEY_A), TVerdict::Pass);
+  EXPECT_EQ(Key(SKU, KEY_A), TVerdict::Pass);
+  EXPECT_EQ(ended, 0);
+  EXPECT_EQ(Key(KD, KEY_A), TVerdict::Pass);
   EXPECT_EQ(ended, 1);
+  EXPECT_EQ(Key(SKD, KEY_A), TVerdict::Pass);
+  EXPECT_EQ(ended, 2);
 }
 
 TEST_F(KeyboardEngine, ArrowKeysMoveTheCursorDuringSlowDown) {

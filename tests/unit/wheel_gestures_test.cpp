@@ -1,0 +1,180 @@
+// Whole gestures through the engine inside a simulated system: what the
+// user does, and what the application ends up seeing. Each case here once
+// lost or held a button, or left a window in the user's way.
+#include <gtest/gtest.h>
+
+#include "engine_world.h"
+
+namespace {
+
+using codes::mbLeft;
+using codes::mbMiddle;
+using codes::mbRight;
+using Log = std::vector<std::string>;
+
+class WheelGestures : public ::testing::Test, public EngineWorld {
+ protected:
+  void SetUp() override { Start(); }
+  // Every notch the application saw, added up.
+  int WheelTotal() const {
+    int total = 0;
+    for (const auto& line : appLog)
+      if (line.rfind("wheel ", 0) == 0) total += std::stoi(line.substr(6));
+    return total;
+  }
+  Log Buttons() const {
+    Log out;
+    for (const auto& line : appLog)
+      if (line.find("wheel") == std::string::npos) out.push_back(line);
+    return out;
+  }
+};
+
+// Suspend, a Control Panel change while suspended, resume: wheel mode works
+// again exactly as before.
+TEST_F(WheelGestures, ResumeAfterAControlPanelRefreshBringsWheelModeBack) {
+  ToggleHookSuspend();
+  fake::Registry[L"Control Panel\\Mouse"] = {{L"SwapMouseButtons", L"0"}};
+  ReadSystemMouseParams();  // what the refresh timer runs
+  ToggleHookSuspend();
+  EXPECT_EQ(Setting.WheelButton, 3);
+  EnterWheelMode();
+  MoveBy(0, -25);
+  Settle();
+  EXPECT_EQ(appLog, (Log{"wheel +120"}));
+}
+
+// At one pixel a notch, fast scrolling fills the ring between two sender
+// passes; clicks made meanwhile (Release on) must reach the application
+// whole, and no notch may be lost, only delayed.
+TEST_F(WheelGestures, FastScrollingNeverLosesAClickOrANotch) {
+  Setting.WheelRelease = true;
+  Setting.WheelVertical = 1;
+  EnterWheelMode();
+  int moved = 0;
+  for (int pass = 0; pass < 20; ++pass) {
+    for (int ms = 0; ms < 30; ++ms) {  // a 1000 Hz mouse, 3 pixels a millisecond
+      MoveBy(0, -3);
+      moved += 3;
+      if (pass % 4 == 1 && ms == 10) Press(mbLeft);
+      if (pass % 4 == 1 && ms == 20) Release(mbLeft);
+    }
+    RunLoop();
+    SenderPassAndReplay();
+  }
+  for (int i = 0; i < 200 && WheelAccV != 0; ++i) {
+    MoveBy(0, 0);  // the leftover steps go out with the next moves
+    Settle();
+  }
+  Settle();
+  EXPECT_EQ(QueueDropped, 0u);
+  EXPECT_EQ(Buttons(), (Log{"L down", "L up", "L down", "L up", "L down", "L up", "L down", "L up", "L down",
+                            "L up"}));
+  EXPECT_EQ(WheelTotal(), moved * 120);
+  EXPECT_GT(Ring.Deferred, 0u) << "the ring never filled: the case does not test what it says";
+  EXPECT_TRUE(problems.empty());
+}
+
+// Left-handed users: every replayed press and its release are the same
+// logical button, whichever path replays them.
+TEST_F(WheelGestures, SwappedButtonsReplayPressAndReleaseAsOneButton) {
+  struct Case {
+    const char* name;
+    std::int32_t wheelButton;
+    void (*gesture)(WheelGestures&);
+    Log expected;
+  };
+  const Case cases[] = {
+      {"a quick click of the wheel button", 1, [](WheelGestures& w) { w.Click(mbLeft); }, {"L down", "L up"}},
+      {"another button while waiting: the pair, then the guard holds the releases", 1,
+       [](WheelGestures& w) {
+         w.Press(mbLeft);
+         w.Press(mbRight);
+         w.Release(mbLeft);
+         w.Release(mbRight);
+       },
+       {"L down", "R down", "L up", "R up"}},
+      {"the wheel button moved before arming: a drag", 1,
+       [](WheelGestures& w) {
+         w.Press(mbLeft);
+         w.MoveBy(5, 0);
+         w.Release(mbLeft);
+       },
+       {"L down", "L up"}},
+      {"a click through wheel mode with Release on", 3,
+       [](WheelGestures& w) {
+         Setting.WheelRelease = true;
+         w.EnterWheelMode();
+         w.MoveBy(0, -30);
+         w.Click(mbRight);
+         w.Click(mbMiddle);
+       },
+       {"R down", "R up"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.wheelButton, /*swapped=*/true);
+    c.gesture(*this);
+    Settle();
+    EXPECT_EQ(Buttons(), c.expected);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(app, (std::array<bool, 5>{}));
+  }
+}
+
+// A click through the engaged anchor window in wheel mode: the window
+// stands aside for the press and comes back only after the release has
+// gone by, so both reach the application under it.
+TEST_F(WheelGestures, AClickThroughTheAnchorWindowKeepsItsRelease) {
+  Setting.WheelRelease = true;
+  Setting.WheelCursorMode = 3;  // hidden: the anchor window carries the blank cursor
+  fake::Cursors.pointer = 0x9999;  // an application's own cursor
+  EnterWheelMode();
+  MoveBy(0, 0);  // the first event in wheel mode shows the anchor window
+  ASSERT_EQ(fake::CursorAlpha, plat::cwAnchor);
+
+  // Released while the press still waits in the ring: both are injected.
+  Press(mbLeft);
+  EXPECT_EQ(fake::CursorAlpha, plat::cwParked);
+  Release(mbLeft);
+  EXPECT_EQ(fake::CursorAlpha, plat::cwParked);
+  SenderPassAndReplay();  // the press goes in
+  EXPECT_EQ(fake::CursorAlpha, plat::cwParked);
+  SenderPassAndReplay();  // the release goes in; the window is still aside
+  EXPECT_EQ(fake::CursorAlpha, plat::cwParked);
+  MoveBy(0, 0);  // the release has gone by
+  EXPECT_EQ(fake::CursorAlpha, plat::cwAnchor);
+
+  // Released after the press went in: the release passes at once.
+  Press(mbLeft);
+  SenderPassAndReplay();
+  EXPECT_EQ(Release(mbLeft), TVerdict::Pass);
+  EXPECT_EQ(fake::CursorAlpha, plat::cwParked);
+  MoveBy(0, 0);
+  EXPECT_EQ(fake::CursorAlpha, plat::cwAnchor);
+  EXPECT_EQ(Buttons(), (Log{"L down", "L up", "L down", "L up"}));
+}
+
+// Wheel mode given up over a scroll-bar-like target: the anchor window must
+// not stay under the pointer, hit-testable, once the engine is idle.
+TEST_F(WheelGestures, AnAbandonedEntryLeavesNoWindowInTheWay) {
+  Setting.WheelCursorMode = 3;
+  fake::Cursors.pointer = 0x9999;
+  const plat::Wnd box = fake::AddWindow(L"TScrollBox");
+  fake::WindowUnderPointer = fake::AddWindow(L"Inner", L"", box);
+  PressWheelButton();
+  HoldUntilArmed();
+  ASSERT_EQ(fake::CursorAlpha, plat::cwAnchor);
+  Release(WheelButton());
+  RunLoop();  // the entry finds the scroll box and gives the click back
+  ASSERT_EQ(WheelState, wsPassThrough);
+  for (int i = 0; i < 5; ++i) {
+    MoveBy(1, 0);
+    Settle();
+    EXPECT_EQ(fake::CursorAlpha, plat::cwParked) << "event " << i;
+  }
+  EXPECT_EQ(WheelState, wsIdle);
+  EXPECT_EQ(Buttons(), (Log{"M down", "M up"}));
+}
+
+}  // namespace
