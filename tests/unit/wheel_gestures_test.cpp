@@ -170,8 +170,9 @@ TEST_F(WheelGestures, AnAbandonedEntryLeavesNoWindowInTheWay) {
   ASSERT_EQ(WheelState, wsPassThrough);
   for (int i = 0; i < 5; ++i) {
     MoveBy(1, 0);
+    EXPECT_EQ(fake::CursorAlpha, plat::cwParked) << "move " << i;
     Settle();
-    EXPECT_EQ(fake::CursorAlpha, plat::cwParked) << "event " << i;
+    EXPECT_EQ(fake::CursorAlpha, plat::cwParked) << "settled " << i;
   }
   EXPECT_EQ(WheelState, wsIdle);
   EXPECT_EQ(Buttons(), (Log{"M down", "M up"}));

@@ -19,6 +19,7 @@
 #include "hooks/motion_control.h"
 #include "hooks/mouse_engine.h"
 #include "hooks/scroll_delivery.h"
+#include "platform/input_codes.h"
 #include "overlays/logic/cursor_state.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
@@ -48,7 +49,7 @@ std::intptr_t RunMainWindow(plat::Wnd, std::uint32_t msg, std::uintptr_t wParam,
 
 struct Findings {
   long events = 0, appPresses = 0, doublePresses = 0, strayReleases = 0, stuckRuns = 0, notIdleRuns = 0;
-  long wheelModes = 0, dropped = 0;
+  long wheelModes = 0, dropped = 0, swappedRuns = 0, impossible = 0;
 };
 
 class Simulation {
@@ -77,7 +78,9 @@ class Simulation {
       Setting.ChatteringTime = Pick(10, 300);
     }
     ResetEngineForTest();
-    QueueDropped = 0;
+    // Left-handed users too: the system then swaps what injection names.
+    MouseSwapped = Pick(0, 1) == 1;
+    UpdateButtonMessages();
     MainWndHandle = kMain;
     fake::OnSend = RunMainWindow;
     fake::Cursor = {500, 500};
@@ -125,13 +128,15 @@ class Simulation {
       }
       if (Pick(0, 999) < 2) Hook({WHEEL, fake::Cursor, 120u << 16, 0, 0});
       if (Pick(0, 9) < 7) DeliverPosted();
-      FireDueTimers(t);
+      // Timer messages come only when nothing posted is waiting.
+      if (delivered_ == fake::Messages.size()) FireDueTimers(t);
       if (t % 30 == 29) SenderPassAndReplay();
       if (WheelState == wsWheel && !inWheel_) ++f.wheelModes;
       inWheel_ = WheelState == wsWheel;
     }
     f.events += steps;
     f.dropped += QueueDropped;
+    if (MouseSwapped) ++f.swappedRuns;
   }
 
   void FireDueTimers(long t) {
@@ -163,6 +168,7 @@ class Simulation {
     for (int round = 0; round < 200; ++round) {
       DeliverPosted();
       SenderPassAndReplay();
+      DeliverPosted();
       if (fake::Timers[plat::MainTimer::Scroll].running) tmScrollTimer();
       if (fake::Timers[plat::MainTimer::Cancel].running && fake::Timers[plat::MainTimer::Cancel].interval > 0)
         tmCancelTimer();
@@ -181,6 +187,7 @@ class Simulation {
     if (stuck) ++f.stuckRuns;
     if (WheelState != wsIdle || QueueWriteIndex != QueueReadIndex) ++f.notIdleRuns;
     f.appPresses += appPresses_;
+    f.impossible += WheelImpossibleEvents;
     f.doublePresses += doublePresses_;
     f.strayReleases += strayReleases_;
     appPresses_ = doublePresses_ = strayReleases_ = 0;
@@ -223,6 +230,8 @@ class Simulation {
   void Hook(const TMouseEvent& e) {
     const std::int32_t before = WheelState;
     const TVerdict v = MouseHookEngine(e);
+    trail_ = trail_ * 1099511628211ull + (e.Message * 31u + static_cast<unsigned>(WheelState.load()) * 7u +
+                                          (v == TVerdict::Pass ? 1u : 2u));
     if (trace_ && e.Message != MOVE)
       std::printf("  %s %03x x%u state %d->%d %s ring %d/%d app %d%d%d%d%d\n", e.Flags ? "inj" : "phy", e.Message,
                   e.MouseData >> 16, before, WheelState.load(), v == TVerdict::Pass ? "pass" : "SWALLOW",
@@ -246,27 +255,18 @@ class Simulation {
   void SenderPassAndReplay() {
     fake::Injections.clear();
     SenderPass();
-    for (const auto& call : fake::Injections)
+    const auto calls = fake::Injections;
+    for (const auto& call : calls)
       for (const plat::MouseInput& in : call.inputs) {
-        std::uint32_t msg = 0;
-        switch (in.Flags) {
-          case 0x2: msg = 0x201; break;
-          case 0x4: msg = 0x202; break;
-          case 0x8: msg = 0x204; break;
-          case 0x10: msg = 0x205; break;
-          case 0x20: msg = 0x207; break;
-          case 0x40: msg = 0x208; break;
-          case 0x80: msg = 0x20B; break;
-          case 0x100: msg = 0x20C; break;
-          case 0x800: msg = WHEEL; break;
-          default: msg = 0x20E; break;
-        }
+        const std::uint32_t msg = codes::MessageOfFlags(in.Flags, MouseSwapped);
         Hook({msg, fake::Cursor, static_cast<std::uint32_t>(in.Data) << 16, 1, call.extraInfo});
       }
   }
 
   public:
   bool trace_ = false;
+  // Every event, its verdict and the state after it, folded into one number.
+  std::uint64_t trail_ = 1469598103934665603ull;
 
  private:
   std::mt19937 rng_;
@@ -301,12 +301,38 @@ TEST(WheelSimulation, NoButtonIsLeftHeldForApplications) {
   }
   std::printf("wheel simulation: %ld events, %ld wheel modes entered, %ld presses reached applications, "
               "%ld double presses, %ld stray releases, %ld ring items dropped, %ld runs left a button held, "
-              "%ld runs not idle\n",
+              "%ld runs not idle, %ld runs ended swapped, %ld impossible events\n",
               f.events, f.wheelModes, f.appPresses, f.doublePresses, f.strayReleases, f.dropped, f.stuckRuns,
-              f.notIdleRuns);
+              f.notIdleRuns, f.swappedRuns, f.impossible);
   EXPECT_GT(f.wheelModes, 0);
+  EXPECT_GT(f.swappedRuns, 0);
   EXPECT_EQ(f.stuckRuns, 0);
   EXPECT_EQ(f.notIdleRuns, 0);
+  EXPECT_EQ(f.impossible, 0);
+}
+
+// One reset returns the whole engine to its start: a run replays exactly,
+// whatever ran before it, and the reset leaves every record as new.
+TEST(WheelSimulation, OneResetLeavesNothingBehind) {
+  const auto trail = [](unsigned seed) {
+    Findings f;
+    Simulation sim(seed);
+    sim.Configure(seed % 3 == 0 ? 0 : static_cast<int>(seed % 3));
+    sim.Run(1000, f);
+    return sim.trail_;
+  };
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    const std::uint64_t first = trail(seed);
+    trail(seed + 5000);  // leaves the engine in whatever state that run ends in
+    EXPECT_EQ(trail(seed), first) << "seed " << seed;
+  }
+  ResetHookEngine();
+  EXPECT_EQ(Wheel, TWheelRecord{});
+  EXPECT_EQ(Ring, TRingRecord{});
+  EXPECT_EQ(Chat, TChatRecord{});
+  EXPECT_EQ(Motion, TMotionRecord{});
+  EXPECT_EQ(Hooks, THookRecord{});
+  EXPECT_EQ(CursorFlags, TCursorFlags{});
 }
 
 // The same with a chattering mode on: bouncing releases, the bounce window's
@@ -323,10 +349,12 @@ TEST(WheelSimulation, ChatteringModesLeaveNoButtonHeld) {
       if (f.stuckRuns != before && std::getenv("SIM_LIST")) std::printf("stuck seed %u mode %d\n", seed, mode);
     }
     std::printf("chattering mode %d: %ld events, %ld presses reached applications, %ld double presses, "
-                "%ld stray releases, %ld ring items dropped, %ld runs left a button held, %ld runs not idle\n",
+                "%ld stray releases, %ld ring items dropped, %ld runs left a button held, %ld runs not idle, "
+                "%ld impossible events\n",
                 mode, f.events, f.appPresses, f.doublePresses, f.strayReleases, f.dropped, f.stuckRuns,
-                f.notIdleRuns);
+                f.notIdleRuns, f.impossible);
     EXPECT_GT(f.appPresses, 0);
+    EXPECT_EQ(f.impossible, 0) << "mode " << mode;
     EXPECT_EQ(f.stuckRuns, 0) << "mode " << mode;
     EXPECT_EQ(f.notIdleRuns, 0) << "mode " << mode;
   }
