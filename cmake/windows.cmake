@@ -72,3 +72,12 @@ endif()
 add_executable(movaly_cursor_bench bench/win/cursor_bench.cpp tests/win/cursor_resources.rc)
 target_include_directories(movaly_cursor_bench PRIVATE src/resources)
 target_link_libraries(movaly_cursor_bench PRIVATE movaly_app)
+
+# MouseHookProc's wall time per real event; run by hand (scripts/hook-time.sh).
+# The program's own resources, so it runs with the same manifest (DPI awareness).
+add_executable(movaly_hook_bench bench/win/hook_bench.cpp src/resources/movaly.rc)
+target_include_directories(movaly_hook_bench PRIVATE ${CMAKE_BINARY_DIR}/generated src/resources)
+target_link_libraries(movaly_hook_bench PRIVATE movaly_app)
+if(MINGW)
+  target_link_options(movaly_hook_bench PRIVATE -municode)
+endif()

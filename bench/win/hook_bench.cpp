@@ -1,0 +1,235 @@
+// Wall time of MouseHookProc per real input event under the running main
+// window: the figure Windows watches when it decides a low-level hook is too
+// slow. scripts/hook-time.sh drives X input over this program's window and
+// touches the stop file; the figures are printed on exit. Asserts nothing.
+//   movaly_hook_bench.exe STOPFILE    (Movaly.ini goes into the working folder)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hooks/hook_procs.h"
+#include "hooks/hook_state.h"
+#include "settings/setting.h"
+#include "shell/main_form.h"
+
+namespace {
+
+enum Kind : std::uint8_t {
+  kMove,
+  kLeftDown,
+  kLeftUp,
+  kRightDown,
+  kRightUp,
+  kMiddleDown,
+  kMiddleUp,
+  kWheel,
+  kHWheel,
+  kOther,
+  kKinds
+};
+const char* const kKindNames[kKinds] = {"move",     "left down", "left up", "right down", "right up",
+                                        "middle down", "middle up", "wheel", "hwheel",    "other"};
+
+Kind KindOf(WPARAM msg) {
+  switch (msg) {
+    case WM_MOUSEMOVE: return kMove;
+    case WM_LBUTTONDOWN: return kLeftDown;
+    case WM_LBUTTONUP: return kLeftUp;
+    case WM_RBUTTONDOWN: return kRightDown;
+    case WM_RBUTTONUP: return kRightUp;
+    case WM_MBUTTONDOWN: return kMiddleDown;
+    case WM_MBUTTONUP: return kMiddleUp;
+    case WM_MOUSEWHEEL: return kWheel;
+    case WM_MOUSEHWHEEL: return kHWheel;
+    default: return kOther;
+  }
+}
+
+struct Sample {
+  std::int64_t ticks;
+  std::uint8_t kind;
+  bool injected;
+  bool swallowed;
+};
+
+// Sized before the hook goes in: the hook path only stores.
+constexpr std::size_t kCapacity = 1 << 20;
+Sample* Samples = nullptr;
+std::size_t SampleCount = 0;
+std::size_t Dropped = 0;
+
+LRESULT CALLBACK TimedMouseHook(int code, WPARAM wParam, LPARAM lParam) {
+  // Read before the call: the adapter may rewrite the point in place.
+  const bool injected = code == HC_ACTION && (reinterpret_cast<MSLLHOOKSTRUCT*>(lParam)->flags & LLMHF_INJECTED);
+  LARGE_INTEGER t0, t1;
+  QueryPerformanceCounter(&t0);
+  const LRESULT r = MouseHookProc(code, wParam, lParam);
+  QueryPerformanceCounter(&t1);
+  if (code != HC_ACTION) return r;
+  if (SampleCount < kCapacity) {
+    Samples[SampleCount++] = {t1.QuadPart - t0.QuadPart, KindOf(wParam), injected, r != 0};
+  } else {
+    ++Dropped;
+  }
+  return r;
+}
+
+// What the target under the pointer received, so the figures can be trusted
+// to come from a working wheel mode.
+struct TargetLog {
+  int wheel = 0, hwheel = 0, wheelDelta = 0, leftUp = 0, middleUp = 0, moves = 0;
+} Target;
+
+LRESULT CALLBACK TargetProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MOUSEWHEEL:
+      ++Target.wheel;
+      Target.wheelDelta += GET_WHEEL_DELTA_WPARAM(wParam);
+      return 0;
+    case WM_MOUSEHWHEEL:
+      ++Target.hwheel;
+      return 0;
+    case WM_LBUTTONUP: ++Target.leftUp; return 0;
+    case WM_MBUTTONUP: ++Target.middleUp; return 0;
+    case WM_MOUSEMOVE: ++Target.moves; return 0;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    default: return DefWindowProcW(wnd, msg, wParam, lParam);
+  }
+}
+
+HWND CreateTarget() {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TargetProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = L"MovalyHookBenchTarget";
+  RegisterClassW(&wc);
+  // The whole screen: X input reaches Wine only over its windows.
+  HWND wnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName, L"MovalyHookBench", WS_POPUP, 0, 0,
+                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                             wc.hInstance, nullptr);
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  UpdateWindow(wnd);
+  return wnd;
+}
+
+bool WriteIni(const std::wstring& file) {
+  static const char kIni[] = "[Wheel]\r\nButton=3\r\nStartTime=2\r\nCancelTime=20\r\nVertical=25\r\nHorizontal=25\r\n";
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(h, kIni, sizeof kIni - 1, &written, nullptr) && written == sizeof kIni - 1;
+  CloseHandle(h);
+  return ok;
+}
+
+std::wstring StopFile;
+
+void CALLBACK CheckStop(HWND, UINT, UINT_PTR, DWORD) {
+  if (GetFileAttributesW(StopFile.c_str()) != INVALID_FILE_ATTRIBUTES) Application.Terminate();
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+  // Nearest rank: a value that was actually measured.
+  std::size_t rank = static_cast<std::size_t>(p / 100.0 * static_cast<double>(sorted.size()) + 0.999999);
+  rank = std::clamp<std::size_t>(rank, 1, sorted.size());
+  return sorted[rank - 1];
+}
+
+void PrintRow(const char* label, std::vector<double> us) {
+  if (us.empty()) return;
+  std::sort(us.begin(), us.end());
+  std::printf("%-28s %6zu  median %8.2f  p99 %8.2f  p99.9 %8.2f  max %9.2f us\n", label, us.size(),
+              Percentile(us, 50), Percentile(us, 99), Percentile(us, 99.9), us.back());
+}
+
+void Report(double ticksPerUs) {
+  std::vector<double> all;
+  all.reserve(SampleCount);
+  std::vector<double> byKind[kKinds][2][2];
+  std::size_t swallowed = 0;
+  for (std::size_t i = 0; i < SampleCount; ++i) {
+    const Sample& s = Samples[i];
+    const double us = static_cast<double>(s.ticks) / ticksPerUs;
+    all.push_back(us);
+    byKind[s.kind][s.injected][s.swallowed].push_back(us);
+    swallowed += s.swallowed;
+  }
+  std::printf("MouseHookProc wall time per event (QueryPerformanceCounter, %.1f ticks/us)\n", ticksPerUs);
+  PrintRow("all events", all);
+  for (int k = 0; k < kKinds; ++k) {
+    for (int inj = 0; inj < 2; ++inj) {
+      for (int sw = 0; sw < 2; ++sw) {
+        if (byKind[k][inj][sw].empty()) continue;
+        const std::string label = std::string(kKindNames[k]) + (inj ? ", injected" : "") + (sw ? ", swallowed" : "");
+        PrintRow(label.c_str(), byKind[k][inj][sw]);
+      }
+    }
+  }
+  std::printf("swallowed %zu of %zu%s\n", swallowed, SampleCount,
+              Dropped ? " (some events not stored: capacity reached)" : "");
+  std::printf("target received: wheel %d (delta sum %d), hwheel %d, left up %d, middle up %d, moves %d\n",
+              Target.wheel, Target.wheelDelta, Target.hwheel, Target.leftUp, Target.middleUp, Target.moves);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: movaly_hook_bench.exe STOPFILE\n");
+    return 64;
+  }
+  StopFile = argv[1];
+  static std::vector<Sample> storage(kCapacity);
+  Samples = storage.data();
+
+  wchar_t dir[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, dir);
+  InitializeCommonValues();
+  IniFileName = std::wstring(dir) + L"\\Movaly.ini";
+  if (!WriteIni(IniFileName)) {
+    std::fprintf(stderr, "cannot write Movaly.ini in the working folder\n");
+    return 1;
+  }
+  Application.Initialize(GetModuleHandleW(nullptr));
+  Application.Title = L"MovalyHookBench";  // its own instance mutex: a running Movaly does not stop it
+  TMV_MainF form;
+  MV_MainF = &form;
+  form.Create();
+  if (Application.Terminated() || MouseHookHandle == 0) {
+    std::fprintf(stderr, "the main window did not come up with its hooks\n");
+    return 1;
+  }
+  // The program's own hooks out, the timed one in: MouseHookProc chains
+  // through MouseHookHandle, so it must name the hook that calls it.
+  form.HookProc(false);
+  HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, TimedMouseHook, GetModuleHandleW(nullptr), 0);
+  if (!hook) {
+    std::fprintf(stderr, "SetWindowsHookExW failed: %lu\n", GetLastError());
+    return 1;
+  }
+  MouseHookHandle = reinterpret_cast<std::uintptr_t>(hook);
+
+  HWND target = CreateTarget();
+  const UINT_PTR stopTimer = SetTimer(nullptr, 0, 100, CheckStop);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  Application.Run();
+
+  KillTimer(nullptr, stopTimer);
+  UnhookWindowsHookEx(hook);
+  MouseHookHandle = 0;
+  LARGE_INTEGER freq;
+  QueryPerformanceFrequency(&freq);
+  Report(static_cast<double>(freq.QuadPart) / 1e6);
+  std::fflush(stdout);
+  DestroyWindow(target);
+  form.Destroy();
+  MV_MainF = nullptr;
+  return 0;
+}
