@@ -278,6 +278,11 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }
       return 0;
+    case WM_CLOSE:
+      // How other programs ask us to quit (taskkill, uninstallers): the window
+      // must outlive the loop, since the shut-down after it still uses it.
+      Application.Terminate();
+      return 0;
     case WM_ENDSESSION:
       if (wParam) {
         // The session ends without a message loop to come back to: shut down now.

@@ -71,4 +71,42 @@ TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
   Application.Title = savedTitle;
 }
 
+// Closing the main window (taskkill without /f, an uninstaller) ends the
+// message loop and leaves the window for the shut-down that follows it.
+TEST(MainFormWin, CloseEndsTheProgramThroughTheFullShutDown) {
+  ScratchDir dir(L"\u9589\u3058\u308B");
+  IniFileName = dir.File(L"Movaly.ini");
+  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+  TACFSetting s = DefaultSetting();
+  s.TermHotKeyModi = MOD_CONTROL | MOD_ALT;
+  s.TermHotKeyCode = 'Q';
+  ASSERT_TRUE(SaveSettingTo(s, IniFileName));
+
+  const std::wstring savedTitle = Application.Title;
+  Application.Title = L"MovalyTestInstance";
+  {
+    TMV_MainF form;
+    form.Create();
+    ASSERT_FALSE(Application.Terminated());
+    ASSERT_NE(MouseHookHandle, 0u);
+
+    // Logging off must not be vetoed.
+    EXPECT_NE(SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_FALSE(Application.Terminated());
+
+    ASSERT_TRUE(PostMessageW(form.Handle(), WM_CLOSE, 0, 0));
+    Application.ProcessMessages();
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_TRUE(IsWindow(form.Handle()));
+
+    form.Destroy();
+    EXPECT_EQ(MouseHookHandle, 0u);
+    EXPECT_EQ(KeyboardHookHandle, 0u);
+    EXPECT_EQ(TermHotKeyAtom, 0);
+  }
+  PumpFor(50);
+  Application.Initialize(GetModuleHandleW(nullptr));
+  Application.Title = savedTitle;
+}
+
 }  // namespace

@@ -69,6 +69,33 @@ int PostToWindow(int argc, wchar_t** argv) {
   return kOk;
 }
 
+// Sent, not posted, for messages the system itself sends and whose answer
+// counts (WM_QUERYENDSESSION). A receiver that ends inside the call gives
+// no answer, which is reported, not treated as a failure.
+int SendToWindow(int argc, wchar_t** argv) {
+  if (argc != 4 && argc != 6) return kUsage;
+  unsigned long long msg = 0, wp = 0, lp = 0, timeout = 5000;
+  if (!ParseNumber(argv[1], msg) || !ParseNumber(argv[2], wp) || !ParseNumber(argv[3], lp))
+    return kUsage;
+  if (argc == 6 && (std::wcscmp(argv[4], L"--timeout") != 0 || !ParseNumber(argv[5], timeout)))
+    return kUsage;
+  HWND hwnd = FindWindowW(argv[0], nullptr);
+  if (!hwnd) {
+    Err("no window of class " + Utf8(argv[0]) + "\n");
+    return kFailed;
+  }
+  DWORD_PTR result = 0;
+  const LRESULT ok = SendMessageTimeoutW(hwnd, static_cast<UINT>(msg), static_cast<WPARAM>(wp),
+                                         static_cast<LPARAM>(lp), SMTO_NORMAL,
+                                         static_cast<UINT>(timeout), &result);
+  const std::string head = "hwnd=" + Hex(reinterpret_cast<ULONG_PTR>(hwnd)) + " msg=" + Hex(msg);
+  if (ok)
+    Out("sent " + head + " result=" + std::to_string(result) + "\n");
+  else
+    Out("noanswer " + head + " error=" + std::to_string(GetLastError()) + "\n");
+  return kOk;
+}
+
 int CursorPosition(int argc, wchar_t**) {
   if (argc != 0) return kUsage;
   POINT p{};

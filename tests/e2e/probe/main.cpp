@@ -89,6 +89,9 @@ constexpr Command kCommands[] = {
      "watch LOG                    log top-level windows of other processes as they come and go"},
     {L"post", probe::PostToWindow,
      "post CLASS MSG WPARAM LPARAM post a message to the first window of CLASS (numbers: 12 or 0xc)"},
+    {L"send", probe::SendToWindow,
+     "send CLASS MSG WPARAM LPARAM [--timeout MS]\n"
+     "                             send a message to the first window of CLASS; prints its answer"},
     {L"cursor", probe::CursorPosition, "cursor                       the pointer's position"},
     {L"menus", probe::ListMenus,
      "menus                        the items of every open pop-up menu (TSV)"},

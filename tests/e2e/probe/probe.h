@@ -48,6 +48,7 @@ int WaitExit(int argc, wchar_t** argv);
 int RunWindows(int argc, wchar_t** argv);
 int WatchWindows(int argc, wchar_t** argv);
 int PostToWindow(int argc, wchar_t** argv);
+int SendToWindow(int argc, wchar_t** argv);
 int CursorPosition(int argc, wchar_t** argv);
 int ListMenus(int argc, wchar_t** argv);
 
