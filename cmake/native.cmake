@@ -25,6 +25,9 @@ target_include_directories(movaly_unit PRIVATE tests/unit)
 target_link_libraries(movaly_unit PRIVATE movaly_logic movaly_fake GTest::gtest_main)
 gtest_discover_tests(movaly_unit TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)
 
+# The source folders never include each other in a circle.
+add_test(NAME lint.include_cycles COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-include-cycles.sh)
+
 # The fuzz target's replay driver: runs the committed corpus and a seeded
 # stream of mutated files through the loader on every test run.
 add_executable(settings_fuzz_replay tests/fuzz/settings_fuzz.cpp tests/fuzz/replay_main.cpp)

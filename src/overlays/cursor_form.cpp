@@ -17,6 +17,9 @@ void TMV_CursorF::CreateParams(TCreateParams& p) {
 }
 
 LRESULT TMV_CursorF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A polite close (taskkill sends one to every top-level window) is the
+  // main window's to act on; this one lives until shut-down frees it.
+  if (msg == WM_CLOSE) return 0;
   if (msg == WM_SETCURSOR && FCursorNone) {
     ::SetCursor(nullptr);
     return TRUE;

@@ -11,10 +11,10 @@
 
 #include "platform/win32/forms.h"
 #include "platform/win32/tray_icon.h"
+#include "ui/setting_window.h"
 
-// The main window's private messages.
-constexpr UINT WM_SETTINGCLOSED = WM_APP + 1;
-constexpr UINT WM_OPENSETTING = WM_APP + 2;
+// The main window's private messages WM_SETTINGCLOSED and WM_OPENSETTING
+// are the settings window's protocol.
 // The tray icon's notifications; lParam carries the mouse message.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 

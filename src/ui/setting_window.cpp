@@ -1,6 +1,5 @@
 #include "ui/setting_window.h"
 
-#include "shell/main_form.h"
 
 void ShowSettingWindow(HWND owner) {
   // The settings window is not part of the program yet: it closes at once,

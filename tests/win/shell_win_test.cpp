@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "hooks/hook_state.h"
+#include "platform/window.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/timers.h"
@@ -130,6 +131,12 @@ TEST_F(ShellWin, CleaningOverlayCoversEveryMonitorAndGoesAway) {
     EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
     EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
     EXPECT_TRUE(MV_CursorF->CursorNone());
+    // The screen itself is hit by the pointer, so its blank cursor is the
+    // one that shows, not the cursor of the window below.
+    const plat::Point corner{r.left + 3, r.top + 3};
+    PumpFor(30);
+    EXPECT_FALSE(GetWindowLongPtrW(MV_CursorF->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+    EXPECT_EQ(plat::WindowAtPoint(corner), plat::CursorWindow());
 
     const auto& labels = form_->CleaningLabels();
     ASSERT_EQ(static_cast<int>(labels.size()), GetSystemMetrics(SM_CMONITORS));
@@ -155,6 +162,8 @@ TEST_F(ShellWin, CleaningOverlayCoversEveryMonitorAndGoesAway) {
     EXPECT_EQ(MV_CursorF->AlphaBlendValue(), CursorFormParked);
     const RECT parked = MV_CursorF->BoundsRect();
     EXPECT_EQ(parked.right - parked.left, 1);
+    // Afterwards nothing of it may catch a click.
+    EXPECT_TRUE(GetWindowLongPtrW(MV_CursorF->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
   }
 }
 
