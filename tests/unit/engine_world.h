@@ -22,6 +22,29 @@
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
 
+// The main window handles, in order, what was posted to it since `delivered`;
+// handling one message may post more.
+inline void RunMainWindowLoop(std::size_t& delivered, plat::Wnd main) {
+  while (delivered < fake::Messages.size()) {
+    const fake::Message m = fake::Messages[delivered++];
+    if (!m.sent && m.wnd == main && m.msg == WM_APP_) WheelAppMessage(m.wParam, m.lParam);
+  }
+}
+
+// One pass of the sender thread; what it injects comes back through `hook`
+// as the system delivers it: the logical message under the current swap, the
+// wheel delta or the X-button id in the high word of mouseData.
+template <class HookFn>
+void SenderPassThroughHook(HookFn&& hook) {
+  fake::Injections.clear();
+  SenderPass();
+  const auto calls = fake::Injections;
+  for (const auto& call : calls)
+    for (const plat::MouseInput& in : call.inputs)
+      hook(TMouseEvent{codes::MessageOfFlags(in.Flags, MouseSwapped), fake::Cursor,
+                       static_cast<std::uint32_t>(in.Data) << 16, codes::kInjected, call.extraInfo});
+}
+
 class EngineWorld {
  public:
   static constexpr plat::Wnd kMain = 0x77;
@@ -86,23 +109,10 @@ class EngineWorld {
   }
 
   // The main window handles what was posted to it.
-  void RunLoop() {
-    while (delivered_ < fake::Messages.size()) {
-      const fake::Message m = fake::Messages[delivered_++];
-      if (!m.sent && m.wnd == kMain && m.msg == WM_APP_) WheelAppMessage(m.wParam, m.lParam);
-    }
-  }
+  void RunLoop() { RunMainWindowLoop(delivered_, kMain); }
   // One pass of the sender thread; its injections come back through the hook.
   void SenderPassAndReplay() {
-    fake::Injections.clear();
-    SenderPass();
-    const auto calls = fake::Injections;
-    for (const auto& call : calls)
-      for (const plat::MouseInput& in : call.inputs) {
-        // The high word of mouseData: the wheel delta or the X-button id.
-        const std::uint32_t msg = codes::MessageOfFlags(in.Flags, MouseSwapped);
-        Hook({msg, fake::Cursor, static_cast<std::uint32_t>(in.Data) << 16, codes::kInjected, call.extraInfo});
-      }
+    SenderPassThroughHook([this](const TMouseEvent& e) { Hook(e); });
   }
   // Everything settles: the loop and the sender run until the ring is empty.
   void Settle() {

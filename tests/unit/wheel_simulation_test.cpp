@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine_world.h"
 #include "fake_cursor.h"
 #include "fake_platform.h"
 #include "fake_window.h"
@@ -244,23 +245,11 @@ class Simulation {
     }
   }
 
-  void DeliverPosted() {
-    // Posted messages run later, in order; handling one may post more.
-    while (delivered_ < fake::Messages.size()) {
-      const fake::Message m = fake::Messages[delivered_++];
-      if (!m.sent && m.wnd == kMain && m.msg == WM_APP_) WheelAppMessage(m.wParam, m.lParam);
-    }
-  }
+  // Posted messages run later, in order.
+  void DeliverPosted() { RunMainWindowLoop(delivered_, kMain); }
 
   void SenderPassAndReplay() {
-    fake::Injections.clear();
-    SenderPass();
-    const auto calls = fake::Injections;
-    for (const auto& call : calls)
-      for (const plat::MouseInput& in : call.inputs) {
-        const std::uint32_t msg = codes::MessageOfFlags(in.Flags, MouseSwapped);
-        Hook({msg, fake::Cursor, static_cast<std::uint32_t>(in.Data) << 16, 1, call.extraInfo});
-      }
+    SenderPassThroughHook([this](const TMouseEvent& e) { Hook(e); });
   }
 
   public:
