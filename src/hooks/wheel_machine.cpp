@@ -251,7 +251,9 @@ TVerdict OnWheel(Ev ev, const TMouseEvent* e) {
     }
     case Ev::WheelRelease:
     case Ev::OtherRelease: {
-      const bool aside = Wheel.SavedCursorAlpha != 0 && Wheel.AlphaRestore == TAlphaRestore::None;
+      // Only the release of the click that put the window aside brings it back.
+      const bool aside = Wheel.SavedCursorAlpha != 0 && Wheel.AlphaRestore == TAlphaRestore::None &&
+                         ButtonOfEvent(*e) == Wheel.AsideButton;
       if (Prelude(*e)) {
         // Injected later: the window comes back once it has gone by.
         if (aside) Wheel.AlphaRestore = TAlphaRestore::AfterRelease;

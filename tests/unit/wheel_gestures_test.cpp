@@ -153,6 +153,24 @@ TEST_F(WheelGestures, AClickThroughTheAnchorWindowKeepsItsRelease) {
   MoveBy(0, 0);
   EXPECT_EQ(fake::CursorAlpha, plat::cwAnchor);
   EXPECT_EQ(Buttons(), (Log{"L down", "L up", "L down", "L up"}));
+
+  // A button held since before wheel mode, let go meanwhile, does not bring
+  // the window back before the click's own release.
+  Click(mbMiddle);  // ends wheel mode
+  Settle();
+  Press(mbRight);
+  EnterWheelMode();
+  MoveBy(0, 0);
+  ASSERT_EQ(fake::CursorAlpha, plat::cwAnchor);
+  Press(mbLeft);
+  SenderPassAndReplay();
+  Release(mbRight);
+  MoveBy(0, 0);
+  EXPECT_EQ(fake::CursorAlpha, plat::cwParked);
+  Release(mbLeft);
+  MoveBy(0, 0);
+  EXPECT_EQ(fake::CursorAlpha, plat::cwAnchor);
+  EXPECT_TRUE(problems.empty());
 }
 
 // Wheel mode given up over a scroll-bar-like target: the anchor window must
