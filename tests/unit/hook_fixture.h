@@ -13,6 +13,7 @@
 #include "engine_reset.h"
 #include "hooks/engine_host.h"
 #include "hooks/chattering.h"
+#include "platform/input_codes.h"
 #include "hooks/hook_state.h"
 #include "hooks/motion_control.h"
 #include "hooks/mouse_engine.h"
@@ -23,8 +24,9 @@
 
 class HookEngineTest : public ::testing::Test {
  protected:
-  static constexpr std::uint32_t MOVE = 0x200, LDOWN = 0x201, LUP = 0x202, RDOWN = 0x204, RUP = 0x205,
-                                 MDOWN = 0x207, MUP = 0x208, WHEEL = 0x20A, XDOWN = 0x20B, XUP = 0x20C;
+  static constexpr std::uint32_t MOVE = codes::kMove, LDOWN = codes::kLDown, LUP = codes::kLUp,
+                                 RDOWN = codes::kRDown, RUP = codes::kRUp, MDOWN = codes::kMDown, MUP = codes::kMUp,
+                                 WHEEL = codes::kWheel, XDOWN = codes::kXDown, XUP = codes::kXUp;
 
   void SetUp() override {
     fake::Reset();

@@ -8,6 +8,7 @@
 #include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "platform/input_codes.h"
 #include "hooks/mouse_engine.h"
 #include "hooks/scroll_delivery.h"
 #include "ring_items.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr std::uint32_t MOVE = 0x200, LDOWN = 0x201, LUP = 0x202, RDOWN = 0x204, MDOWN = 0x207, MUP = 0x208,
-                        WHEEL = 0x20A, XDOWN = 0x20B;
+constexpr std::uint32_t MOVE = codes::kMove, LDOWN = codes::kLDown, LUP = codes::kLUp, RDOWN = codes::kRDown,
+                        MDOWN = codes::kMDown, MUP = codes::kMUp, WHEEL = codes::kWheel, XDOWN = codes::kXDown;
 constexpr plat::Wnd kMain = 0x77;
 
 TMouseEvent Ev(std::uint32_t msg, plat::Point pt = {100, 100}, std::uint32_t xid = 0) {

@@ -28,19 +28,13 @@
 namespace {
 
 constexpr plat::Wnd kMain = 0x77;
-constexpr std::uint32_t MOVE = 0x200, WHEEL = 0x20A;
+constexpr std::uint32_t MOVE = codes::kMove, WHEEL = codes::kWheel;
 
-struct Button {
-  std::uint32_t down, up, xid;
-};
 // left, right, middle, X1, X2: the order of the wheel-button setting 1..5.
-constexpr std::array<Button, 5> kButtons = {{{0x201, 0x202, 0}, {0x204, 0x205, 0}, {0x207, 0x208, 0},
-                                              {0x20B, 0x20C, 1}, {0x20B, 0x20C, 2}}};
+using codes::kButtons;
 
 int ButtonOf(std::uint32_t msg, std::uint32_t xid) {
-  for (int b = 0; b < 5; ++b)
-    if ((kButtons[b].down == msg || kButtons[b].up == msg) && kButtons[b].xid == xid) return b;
-  return -1;
+  return codes::ButtonOf(msg, static_cast<std::int32_t>(xid));
 }
 
 std::intptr_t RunMainWindow(plat::Wnd, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -165,7 +159,7 @@ class Simulation {
   // The user lets go of everything and the program settles.
   void Settle(Findings& f) {
     for (int b = 0; b < 5; ++b)
-      if (physical_[b]) Hook({kButtons[b].up, fake::Cursor, kButtons[b].xid << 16, 0, 0}), physical_[b] = false;
+      if (physical_[b]) Hook({kButtons[b].Up, fake::Cursor, kButtons[b].XButton << 16, 0, 0}), physical_[b] = false;
     for (int round = 0; round < 200; ++round) {
       DeliverPosted();
       SenderPassAndReplay();
@@ -177,9 +171,9 @@ class Simulation {
         tmChatTimer();
       if (WheelState == wsWheel || WheelState == wsArmed || WheelState == wsWaitStart) {
         // A click of the wheel button ends wheel mode the way a user would.
-        const Button& b = kButtons[Setting.WheelButton - 1];
-        Hook({b.down, fake::Cursor, b.xid << 16, 0, 0});
-        Hook({b.up, fake::Cursor, b.xid << 16, 0, 0});
+        const codes::TButtonCodes& b = kButtons[Setting.WheelButton - 1];
+        Hook({b.Down, fake::Cursor, b.XButton << 16, 0, 0});
+        Hook({b.Up, fake::Cursor, b.XButton << 16, 0, 0});
       } else if (WheelState != wsIdle && QueueWriteIndex == QueueReadIndex) {
         Hook({MOVE, fake::Cursor, 0, 0, 0});
       }
@@ -211,14 +205,14 @@ class Simulation {
   void SetButton(int b, bool press) {
     if (physical_[b] == press) return;
     physical_[b] = press;
-    Hook({press ? kButtons[b].down : kButtons[b].up, fake::Cursor, kButtons[b].xid << 16, 0, 0});
+    Hook({press ? kButtons[b].Down : kButtons[b].Up, fake::Cursor, kButtons[b].XButton << 16, 0, 0});
   }
 
   // What applications see of an event that got through.
   void Arrive(std::uint32_t msg, std::uint32_t xid) {
     const int b = ButtonOf(msg, xid);
     if (b < 0) return;
-    const bool down = msg == kButtons[b].down;
+    const bool down = msg == kButtons[b].Down;
     if (down) {
       ++appPresses_;
       if (app_[b]) ++doublePresses_;
