@@ -197,3 +197,24 @@ TEST_F(WheelGestures, AnAbandonedEntryLeavesNoWindowInTheWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trace hook sees every transition of one wheel cycle, with its cause.
+TEST_F(WheelGestures, TraceSeesEveryTransitionOfACycle) {
+  static std::vector<std::string> trace;
+  trace.clear();
+  WheelTraceProc = [](TWheelState from, TWheelEvent why, TWheelState to) {
+    trace.push_back(std::to_string(from) + " " + WheelEventName(why) + " " + std::to_string(to));
+  };
+  EnterWheelMode();
+  MoveBy(0, -25);
+  Click(mbLeft);
+  Settle();
+  WheelTraceProc = nullptr;
+  EXPECT_EQ(trace, (Log{"0 WheelPress 1", "1 StartTimeout 2", "2 WheelRelease 3", "3 OtherPress 4", "4 Reset 0"}));
+  EXPECT_EQ(Buttons(), Log{});  // the ending click belongs to the program
+  EXPECT_EQ(WheelImpossibleEvents, 0u);
+}
+
+}  // namespace
