@@ -63,10 +63,6 @@ void KeyUp(std::uint32_t vk) {
     ToggleFor(kcPause);
 }
 
-void NudgeAt(plat::Point p) {
-  plat::MoveCursorTo({p.x, p.y <= 0 ? p.y + 1 : p.y - 1});
-  plat::MoveCursorTo(p);
-}
 
 void KeyHide(std::uint32_t vk) {
   const std::uint8_t flag = Setting.CursorKeyHideFlag[vk & 0xFF];
@@ -75,7 +71,7 @@ void KeyHide(std::uint32_t vk) {
     plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
     plat::SetCursorWindowAlpha(plat::cwParked);
     // The system shows the cursor again only once the pointer moves.
-    NudgeAt(plat::CursorPosition());
+    plat::NudgeCursorAt(plat::CursorPosition());
     CursorAutoHidden = false;
     CursorKeyHidden = false;
     CursorRefresh = true;

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Moves the real cursor one pixel away and back, so the system shows the
-// cursor of whatever now lies under it.
-void NudgeAt(plat::Point p) {
-  plat::MoveCursorTo({p.x, p.y <= 0 ? p.y + 1 : p.y - 1});
-  plat::MoveCursorTo(p);
-}
 
 void IdleReset() {
   plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
@@ -24,7 +18,7 @@ void IdleReset() {
     if (!*flag) continue;
     if (Setting.WheelCursorMode == 0 && plat::CursorWindowAlpha() == plat::cwCover) {
       plat::SetCursorWindowAlpha(plat::cwParked);
-      NudgeAt(plat::CursorPosition());
+      plat::NudgeCursorAt(plat::CursorPosition());
     }
     *flag = false;
     WheelCursorMark = WheelState == wsWheel && (Setting.WheelCursorMode == 1 || Setting.WheelCursorMode == 2);
@@ -41,7 +35,7 @@ void ArmMarkReset() {
     if (WheelCursorHide && WheelState == wsWheel)
       plat::SetCursorWindowAlpha(plat::cwAnchor);
     else if (!WheelCursorHide)
-      NudgeAt(WheelAnchor);
+      plat::NudgeCursorAt(WheelAnchor);
   }
   CursorRefresh = true;
 }
@@ -57,9 +51,7 @@ void RestoreAsideWindow() {
 }
 
 TWheelEvent ButtonEvent(const TMouseEvent& e) {
-  const bool wheelButton = WheelBtnDownMsg != 0 && XButtonId(e) == WheelBtnXButton &&
-                           (e.Message == static_cast<std::uint32_t>(WheelBtnDownMsg) ||
-                            e.Message == static_cast<std::uint32_t>(WheelBtnUpMsg));
+  const bool wheelButton = IsWheelButtonEvent(e);
   if (codes::IsPress(e.Message)) return wheelButton ? TWheelEvent::WheelPress : TWheelEvent::OtherPress;
   return wheelButton ? TWheelEvent::WheelRelease : TWheelEvent::OtherRelease;
 }

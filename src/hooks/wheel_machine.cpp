@@ -52,18 +52,6 @@ void StopTimers() {
   plat::TimerStop(plat::MainTimer::Cancel);
 }
 
-// Moves the real cursor one pixel away and back, so the system shows the
-// cursor of whatever now lies under it.
-void NudgeAt(plat::Point p) {
-  plat::MoveCursorTo({p.x, p.y <= 0 ? p.y + 1 : p.y - 1});
-  plat::MoveCursorTo(p);
-}
-
-bool IsWheelButton(const TMouseEvent& e) {
-  return WheelBtnDownMsg != 0 && XButtonId(e) == WheelBtnXButton &&
-         (e.Message == static_cast<std::uint32_t>(WheelBtnDownMsg) ||
-          e.Message == static_cast<std::uint32_t>(WheelBtnUpMsg));
-}
 
 TButton ButtonOfEvent(const TMouseEvent& e) { return codes::ButtonOf(e.Message, XButtonId(e)); }
 
@@ -79,7 +67,7 @@ void QueueWheelPress(std::int32_t kind) {
 // in the ring it goes through now: late order is better than a lost button.
 bool HeldBack(const TMouseEvent& e) {
   const bool busy = QueueWriteIndex != QueueReadIndex;
-  const bool cover = plat::CursorWindowAlpha() == plat::cwCover && !IsWheelButton(e);
+  const bool cover = plat::CursorWindowAlpha() == plat::cwCover && !IsWheelButtonEvent(e);
   if (!busy && !cover) return false;
   plat::SetCursorWindowAlpha(plat::cwParked);
   return QueueInput(qkButton, ReplayValue(e));
@@ -298,7 +286,7 @@ TVerdict OnEnding(Ev ev, const TMouseEvent* e) {
       if (ButtonOfEvent(*e) != Wheel.EndingButton) return GoOn(*e);
       if (plat::CursorWindowAlpha() != plat::cwParked) {
         plat::SetCursorWindowAlpha(plat::cwParked);
-        NudgeAt(WheelAnchor);
+        plat::NudgeCursorAt(WheelAnchor);
       }
       SendMain(APP_WHEEL_RESET, 0);
       return S;
@@ -395,6 +383,12 @@ TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
     case wsPassThrough: return OnPassThrough(ev, e);
   }
   return Impossible();  // 6-8 never occur
+}
+
+bool IsWheelButtonEvent(const TMouseEvent& e) {
+  return WheelBtnDownMsg != 0 && XButtonId(e) == WheelBtnXButton &&
+         (e.Message == static_cast<std::uint32_t>(WheelBtnDownMsg) ||
+          e.Message == static_cast<std::uint32_t>(WheelBtnUpMsg));
 }
 
 std::int32_t ReplayValue(const TMouseEvent& e) {

@@ -54,6 +54,9 @@ void tmScrollTimer();
 void tmCancelTimer();
 void WheelReplayDone();
 
+// The event is a press or release of the wheel button (message and X id).
+bool IsWheelButtonEvent(const TMouseEvent& e);
+
 // The ring value that replays a hook event as the same logical button; a
 // replayed press is remembered so its release undoes exactly it.
 std::int32_t ReplayValue(const TMouseEvent& e);

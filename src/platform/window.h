@@ -32,6 +32,13 @@ std::intptr_t SendToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std:
 Point CursorPosition();
 void MoveCursorTo(Point p);
 
+// Moves the real cursor one pixel away and back (down at the top edge), so
+// the system shows the cursor of whatever now lies under it.
+inline void NudgeCursorAt(Point p) {
+  MoveCursorTo({p.x, p.y <= 0 ? p.y + 1 : p.y - 1});
+  MoveCursorTo(p);
+}
+
 // One injected mouse event without movement: SendInput flags and mouseData.
 struct MouseInput {
   std::uint32_t Flags = 0;

@@ -33,6 +33,9 @@ constexpr std::uint32_t MOVE = codes::kMove, WHEEL = codes::kWheel;
 // left, right, middle, X1, X2: the order of the wheel-button setting 1..5.
 using codes::kButtons;
 
+// mouseData of a button event: the X-button id in the high word.
+std::uint32_t XData(const codes::TButtonCodes& b) { return static_cast<std::uint32_t>(b.XButton) << 16; }
+
 int ButtonOf(std::uint32_t msg, std::uint32_t xid) {
   return codes::ButtonOf(msg, static_cast<std::int32_t>(xid));
 }
@@ -159,7 +162,7 @@ class Simulation {
   // The user lets go of everything and the program settles.
   void Settle(Findings& f) {
     for (int b = 0; b < 5; ++b)
-      if (physical_[b]) Hook({kButtons[b].Up, fake::Cursor, kButtons[b].XButton << 16, 0, 0}), physical_[b] = false;
+      if (physical_[b]) Hook({kButtons[b].Up, fake::Cursor, XData(kButtons[b]), 0, 0}), physical_[b] = false;
     for (int round = 0; round < 200; ++round) {
       DeliverPosted();
       SenderPassAndReplay();
@@ -172,8 +175,8 @@ class Simulation {
       if (WheelState == wsWheel || WheelState == wsArmed || WheelState == wsWaitStart) {
         // A click of the wheel button ends wheel mode the way a user would.
         const codes::TButtonCodes& b = kButtons[Setting.WheelButton - 1];
-        Hook({b.Down, fake::Cursor, b.XButton << 16, 0, 0});
-        Hook({b.Up, fake::Cursor, b.XButton << 16, 0, 0});
+        Hook({b.Down, fake::Cursor, XData(b), 0, 0});
+        Hook({b.Up, fake::Cursor, XData(b), 0, 0});
       } else if (WheelState != wsIdle && QueueWriteIndex == QueueReadIndex) {
         Hook({MOVE, fake::Cursor, 0, 0, 0});
       }
@@ -205,7 +208,7 @@ class Simulation {
   void SetButton(int b, bool press) {
     if (physical_[b] == press) return;
     physical_[b] = press;
-    Hook({press ? kButtons[b].Down : kButtons[b].Up, fake::Cursor, kButtons[b].XButton << 16, 0, 0});
+    Hook({press ? kButtons[b].Down : kButtons[b].Up, fake::Cursor, XData(kButtons[b]), 0, 0});
   }
 
   // What applications see of an event that got through.
