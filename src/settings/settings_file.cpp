@@ -164,6 +164,21 @@ struct EmptyLookup {
   std::vector<std::wstring> Keys(const std::wstring&) const { return {}; }
 };
 
+// Characters the private-profile reader trims from both ends of a value.
+bool TrimmedByReader(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f' || c == 0x1A; }
+
+// Text as it has to stand in the file to read back unchanged: a line break
+// would end the line, so it becomes a blank; a value the reader would trim or
+// unquote gets one pair of double quotes, which every reader removes again.
+std::wstring FileText(std::wstring v) {
+  for (wchar_t& c : v)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  if (v.empty()) return v;
+  const auto edge = [](wchar_t c) { return TrimmedByReader(c) || c == L'"' || c == L'\''; };
+  if (edge(v.front()) || edge(v.back())) return L'"' + v + L'"';
+  return v;
+}
+
 // Writes until the system refuses one key, then writes nothing more.
 struct Writer {
   static constexpr bool kConst = true;
@@ -182,14 +197,14 @@ struct Writer {
   }
   void ShortCut(const std::wstring& key, const TShortCut& f) { Put(key, std::to_wstring(f)); }
   void Bool(const std::wstring& key, const bool& f, bool) { Put(key, f ? L"1" : L"0"); }
-  void Str(const std::wstring& key, const std::wstring& f, const wchar_t*) { Put(key, f); }
+  void Str(const std::wstring& key, const std::wstring& f, const wchar_t*) { Put(key, FileText(f)); }
   void KeyFlag(const std::wstring& key, const std::uint8_t& f) { Put(key, std::to_wstring(f)); }
   void AfterCommon() {}
   void AppList(const std::vector<TACFAppList>& list) {
     if (ok) ok = plat::IniEraseSection(*file, L"AppList");
     const std::wstring saved = section;
     section = L"AppList";
-    for (std::size_t i = 1; i < list.size(); ++i) Put(std::to_wstring(i), FormatAppListEntry(list[i]));
+    for (std::size_t i = 1; i < list.size(); ++i) Put(std::to_wstring(i), FileText(FormatAppListEntry(list[i])));
     section = saved;
   }
 };
