@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 
 #include "platform/ini.h"
 #include "platform/registry.h"
@@ -21,6 +21,7 @@ namespace {
 // What the private-profile reader trims around names and values (measured
 // under Wine: not U+00A0, U+3000 nor the other separators).
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f' || c == 0x1A; }
+bool IsBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 std::wstring_view Trim(std::wstring_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -37,22 +38,18 @@ std::wstring_view CutAtNul(std::wstring_view s) {
 // Names compare without case for ASCII letters only, as measured under Wine.
 wchar_t Fold(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - 32) : c; }
 
-struct FoldHash {
-  using is_transparent = void;
-  std::size_t operator()(std::wstring_view s) const {
-    std::size_t h = 14695981039346656037ull;
-    for (wchar_t c : s) h = (h ^ static_cast<std::size_t>(Fold(c))) * 1099511628211ull;
-    return h;
-  }
-};
-struct FoldEq {
-  using is_transparent = void;
-  bool operator()(std::wstring_view a, std::wstring_view b) const {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return Fold(x) == Fold(y); });
-  }
-};
-using NameMap = std::unordered_map<std::wstring, std::size_t, FoldHash, FoldEq>;
+bool SameName(std::wstring_view a, std::wstring_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return Fold(x) == Fold(y); });
+}
+
+std::uint64_t NameHash(std::wstring_view s, std::uint64_t seed) {
+  std::uint64_t h = 14695981039346656037ull ^ (seed * 0x9E3779B97F4A7C15ull);
+  for (wchar_t c : s) h = (h ^ static_cast<std::uint64_t>(Fold(c))) * 1099511628211ull;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
 
 enum class LineKind { kOther, kHeader, kKey };
 struct ParsedLine {
@@ -86,70 +83,148 @@ std::wstring CopyEntry(std::wstring_view v) {
   return out;
 }
 
-std::vector<std::wstring> SplitLines(std::wstring_view text) {
-  std::vector<std::wstring> lines;
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t br = text.find_first_of(L"\r\n", pos);
-    if (br == std::wstring_view::npos) {
-      if (pos < text.size()) lines.emplace_back(text.substr(pos));
-      return lines;
-    }
-    lines.emplace_back(text.substr(pos, br - pos));
-    pos = br + (text[br] == L'\r' && br + 1 < text.size() && text[br + 1] == L'\n' ? 2 : 1);
-  }
-}
-
 }  // namespace
 
+// Where the reader finds sections and keys in the text: offsets into it, and
+// an open-addressing table of the first section of each name and the first
+// key of each name in its section. Lines appended to the text are taken in
+// as they come; any other edit drops the index.
 struct IniIndex {
+  struct Span {
+    std::uint32_t off = 0, len = 0;
+  };
   struct Key {
-    std::wstring name, value;
-    std::size_t line;
+    Span name, value;
+    std::uint32_t lineOff, lineEnd;  // the line, without its break
   };
   struct Section {
-    std::wstring name;
-    std::size_t header, end;  // its lines: header .. end - 1
-    std::vector<Key> keys;    // file order
-    NameMap byName;           // first key of each name
+    Span name;
+    std::uint32_t headerOff, endOff;  // its text, header to the end of its last line
+    std::uint32_t firstKey, keyCount;  // its keys in `keys`, in file order
   };
-  std::vector<Section> sections;  // file order
-  NameMap byName;                 // first section of each name
+  std::vector<Section> sections;
+  std::vector<Key> keys;
+  std::vector<std::uint32_t> table;  // 0 = free; section i+1 with the top bit set, key i+1 without
+  std::size_t used = 0;
+  std::size_t parsed = 0;  // the text up to here is taken in
+  static constexpr std::uint32_t kSectionBit = 0x80000000u;
 
-  // Takes in the next line of the file.
-  void Add(std::wstring_view line, std::size_t no) {
-    const ParsedLine p = ParseLine(line);
-    if (p.kind == LineKind::kHeader) {
-      byName.emplace(std::wstring(p.name), sections.size());
-      sections.push_back({std::wstring(p.name), no, no + 1, {}, {}});
-      return;
-    }
-    if (sections.empty()) return;  // before the first header: no section reads it
-    Section& s = sections.back();
-    s.end = no + 1;
-    if (p.kind == LineKind::kKey) {
-      s.byName.emplace(std::wstring(p.name), s.keys.size());
-      s.keys.push_back({std::wstring(p.name), std::wstring(p.value), no});
+  static std::wstring_view View(const std::wstring& text, Span s) { return {text.data() + s.off, s.len}; }
+  static Span SpanOf(const std::wstring& text, std::wstring_view v) {
+    return {static_cast<std::uint32_t>(v.data() - text.data()), static_cast<std::uint32_t>(v.size())};
+  }
+
+  // Slot of the entry with this name, or the free slot where it would go.
+  template <class Same>
+  std::size_t Probe(std::uint64_t hash, Same same) const {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+      if (table[i] == 0 || same(table[i])) return i;
+  }
+  std::size_t SectionSlot(const std::wstring& text, std::wstring_view name) const {
+    return Probe(NameHash(name, 0), [&](std::uint32_t e) {
+      return (e & kSectionBit) && SameName(View(text, sections[(e & ~kSectionBit) - 1].name), name);
+    });
+  }
+  std::size_t KeySlot(const std::wstring& text, std::uint32_t section, std::wstring_view name) const {
+    return Probe(NameHash(name, section + 1), [&](std::uint32_t e) {
+      if (e & kSectionBit) return false;
+      const std::uint32_t k = e - 1;
+      const Section& s = sections[section];
+      return k >= s.firstKey && k < s.firstKey + s.keyCount && SameName(View(text, keys[k].name), name);
+    });
+  }
+  void Grow(const std::wstring& text) {
+    table.assign(std::max<std::size_t>(64, table.size() * 2), 0);
+    used = 0;
+    for (std::uint32_t i = 0; i < sections.size(); ++i) {
+      Claim(SectionSlot(text, View(text, sections[i].name)), kSectionBit | (i + 1));
+      for (std::uint32_t k = sections[i].firstKey; k < sections[i].firstKey + sections[i].keyCount; ++k)
+        Claim(KeySlot(text, i, View(text, keys[k].name)), k + 1);
     }
   }
-  Section* Find(std::wstring_view name) {
-    auto it = byName.find(Trim(CutAtNul(name)));
-    return it == byName.end() ? nullptr : &sections[it->second];
+  // The first of a name keeps the slot.
+  void Claim(std::size_t slot, std::uint32_t entry) {
+    if (table[slot] == 0) {
+      table[slot] = entry;
+      ++used;
+    }
   }
-  static Key* FindKey(Section& s, std::wstring_view name) {
-    auto it = s.byName.find(Trim(CutAtNul(name)));
-    return it == s.byName.end() ? nullptr : &s.keys[it->second];
+
+  // Takes in the lines the text has beyond what is parsed.
+  void Extend(const std::wstring& text) {
+    if (table.empty()) Grow(text);
+    std::size_t pos = parsed;
+    while (pos < text.size()) {
+      std::size_t br = pos;
+      while (br < text.size() && !IsBreak(text[br])) ++br;
+      std::size_t next = br;
+      if (next < text.size()) next += (text[next] == L'\r' && next + 1 < text.size() && text[next + 1] == L'\n') ? 2 : 1;
+      if ((used + 2) * 2 > table.size()) Grow(text);
+      const ParsedLine p = ParseLine(std::wstring_view(text).substr(pos, br - pos));
+      const auto at = static_cast<std::uint32_t>(pos), end = static_cast<std::uint32_t>(next);
+      if (p.kind == LineKind::kHeader) {
+        const auto i = static_cast<std::uint32_t>(sections.size());
+        sections.push_back({SpanOf(text, p.name), at, end, static_cast<std::uint32_t>(keys.size()), 0});
+        Claim(SectionSlot(text, p.name), kSectionBit | (i + 1));
+      } else if (!sections.empty()) {  // before the first header: no section reads it
+        Section& s = sections.back();
+        s.endOff = end;
+        if (p.kind == LineKind::kKey) {
+          const auto k = static_cast<std::uint32_t>(keys.size());
+          keys.push_back({SpanOf(text, p.name), SpanOf(text, p.value), at, static_cast<std::uint32_t>(br)});
+          ++s.keyCount;
+          Claim(KeySlot(text, static_cast<std::uint32_t>(sections.size() - 1), p.name), k + 1);
+        }
+      }
+      pos = next;
+    }
+    parsed = pos;
+  }
+
+  // Reads and writes come in runs on one section: the last one found is
+  // checked first, by its exact spelling.
+  const Section* Find(const std::wstring& text, std::wstring_view name) {
+    name = Trim(CutAtNul(name));
+    if (lastFound != 0 && name == lastName) return &sections[lastFound - 1];
+    const std::uint32_t e = table[SectionSlot(text, name)];
+    if (!e) return nullptr;
+    lastFound = e & ~kSectionBit;
+    lastName.assign(name);
+    return &sections[lastFound - 1];
+  }
+  std::uint32_t lastFound = 0;  // section + 1
+  std::wstring lastName;
+
+  // Forgets the text but keeps the storage for the next parse.
+  void Clear() {
+    sections.clear();
+    keys.clear();
+    std::fill(table.begin(), table.end(), 0u);
+    used = parsed = 0;
+    lastFound = 0;
+  }
+  const Key* FindKey(const std::wstring& text, const Section& s, std::wstring_view name) const {
+    const auto i = static_cast<std::uint32_t>(&s - sections.data());
+    const std::uint32_t e = table[KeySlot(text, i, Trim(CutAtNul(name)))];
+    return e ? &keys[e - 1] : nullptr;
   }
 };
 
 namespace {
 
 IniIndex& IndexOf(IniFile& f) {
-  if (!f.index || f.index.use_count() > 1) {  // a copy of the file may share it
-    f.index = std::make_shared<IniIndex>();
-    for (std::size_t i = 0; i < f.lines.size(); ++i) f.index->Add(f.lines[i], i);
-  }
+  if (!f.index || f.index.use_count() > 1) f.index = std::make_shared<IniIndex>();  // a copy may share it
+  f.index->Extend(f.text);
   return *f.index;
+}
+
+// The text changed other than at its end: parse it again from the start.
+void Reparse(IniFile& f) {
+  if (f.index && f.index.use_count() == 1)
+    f.index->Clear();
+  else
+    f.index.reset();
 }
 
 IniFile* FindFile(const std::wstring& path) {
@@ -161,23 +236,25 @@ IniFile* FindFile(const std::wstring& path) {
 
 IniFile ParseIni(const std::wstring& text) {
   IniFile f;
-  f.lines = SplitLines(text);
+  f.text = text;
   return f;
 }
 
-std::wstring DumpIni(const IniFile& f) {
-  std::wstring out;
-  for (const auto& l : f.lines) out += l + L"\r\n";
-  return out;
+std::wstring DumpIni(const IniFile& f) { return f.text; }
+
+void Empty(IniFile& f) {
+  f.text.clear();
+  Reparse(f);
 }
 
 std::vector<IniSection> Sections(const IniFile& f) {
-  IniFile copy;
-  copy.lines = f.lines;
+  IniIndex ix;
+  ix.Extend(f.text);
   std::vector<IniSection> out;
-  for (const auto& s : IndexOf(copy).sections) {
-    out.push_back({s.name, {}});
-    for (const auto& k : s.keys) out.back().keys.emplace_back(k.name, k.value);
+  for (const auto& s : ix.sections) {
+    out.push_back({std::wstring(IniIndex::View(f.text, s.name)), {}});
+    for (std::uint32_t k = s.firstKey; k < s.firstKey + s.keyCount; ++k)
+      out.back().keys.emplace_back(IniIndex::View(f.text, ix.keys[k].name), IniIndex::View(f.text, ix.keys[k].value));
   }
   return out;
 }
@@ -196,9 +273,12 @@ namespace plat {
 
 std::wstring IniReadString(const std::wstring& file, const std::wstring& section,
                            const std::wstring& key, const std::wstring& dflt) {
-  if (fake::IniFile* f = fake::FindFile(file))
-    if (fake::IniIndex::Section* s = fake::IndexOf(*f).Find(section))
-      if (const fake::IniIndex::Key* k = fake::IniIndex::FindKey(*s, key)) return fake::CopyEntry(k->value);
+  if (fake::IniFile* f = fake::FindFile(file)) {
+    fake::IniIndex& ix = fake::IndexOf(*f);
+    if (const fake::IniIndex::Section* s = ix.Find(f->text, section))
+      if (const fake::IniIndex::Key* k = ix.FindKey(f->text, *s, key))
+        return fake::CopyEntry(fake::IniIndex::View(f->text, k->value));
+  }
   // The default loses its trailing blanks (spaces only) and then reads like a value.
   std::wstring_view d = fake::CutAtNul(dflt);
   while (!d.empty() && d.back() == L' ') d.remove_suffix(1);
@@ -208,12 +288,19 @@ std::wstring IniReadString(const std::wstring& file, const std::wstring& section
 std::vector<std::wstring> IniReadSectionKeys(const std::wstring& file, const std::wstring& section) {
   std::vector<std::wstring> out;
   fake::IniFile* f = fake::FindFile(file);
-  fake::IniIndex::Section* s = f ? fake::IndexOf(*f).Find(section) : nullptr;
+  if (!f) return out;
+  fake::IniIndex& ix = fake::IndexOf(*f);
+  const fake::IniIndex::Section* s = ix.Find(f->text, section);
   if (!s) return out;
-  for (const auto& k : s->keys) {
-    if (k.name.empty()) break;          // ends the system's list
-    if (k.name[0] == L';') continue;    // a comment
-    out.push_back(k.name);
+  // The system lists empty names too, which the caller cannot tell from the
+  // list's end; an empty first name reads as no list at all.
+  bool first = true;
+  for (std::uint32_t i = s->firstKey; i < s->firstKey + s->keyCount; ++i) {
+    const std::wstring_view name = fake::IniIndex::View(f->text, ix.keys[i].name);
+    if (!name.empty() && name[0] == L';') continue;  // a comment
+    if (name.empty() && first) return out;
+    first = false;
+    if (!name.empty()) out.emplace_back(name);
   }
   return out;
 }
@@ -228,41 +315,30 @@ bool IniWriteString(const std::wstring& file, const std::wstring& section, const
   const std::wstring_view sec = fake::Trim(fake::CutAtNul(section));
   const std::wstring_view name = fake::Trim(fake::CutAtNul(key));
   fake::IniIndex& ix = fake::IndexOf(f);
-  fake::IniIndex::Section* s = ix.Find(sec);
-  fake::IniIndex::Key* k = s ? fake::IniIndex::FindKey(*s, name) : nullptr;
+  const fake::IniIndex::Section* s = ix.Find(f.text, sec);
+  const fake::IniIndex::Key* k = s ? ix.FindKey(f.text, *s, name) : nullptr;
+
   // The line goes into the text as it is: a CR or LF in the value ends it. A
   // key that is there keeps the spelling of its name.
-  std::wstring text = k ? k->name : std::wstring(name);
-  text += L'=';
-  text += fake::CutAtNul(value);
-  std::vector<std::wstring> pieces = fake::SplitLines(text);
-
-  std::size_t at = f.lines.size();
-  if (s) {
-    if (k) {
-      if (pieces.size() == 1) {  // same line, same name: only the value changes
-        f.lines[k->line] = pieces[0];
-        k->value = std::wstring(fake::ParseLine(f.lines[k->line]).value);
-        return true;
-      }
-      const auto line = f.lines.begin() + static_cast<std::ptrdiff_t>(k->line);
-      f.lines.insert(f.lines.erase(line), pieces.begin(), pieces.end());
-      f.index.reset();
-      return true;
-    } else {
-      at = s->end;
-    }
-  } else {
-    pieces.insert(pieces.begin(), L"[" + std::wstring(sec) + L"]");
+  const std::wstring_view v = fake::CutAtNul(value);
+  if (k) {
+    std::wstring line(fake::IniIndex::View(f.text, k->name));
+    line += L'=';
+    line += v;
+    f.text.replace(k->lineOff, k->lineEnd - k->lineOff, line);
+    fake::Reparse(f);
+    return true;
   }
-  if (at == f.lines.size()) {  // appended: the index takes in the new lines
-    for (auto& p : pieces) {
-      ix.Add(p, f.lines.size());
-      f.lines.push_back(std::move(p));
-    }
+  const std::size_t at = s ? s->endOff : f.text.size();
+  if (at == f.text.size()) {  // appended: the index takes the new lines in as they come
+    if (!f.text.empty() && !fake::IsBreak(f.text.back())) f.text += L"\r\n";
+    if (!s) f.text.append(L"[").append(sec).append(L"]\r\n");
+    f.text.append(name).append(L"=").append(v).append(L"\r\n");
   } else {
-    f.lines.insert(f.lines.begin() + static_cast<std::ptrdiff_t>(at), pieces.begin(), pieces.end());
-    f.index.reset();
+    std::wstring line(name);
+    line.append(L"=").append(v).append(L"\r\n");
+    f.text.insert(at, line);
+    fake::Reparse(f);
   }
   return true;
 }
@@ -273,10 +349,9 @@ bool IniEraseSection(const std::wstring& file, const std::wstring& section) {
   fake::IniFile& f = it->second;
   if (f.readOnly || f.isFolder) return false;
   // Only the first section of that name goes, as measured under Wine.
-  if (const fake::IniIndex::Section* s = fake::IndexOf(f).Find(section)) {
-    f.lines.erase(f.lines.begin() + static_cast<std::ptrdiff_t>(s->header),
-                  f.lines.begin() + static_cast<std::ptrdiff_t>(s->end));
-    f.index.reset();
+  if (const fake::IniIndex::Section* s = fake::IndexOf(f).Find(f.text, section)) {
+    f.text.erase(s->headerOff, s->endOff - s->headerOff);
+    fake::Reparse(f);
   }
   return true;
 }

@@ -12,17 +12,17 @@
 
 namespace fake {
 
-// A private-profile file as text lines, read the way the system reads one.
-// The parsed view is kept beside the lines and rebuilt after an edit that
-// moved lines, so reading stays cheap.
+// A private-profile file as its text, read the way the system reads one. An
+// index of where sections and keys stand is kept beside the text, so reading
+// stays cheap.
 struct IniIndex;
 
 struct IniFile {
-  std::vector<std::wstring> lines;  // the text, split at CR and LF
+  std::wstring text;  // lines end at CR, LF or CR LF
   bool readOnly = false;
   bool isFolder = false;
   int writes = 0;  // successful writes, to see where a refused save stopped
-  std::shared_ptr<IniIndex> index;  // null = parse the lines again
+  std::shared_ptr<IniIndex> index;  // null = parse the text again
 };
 
 // path -> file; a missing entry is a missing file.
@@ -30,8 +30,10 @@ extern std::map<std::wstring, IniFile> Files;
 
 // The file with this text.
 IniFile ParseIni(const std::wstring& text);
-// The file's text, lines ended by CR LF.
+// The file's text.
 std::wstring DumpIni(const IniFile& f);
+// Makes the file empty, keeping its storage for what is written next.
+void Empty(IniFile& f);
 
 // What the reader sees: every section header in file order with its key lines
 // (names and values trimmed, quotes still on).
