@@ -11,7 +11,7 @@ namespace {
 const wchar_t* const kMarkA = L"\u3042";  // "あ"
 
 // Decimal text of a number; std::to_wstring goes through the locale-aware
-// printf machinery, which costs more than the rest of a save.
+// printf machinery, a large part of what a save costs.
 std::wstring Decimal(std::int64_t v) {
   wchar_t buf[24];
   wchar_t* p = buf + 24;
