@@ -13,6 +13,9 @@ if(MOVALY_FUZZ)
   target_include_directories(settings_fuzz PRIVATE tests/unit)
   target_link_libraries(settings_fuzz PRIVATE movaly_logic movaly_fake)
   target_link_options(settings_fuzz PRIVATE -fsanitize=fuzzer,address)
+  # Coverage guides the fuzzer through the loader, not through the test
+  # double's own lookups; the double keeps its address checks.
+  target_compile_options(movaly_fake PRIVATE -fno-sanitize=fuzzer-no-link)
   return()
 endif()
 

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <string_view>
 #include <type_traits>
 
 #include "platform/ini.h"
@@ -8,6 +9,35 @@
 namespace {
 
 const wchar_t* const kMarkA = L"\u3042";  // "あ"
+
+// Decimal text of a number; std::to_wstring goes through the locale-aware
+// printf machinery, a large part of what a save costs.
+std::wstring Decimal(std::int64_t v) {
+  wchar_t buf[24];
+  wchar_t* p = buf + 24;
+  const bool negative = v < 0;
+  std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  do {
+    *--p = static_cast<wchar_t>(L'0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (negative) *--p = L'-';
+  return std::wstring(p, buf + 24);
+}
+
+// A key name followed by a number, e.g. "KeyHide65", without a heap copy.
+struct Numbered {
+  wchar_t buf[32];
+  std::size_t len = 0;
+  Numbered(const wchar_t* prefix, int n) {
+    while (prefix[len] != L'\0' && len < 16) buf[len] = prefix[len], ++len;
+    wchar_t digits[12];
+    std::size_t d = 0;
+    do digits[d++] = static_cast<wchar_t>(L'0' + n % 10); while ((n /= 10) > 0);
+    while (d > 0) buf[len++] = digits[--d];
+  }
+  operator std::wstring_view() const { return {buf, len}; }
+};
 
 // One description of every stored key, in file order, shared by the loader and
 // the saver so the two can never disagree on names, order or defaults.
@@ -44,7 +74,7 @@ void VisitStored(V& v, std::conditional_t<V::kConst, const TACFSetting, TACFSett
   v.Section(L"CursorControl");
   v.Int(L"HideTime", s.CursorHideTime, 0);
   v.Bool(L"KeyHide", s.CursorKeyHide, false);
-  for (int i = 0; i < 256; ++i) v.KeyFlag(L"KeyHide" + std::to_wstring(i), s.CursorKeyHideFlag[i]);
+  for (int i = 0; i < 256; ++i) v.KeyFlag(Numbered(L"KeyHide", i), s.CursorKeyHideFlag[i]);
   v.Int(L"CrossLine", s.CursorCrossLine, 0);
   v.Int(L"Ajust", s.CursorAjustKey, 0);
   v.Int(L"SlowDown", s.CursorSlowDown, 0);
@@ -88,21 +118,19 @@ void VisitStored(V& v, std::conditional_t<V::kConst, const TACFSetting, TACFSett
   v.Bool(L"Mark", s.ImeMark, false);
   v.Bool(L"MarkRev", s.ImeMarkFlip, true);
   for (int k = 1; k <= CursorKindCount; ++k) {
-    const std::wstring n = std::to_wstring(k);
     const bool marked = k == 1 || k == 2 || k == 3 || k == 6;
     const std::int32_t x = k == 6 ? 15 : 23;
     const std::int32_t y = k == 6 ? 9 : (k == 2 || k == 3) ? 0 : 22;
     auto& cell = s.ImeMarkNLst[k - 1];
-    v.Str(L"MarkChar" + n, cell.Mark, marked ? kMarkA : L"");
-    v.Int(L"MarkX" + n, cell.X, x);
-    v.Int(L"MarkY" + n, cell.Y, y);
+    v.Str(Numbered(L"MarkChar", k), cell.Mark, marked ? kMarkA : L"");
+    v.Int(Numbered(L"MarkX", k), cell.X, x);
+    v.Int(Numbered(L"MarkY", k), cell.Y, y);
   }
   for (int k = 1; k <= CursorKindCount; ++k) {
-    const std::wstring n = std::to_wstring(k);
     auto& cell = s.ImeMarkBLst[k - 1];
-    v.Str(L"MarkCharB" + n, cell.Mark, kMarkA);
-    v.Int(L"MarkXB" + n, cell.X, 0);
-    v.Int(L"MarkYB" + n, cell.Y, 0);
+    v.Str(Numbered(L"MarkCharB", k), cell.Mark, kMarkA);
+    v.Int(Numbered(L"MarkXB", k), cell.X, 0);
+    v.Int(Numbered(L"MarkYB", k), cell.Y, 0);
   }
   v.Int(L"MarkSize", s.ImeMarkNSiz, 8);
   v.Int(L"MarkSizeB", s.ImeMarkBSiz, 11);
@@ -123,20 +151,22 @@ struct Reader {
   Lookup lookup;
   TACFSetting* setting = nullptr;
   std::wstring section;
+  std::wstring name;  // the key of the current read, its storage reused
 
-  void Section(const wchar_t* name) { section = name; }
+  void Section(const wchar_t* s) { section = s; }
+  const std::wstring& Key(std::wstring_view key) { return name.assign(key); }
   // Read (or "missing") as text; the number rules apply afterwards.
-  std::wstring Text(const std::wstring& key) { return lookup.Read(section, key, L""); }
-  void Int(const std::wstring& key, std::int32_t& f, std::int32_t d) { f = ParseIniInt(Text(key), d); }
-  void Card(const std::wstring& key, std::uint32_t& f) {
+  std::wstring Text(std::wstring_view key) { return lookup.Read(section, Key(key), std::wstring()); }
+  void Int(std::wstring_view key, std::int32_t& f, std::int32_t d) { f = ParseIniInt(Text(key), d); }
+  void Card(std::wstring_view key, std::uint32_t& f) {
     f = static_cast<std::uint32_t>(ParseIniInt(Text(key), 0));
   }
-  void ShortCut(const std::wstring& key, TShortCut& f) {
+  void ShortCut(std::wstring_view key, TShortCut& f) {
     f = static_cast<TShortCut>(ParseIniInt(Text(key), 0) & 0xFFFF);
   }
-  void Bool(const std::wstring& key, bool& f, bool d) { f = ParseIniInt(Text(key), d ? 1 : 0) != 0; }
-  void Str(const std::wstring& key, std::wstring& f, const wchar_t* d) { f = lookup.Read(section, key, d); }
-  void KeyFlag(const std::wstring& key, std::uint8_t& f) {
+  void Bool(std::wstring_view key, bool& f, bool d) { f = ParseIniInt(Text(key), d ? 1 : 0) != 0; }
+  void Str(std::wstring_view key, std::wstring& f, const wchar_t* d) { f = lookup.Read(section, Key(key), d); }
+  void KeyFlag(std::wstring_view key, std::uint8_t& f) {
     const std::int32_t v = ParseIniInt(Text(key), 0);
     f = static_cast<std::uint8_t>(v >= 0 && v <= 2 ? v : 0);
   }
@@ -164,32 +194,48 @@ struct EmptyLookup {
   std::vector<std::wstring> Keys(const std::wstring&) const { return {}; }
 };
 
+// Characters the private-profile reader trims from both ends of a value.
+bool TrimmedByReader(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f' || c == 0x1A; }
+
+// Text as it has to stand in the file to read back unchanged: a line break
+// would end the line, so it becomes a blank; a value the reader would trim or
+// unquote gets one pair of double quotes, which every reader removes again.
+std::wstring FileText(std::wstring v) {
+  for (wchar_t& c : v)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  if (v.empty()) return v;
+  const auto edge = [](wchar_t c) { return TrimmedByReader(c) || c == L'"' || c == L'\''; };
+  if (edge(v.front()) || edge(v.back())) return L'"' + v + L'"';
+  return v;
+}
+
 // Writes until the system refuses one key, then writes nothing more.
 struct Writer {
   static constexpr bool kConst = true;
   const std::wstring* file;
   std::wstring section;
   bool ok = true;
+  std::wstring name;  // the key of the current write, its storage reused
 
-  void Section(const wchar_t* name) { section = name; }
-  void Put(const std::wstring& key, const std::wstring& value) {
-    if (ok) ok = plat::IniWriteString(*file, section, key, value);
+  void Section(const wchar_t* s) { section = s; }
+  void Put(std::wstring_view key, const std::wstring& value) {
+    if (ok) ok = plat::IniWriteString(*file, section, name.assign(key), value);
   }
-  void Int(const std::wstring& key, const std::int32_t& f, std::int32_t) { Put(key, std::to_wstring(f)); }
+  void Int(std::wstring_view key, const std::int32_t& f, std::int32_t) { Put(key, Decimal(f)); }
   // Unsigned fields go out as the signed value of their bits, which reads back unchanged.
-  void Card(const std::wstring& key, const std::uint32_t& f) {
-    Put(key, std::to_wstring(static_cast<std::int32_t>(f)));
+  void Card(std::wstring_view key, const std::uint32_t& f) {
+    Put(key, Decimal(static_cast<std::int32_t>(f)));
   }
-  void ShortCut(const std::wstring& key, const TShortCut& f) { Put(key, std::to_wstring(f)); }
-  void Bool(const std::wstring& key, const bool& f, bool) { Put(key, f ? L"1" : L"0"); }
-  void Str(const std::wstring& key, const std::wstring& f, const wchar_t*) { Put(key, f); }
-  void KeyFlag(const std::wstring& key, const std::uint8_t& f) { Put(key, std::to_wstring(f)); }
+  void ShortCut(std::wstring_view key, const TShortCut& f) { Put(key, Decimal(f)); }
+  void Bool(std::wstring_view key, const bool& f, bool) { Put(key, f ? L"1" : L"0"); }
+  void Str(std::wstring_view key, const std::wstring& f, const wchar_t*) { Put(key, FileText(f)); }
+  void KeyFlag(std::wstring_view key, const std::uint8_t& f) { Put(key, Decimal(f)); }
   void AfterCommon() {}
   void AppList(const std::vector<TACFAppList>& list) {
     if (ok) ok = plat::IniEraseSection(*file, L"AppList");
     const std::wstring saved = section;
     section = L"AppList";
-    for (std::size_t i = 1; i < list.size(); ++i) Put(std::to_wstring(i), FormatAppListEntry(list[i]));
+    for (std::size_t i = 1; i < list.size(); ++i) Put(Decimal(static_cast<std::int64_t>(i)), FileText(FormatAppListEntry(list[i])));
     section = saved;
   }
 };
@@ -262,8 +308,8 @@ TACFAppList ParseAppListEntry(const std::wstring& value) {
 }
 
 std::wstring FormatAppListEntry(const TACFAppList& e) {
-  return e.AppName + L'\t' + std::to_wstring(e.DiscMode) + L'\t' + e.DiscName + L'\t' +
-         std::to_wstring(e.MethodV) + L'\t' + std::to_wstring(e.MethodH);
+  return e.AppName + L'\t' + Decimal(e.DiscMode) + L'\t' + e.DiscName + L'\t' +
+         Decimal(e.MethodV) + L'\t' + Decimal(e.MethodH);
 }
 
 void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
@@ -311,7 +357,7 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
 
 TACFSetting DefaultSetting() {
   TACFSetting s;
-  Reader<EmptyLookup> r{EmptyLookup{}, &s, {}};
+  Reader<EmptyLookup> r{EmptyLookup{}, &s, {}, {}};
   VisitStored(r, s);
   s.WheelBtnSave = s.WheelButton;
   s.ChatModeSave = s.ChatChangeMode;
@@ -321,7 +367,7 @@ TACFSetting DefaultSetting() {
 void LoadSettingFrom(TACFSetting& s, const std::wstring& file, std::int32_t cursorWidth) {
   s.Changing = false;
   try {
-    Reader<FileLookup> r{FileLookup{&file}, &s, {}};
+    Reader<FileLookup> r{FileLookup{&file}, &s, {}, {}};
     VisitStored(r, s);
   } catch (...) {
     // Whatever was not read keeps its previous value; the checks below still run.
@@ -335,7 +381,7 @@ void LoadSettingFrom(TACFSetting& s, const std::wstring& file, std::int32_t curs
 bool SaveSettingTo(const TACFSetting& s, const std::wstring& file) {
   try {
     if (!plat::IniPrepareForWrite(file)) return false;
-    Writer w{&file, {}, true};
+    Writer w{&file, {}, true, {}};
     VisitStored(w, s);
     return w.ok;
   } catch (...) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,26 +12,36 @@
 
 namespace fake {
 
-struct IniSection {
-  std::wstring name;
-  std::vector<std::pair<std::wstring, std::wstring>> keys;  // file order
-};
+// A private-profile file as its text, read the way the system reads one. An
+// index of where sections and keys stand is kept beside the text, so reading
+// stays cheap.
+struct IniIndex;
 
 struct IniFile {
-  std::vector<IniSection> sections;  // file order
+  std::wstring text;  // lines end at CR, LF or CR LF
   bool readOnly = false;
   bool isFolder = false;
   int writes = 0;  // successful writes, to see where a refused save stopped
+  std::shared_ptr<IniIndex> index;  // null = parse the text again
 };
 
 // path -> file; a missing entry is a missing file.
 extern std::map<std::wstring, IniFile> Files;
 
-// Parses INI text the way the private-profile reader sees it: [section]
-// headers, key=value lines with blanks trimmed, anything else ignored.
+// The file with this text.
 IniFile ParseIni(const std::wstring& text);
-// The file back as text, for failure messages.
+// The file's text.
 std::wstring DumpIni(const IniFile& f);
+// Makes the file empty, keeping its storage for what is written next.
+void Empty(IniFile& f);
+
+// What the reader sees: every section header in file order with its key lines
+// (names and values trimmed, quotes still on).
+struct IniSection {
+  std::wstring name;
+  std::vector<std::pair<std::wstring, std::wstring>> keys;  // file order
+};
+std::vector<IniSection> Sections(const IniFile& f);
 
 // Registry: "subkey" -> value name -> text (std::nullopt = stored as a number).
 using RegValues = std::map<std::wstring, std::optional<std::wstring>>;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fake_platform.h"
+#include "platform/ini.h"
 #include "setting_checks.h"
 #include "settings/settings_file.h"
 
@@ -14,14 +15,20 @@ namespace {
 
 // The file as the private-profile reader decodes it: UTF-16 LE after its
 // byte-order mark, otherwise one character per byte.
-std::wstring Decode(const std::uint8_t* data, std::size_t size) {
-  std::wstring text;
+void Decode(const std::uint8_t* data, std::size_t size, std::wstring& text) {
+  text.clear();
   if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
     for (std::size_t i = 2; i + 1 < size; i += 2) text += wchar_t(data[i] | (data[i + 1] << 8));
   } else {
-    for (std::size_t i = 0; i < size; ++i) text += wchar_t(data[i]);
+    text.append(data, data + size);
   }
-  return text;
+}
+
+bool AnyValueOverLimit(const fake::IniFile& f) {
+  for (const auto& section : fake::Sections(f))
+    for (const auto& kv : section.keys)
+      if (kv.second.size() > plat::IniMaxValueLength) return true;
+  return false;
 }
 
 void Fail(const char* what, const std::string& detail) {
@@ -31,20 +38,38 @@ void Fail(const char* what, const std::string& detail) {
 
 }  // namespace
 
+// A smaller quarantine of freed memory than the default 256 MB: each input
+// frees well under 1 MB, so use after free is still caught across dozens of
+// inputs, and the fuzzer does not walk through fresh pages all the time.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr int kCursorWidth = 32;
-  const std::wstring file = L"C:\\fuzz\\Movaly.ini";
-  fake::Reset();
-  fake::Files[file] = fake::ParseIni(Decode(data, size));
+  static const std::wstring input = L"C:\\fuzz\\Movaly.ini";
+  static const std::wstring saved = L"C:\\fuzz\\saved\\Movaly.ini";
+  // Both files keep their storage from input to input: fresh memory for every
+  // input costs more under the address sanitizer than the loader itself.
+  fake::IniFile& in = fake::Files[input];
+  fake::Empty(in);
+  Decode(data, size, in.text);
 
   TACFSetting loaded{};
-  LoadSettingFrom(loaded, file, kCursorWidth);
+  LoadSettingFrom(loaded, input, kCursorWidth);
   if (const std::string bad = FirstOutOfRange(loaded, kCursorWidth); !bad.empty()) Fail("out of range:", bad);
 
-  fake::Files.clear();
-  if (!SaveSettingTo(loaded, file)) Fail("save failed", "");
+  fake::IniFile& out = fake::Files[saved];
+  fake::Empty(out);
+  if (!SaveSettingTo(loaded, saved)) Fail("save failed", "");
   TACFSetting again{};
-  LoadSettingFrom(again, file, kCursorWidth);
-  if (!(again == loaded)) Fail("save and load changed the record", "");
+  LoadSettingFrom(again, saved, kCursorWidth);
+  if (again == loaded) return 0;
+  // A value longer than the reader's buffer cannot come back whole; the record
+  // must still settle after that one save.
+  if (!AnyValueOverLimit(out)) Fail("save and load changed the record", "");
+  fake::Empty(out);
+  if (!SaveSettingTo(again, saved)) Fail("second save failed", "");
+  TACFSetting third{};
+  LoadSettingFrom(third, saved, kCursorWidth);
+  if (!(third == again)) Fail("a second save and load changed the record", "");
   return 0;
 }

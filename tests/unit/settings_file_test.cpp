@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "fake_platform.h"
+#include "ini_cases.h"
 #include "setting_checks.h"
 #include "platform/ini.h"
 #include "settings/settings_file.h"
@@ -26,12 +28,23 @@ class SettingsFile : public ::testing::Test {
     LoadSetting();
     return Setting;
   }
-  const fake::IniSection* Section(const std::wstring& name) {
-    for (const auto& s : fake::Files[kFile].sections)
-      if (s.name == name) return &s;
-    return nullptr;
+  std::optional<fake::IniSection> Section(const std::wstring& name) {
+    for (auto& s : fake::Sections(fake::Files[kFile]))
+      if (s.name == name) return s;
+    return std::nullopt;
   }
 };
+
+TEST(IniDouble, TreatsTextLikeThePrivateProfileFunctions) {
+  fake::Reset();
+  ini_cases::RunAll(
+      kFile,
+      [](const std::wstring& file, const std::optional<std::wstring>& text) {
+        fake::Files.erase(file);
+        if (text) fake::Files[file] = fake::ParseIni(*text);
+      },
+      [](const std::wstring&) {});
+}
 
 TEST(ParseIniInt, NumberRules) {
   struct Case { const wchar_t* text; std::int32_t expected; };
@@ -166,10 +179,10 @@ TEST_F(SettingsFile, EmptyAppListLeavesNoSection) {
   Setting = DefaultSetting();
   Setting.WheelAppList.push_back({L"A", 0, L"B", 0, 0});
   SaveSetting();
-  ASSERT_NE(Section(L"AppList"), nullptr);
+  ASSERT_TRUE(Section(L"AppList"));
   Setting.WheelAppList.resize(1);
   SaveSetting();
-  EXPECT_EQ(Section(L"AppList"), nullptr);
+  EXPECT_FALSE(Section(L"AppList"));
   EXPECT_EQ(Load().WheelAppList.size(), 1u);
 }
 
@@ -178,14 +191,15 @@ TEST_F(SettingsFile, SaveWritesSectionsAndKeysInOrder) {
   Setting.WheelAppList.push_back({L"Editor", 0, L"Notepad", 1, 2});
   Setting.WinStartup = true;
   SaveSetting();
-  const auto& secs = fake::Files[kFile].sections;
+  const auto secs = fake::Sections(fake::Files[kFile]);
   std::vector<std::wstring> names;
   for (const auto& s : secs) names.push_back(s.name);
   EXPECT_EQ(names, (std::vector<std::wstring>{L"Common", L"Wheel", L"AppList", L"CursorControl",
                                               L"BigCursor", L"Chattering", L"Ime"}));
   auto keys = [&](const std::wstring& sec) {
     std::vector<std::wstring> k;
-    for (const auto& kv : Section(sec)->keys) k.push_back(kv.first);
+    const auto found = Section(sec);
+    for (const auto& kv : found->keys) k.push_back(kv.first);
     return k;
   };
   EXPECT_EQ(keys(L"Common"),
@@ -318,6 +332,70 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameRecord) {
     EXPECT_EQ(loaded, saved) << "seed " << seed << "\n" << testing::PrintToString(fake::DumpIni(fake::Files[kFile]));
     fake::Files.clear();
   }
+}
+
+// The reader trims blanks, drops a pair of quotes and ends a line at a CR or
+// LF; every string field must still come back as it was saved, line breaks as
+// blanks.
+TEST_F(SettingsFile, StringValuesReadBackUnchanged) {
+  struct Case { std::wstring saved, loaded; };
+  const Case cases[] = {
+      {L"", L""},                 {L" lead", L" lead"},     {L"trail ", L"trail "},
+      {L"\tTab\t", L"\tTab\t"},   {L"\"q\"", L"\"q\""},     {L"'q'", L"'q'"},
+      {L"x\"", L"x\""},           {L"'", L"'"},             {L"\v\x1A" L"x\f", L"\v\x1A" L"x\f"},
+      {L"a  b", L"a  b"},         {L"  ", L"  "},           {L"\"", L"\""},
+      {L"line\r\nbreak", L"line  break"},                   {L"cr\r", L"cr "},
+      {L"\nlf", L" lf"},          {L"x\r\n[Wheel]\r\nButton=5", L"x  [Wheel]  Button=5"},
+  };
+  for (const Case& c : cases) {
+    const bool tab = c.saved.find(L'\t') != std::wstring::npos;  // a TAB in a name shifts the list fields
+    Setting = DefaultSetting();
+    Setting.BigCurFile = c.saved;
+    Setting.ImeCursorFile = c.saved + L"\u3042";
+    Setting.ImeMarkNLst[4].Mark = c.saved.substr(0, 2);
+    Setting.ImeMarkBLst[13].Mark = c.saved.substr(c.saved.size() < 2 ? 0 : c.saved.size() - 2);
+    if (!tab) Setting.WheelAppList.push_back({c.saved, 1, c.saved, 2, 1});
+    Setting.WheelAppList.push_back({L"", 3, L"Cls", 0, 2});
+    SaveSetting();
+    TACFSetting expected = Setting;
+    expected.BigCurFile = c.loaded;
+    expected.ImeCursorFile = c.loaded + L"\u3042";
+    expected.ImeMarkNLst[4].Mark = c.loaded.substr(0, 2);
+    expected.ImeMarkBLst[13].Mark = c.loaded.substr(c.loaded.size() < 2 ? 0 : c.loaded.size() - 2);
+    if (!tab) expected.WheelAppList[1] = {c.loaded, 1, c.loaded, 2, 1};
+    Setting = TACFSetting{};
+    EXPECT_EQ(Load(), expected) << testing::PrintToString(c.saved) << "\n"
+                                << testing::PrintToString(fake::DumpIni(fake::Files[kFile]));
+    fake::Files.clear();
+  }
+}
+
+// Only values the reader would change get quotes, so files stay as they were.
+TEST_F(SettingsFile, QuotesOnlyWhatTheReaderWouldChange) {
+  Setting = DefaultSetting();
+  Setting.BigCurFile = L"C:\\my pics\\big cursor.png";
+  Setting.ImeCursorFile = L"\"C:\\quoted.cur\"";
+  Setting.ImeMarkNLst[0].Mark = L" \u3042";
+  Setting.ImeMarkNLst[1].Mark = L"a\n";
+  Setting.WheelAppList.push_back({L"Editor", 0, L"Notepad", 1, 2});
+  Setting.WheelAppList.push_back({L"", 0, L"Cls", 1, 2});
+  Setting.WheelAppList.push_back({L"x\r\ny", 0, L"'Cls", 1, 2});
+  SaveSetting();
+  auto raw = [&](const std::wstring& sec, const std::wstring& key) {
+    const auto found = Section(sec);
+    for (const auto& [k, v] : found->keys)
+      if (k == key) return v;
+    return std::wstring(L"(missing)");
+  };
+  EXPECT_EQ(raw(L"BigCursor", L"ImageFile"), L"C:\\my pics\\big cursor.png");
+  EXPECT_EQ(raw(L"Ime", L"CursorFile"), L"\"\"C:\\quoted.cur\"\"");
+  EXPECT_EQ(raw(L"Ime", L"MarkChar1"), L"\" \u3042\"");
+  EXPECT_EQ(raw(L"Ime", L"MarkChar2"), L"\"a \"");
+  EXPECT_EQ(raw(L"Ime", L"MarkChar4"), L"");
+  EXPECT_EQ(raw(L"AppList", L"1"), L"Editor\t0\tNotepad\t1\t2");
+  EXPECT_EQ(raw(L"AppList", L"2"), L"\"\t0\tCls\t1\t2\"");
+  EXPECT_EQ(raw(L"AppList", L"3"), L"x  y\t0\t'Cls\t1\t2");
+  EXPECT_EQ(Section(L"AppList")->keys.size(), 3u);
 }
 
 TEST_F(SettingsFile, RefusedWriteKeepsChangingAndEverythingInMemory) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
+
+#include "ini_cases.h"
 #include "platform/ini.h"
 #include "setting_checks.h"
 #include "settings/settings_file.h"
@@ -27,6 +30,54 @@ TACFSetting MarkedRecord() {
   s.TermHotKeyCode = 75;
   s.TermHotKeyModi = 3;
   return s;
+}
+
+// Drops the system's cached copy, so the next read parses the file's text.
+void Reread(const std::wstring& file) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); }
+
+// The same cases the test double passes natively.
+TEST(SettingsFileWin, PrivateProfileTextRulesMatchTheTestDouble) {
+  ScratchDir dir(L"\u898F\u5247");
+  ini_cases::RunAll(
+      dir.File(L"cases.ini"),
+      [](const std::wstring& file, const std::optional<std::wstring>& text) {
+        Reread(file);
+        DeleteFileW(file.c_str());
+        if (text) {
+          std::string bytes("\xFF\xFE");
+          bytes.append(reinterpret_cast<const char*>(text->data()), text->size() * sizeof(wchar_t));
+          WriteBytes(file, bytes);
+        }
+        Reread(file);
+      },
+      Reread);
+}
+
+// Values the reader would trim, unquote or split, saved and loaded from the
+// file's text.
+TEST(SettingsFileWin, StringsWithEdgeBlanksQuotesAndLineBreaksReadBack) {
+  ScratchDir dir(L"\u7A7A\u767D");
+  const std::wstring file = dir.File(L"Movaly.ini");
+  TACFSetting saved = DefaultSetting();
+  saved.WheelAppList.push_back({L"", 0, L"Notepad", 1, 2});
+  saved.WheelAppList.push_back({L" \u30E1\u30E2 ", 1, L"'x'", 0, 1});
+  saved.ImeMarkNLst[0].Mark = L" " + kA;
+  saved.ImeMarkBLst[1].Mark = L"\"";
+  saved.BigCurFile = L"\tC:\\a.png ";
+  saved.ImeCursorFile = L"C:\\x\r\ny.cur";
+  ASSERT_TRUE(SaveSettingTo(saved, file));
+  Reread(file);
+  TACFSetting loaded{};
+  LoadSettingFrom(loaded, file, kWidth);
+  TACFSetting expected = saved;
+  expected.ImeCursorFile = L"C:\\x  y.cur";
+  EXPECT_TRUE(loaded == expected);
+  EXPECT_EQ(loaded.WheelAppList.size(), 3u);
+  EXPECT_EQ(loaded.WheelAppList[1].DiscName, L"Notepad");
+  EXPECT_EQ(loaded.WheelAppList[2].AppName, L" \u30E1\u30E2 ");
+  EXPECT_EQ(loaded.ImeMarkNLst[0].Mark, L" " + kA);
+  EXPECT_EQ(loaded.BigCurFile, L"\tC:\\a.png ");
+  EXPECT_EQ(loaded.ImeCursorFile, L"C:\\x  y.cur");
 }
 
 TEST(SettingsFileWin, JapaneseTextSurvivesInANonAsciiFolder) {
