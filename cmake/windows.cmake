@@ -2,14 +2,20 @@
 # layer tests and the end-to-end probe.
 enable_language(RC)
 
-add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+# The headers offer only what the declared minimum Windows has; anything newer
+# is looked up at run time.
+math(EXPR MOVALY_WINNT "${MOVALY_MIN_WINDOWS_MAJOR} * 256 + ${MOVALY_MIN_WINDOWS_MINOR}" OUTPUT_FORMAT HEXADECIMAL)
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=${MOVALY_WINNT} WINVER=${MOVALY_WINNT})
 if(MINGW)
   # One self-contained exe: no MinGW runtime DLLs beside it.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # An older Windows refuses the file at load time instead of failing on a
+  # missing import.
+  add_link_options(-Wl,--major-os-version,${MOVALY_MIN_WINDOWS_MAJOR},--minor-os-version,${MOVALY_MIN_WINDOWS_MINOR}
+                   -Wl,--major-subsystem-version,${MOVALY_MIN_WINDOWS_MAJOR},--minor-subsystem-version,${MOVALY_MIN_WINDOWS_MINOR})
   add_compile_options(-Wall -Wextra)
 elseif(MSVC)
   add_compile_options(/utf-8 /W4)
-  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
 
 configure_file(src/resources/version.h.in ${CMAKE_BINARY_DIR}/generated/version.h @ONLY)
@@ -42,6 +48,9 @@ target_link_libraries(Movaly PRIVATE movaly_app)
 set_target_properties(Movaly PROPERTIES OUTPUT_NAME Movaly)
 if(MINGW)
   target_link_options(Movaly PRIVATE -municode)
+elseif(MSVC)
+  # The subsystem version is what an older Windows checks before loading.
+  target_link_options(Movaly PRIVATE "/SUBSYSTEM:WINDOWS,${MOVALY_MIN_WINDOWS_MAJOR}.0${MOVALY_MIN_WINDOWS_MINOR}")
 endif()
 
 # GoogleTest from the Debian source package, built with this compiler.
@@ -81,3 +90,11 @@ target_link_libraries(movaly_hook_bench PRIVATE movaly_app)
 if(MINGW)
   target_link_options(movaly_hook_bench PRIVATE -municode)
 endif()
+
+# The program's own code builds without a warning on Windows: any new one
+# fails the build (third-party code such as GoogleTest is left out).
+foreach(t movaly_logic movaly_platform movaly_app Movaly movaly_wintest probe movaly_cursor_bench movaly_hook_bench)
+  if(TARGET ${t})
+    target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:$<IF:$<CXX_COMPILER_ID:MSVC>,/WX,-Werror>>)
+  endif()
+endforeach()

@@ -3,25 +3,35 @@
 #include "hooks/hook_state.h"
 #include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
+#include "platform/win32/callback_guard.h"
 
 TPhysicalToLogicalPoint PhysicalToLogicalPointProc = nullptr;
 
 // A thin adapter: the engine decides, nothing here allocates or waits.
+// A failing decision passes the event on: the input must keep flowing.
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
   const HHOOK hook = reinterpret_cast<HHOOK>(MouseHookHandle);
   if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
-  auto* ms = reinterpret_cast<MSLLHOOKSTRUCT*>(lParam);
-  if (PhysicalToLogicalPointProc) PhysicalToLogicalPointProc(nullptr, &ms->pt);
-  const TMouseEvent e{static_cast<std::uint32_t>(wParam), {ms->pt.x, ms->pt.y}, ms->mouseData, ms->flags,
-                      ms->dwExtraInfo};
-  if (MouseHookEngine(e) == TVerdict::Swallow) return 1;
-  return CallNextHookEx(hook, code, wParam, lParam);
+  return Guarded(
+      [&]() -> LRESULT {
+        auto* ms = reinterpret_cast<MSLLHOOKSTRUCT*>(lParam);
+        if (PhysicalToLogicalPointProc) PhysicalToLogicalPointProc(nullptr, &ms->pt);
+        const TMouseEvent e{static_cast<std::uint32_t>(wParam), {ms->pt.x, ms->pt.y}, ms->mouseData, ms->flags,
+                            ms->dwExtraInfo};
+        if (MouseHookEngine(e) == TVerdict::Swallow) return 1;
+        return CallNextHookEx(hook, code, wParam, lParam);
+      },
+      [&] { return CallNextHookEx(hook, code, wParam, lParam); });
 }
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
   const HHOOK hook = reinterpret_cast<HHOOK>(KeyboardHookHandle);
   if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
-  const auto* kb = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-  if (KeyboardHookEngine(static_cast<std::uint32_t>(wParam), kb->vkCode) == TVerdict::Swallow) return 1;
-  return CallNextHookEx(hook, code, wParam, lParam);
+  return Guarded(
+      [&]() -> LRESULT {
+        const auto* kb = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        if (KeyboardHookEngine(static_cast<std::uint32_t>(wParam), kb->vkCode) == TVerdict::Swallow) return 1;
+        return CallNextHookEx(hook, code, wParam, lParam);
+      },
+      [&] { return CallNextHookEx(hook, code, wParam, lParam); });
 }

@@ -14,9 +14,11 @@
 #include "overlays/logic/cursor_state.h"
 #include "platform/ini.h"
 #include "platform/timers.h"
+#include "platform/win32/callback_guard.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
+#include "shell/logic/environment.h"
 #include "shell/logic/idle_timer.h"
 #include "shell/reg_monitor.h"
 #include "shell/sender_thread.h"
@@ -43,10 +45,7 @@ bool SupportedSystem() {
   v.dwOSVersionInfoSize = sizeof v;
   auto fn = reinterpret_cast<RtlGetVersionFn>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-  if (!fn || fn(&v) != 0) return false;
-  if (v.dwMajorVersion < 5) return false;
-  if (v.dwMajorVersion == 5 && v.dwMinorVersion != 1) return false;
-  return true;
+  return fn && fn(&v) == 0 && WindowsVersionSupported(v.dwMajorVersion, v.dwMinorVersion);
 }
 
 int ColourDepth(HWND wnd) {
@@ -190,24 +189,24 @@ void TMV_MainF::FormCreate() {
 }
 
 void TMV_MainF::FormDestroy() {
-  try {
-    TrayIcon1.SetVisible(false);
-    HookProc(false);
-    tmCursorHide.SetEnabled(false);
+  // Every step runs whatever the one before it did, and nothing escapes to
+  // the caller: the user's cursors come back at the end in every case.
+  const auto step = [](auto&& fn) { Guarded(fn, [] {}); };
+  step([&] { TrayIcon1.SetVisible(false); });
+  step([&] { HookProc(false); });
+  step([&] { tmCursorHide.SetEnabled(false); });
+  step([&] {
     if (FLOCKH) WTSUnRegisterSessionNotification(Handle());
     FLOCKH = false;
-    RegisterHotKeys(false);
-    FreeThread(FACFSndInpThread);
-    FreeThread(FACFRegMonThread);
-    // The IME caret, big-cursor and settings windows are freed here once they exist.
-    EngineHost = {};
-    FreeCursorForm();
-    Application.ProcessMessages();
-    Sleep(Setting.CurInterval > 200 ? static_cast<DWORD>(Setting.CurInterval) : 200);
-  } catch (...) {
-    ReloadSystemCursors();
-    throw;
-  }
+  });
+  step([] { RegisterHotKeys(false); });
+  step([&] { FreeThread(FACFSndInpThread); });
+  step([&] { FreeThread(FACFRegMonThread); });
+  // The IME caret, big-cursor and settings windows are freed here once they exist.
+  EngineHost = {};
+  step([] { FreeCursorForm(); });
+  step([] { Application.ProcessMessages(); });
+  Sleep(Setting.CurInterval > 200 ? static_cast<DWORD>(Setting.CurInterval) : 200);
   ReloadSystemCursors();
   if (InstanceMutex) {
     CloseHandle(InstanceMutex);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "hooks/hook_state.h"
+#include "platform/win32/callback_guard.h"
 #include "platform/window.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
@@ -22,8 +23,12 @@ struct MonitorList {
 };
 
 BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
-  reinterpret_cast<MonitorList*>(list)->rects.push_back(*rect);
-  return TRUE;
+  return Guarded(
+      [&]() -> BOOL {
+        reinterpret_cast<MonitorList*>(list)->rects.push_back(*rect);
+        return TRUE;
+      },
+      []() -> BOOL { return FALSE; });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/win32/callback_guard.h"
 #include "platform/win32/thread.h"
 
 TApplication Application;
@@ -17,16 +18,20 @@ std::set<TTimer*>& LiveTimers() {
 }
 
 LRESULT CALLBACK UtilityWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_TIMER:
-      TTimer::Dispatch(wParam);
-      return 0;
-    case kSyncMessage:
-      CheckSynchronize();
-      return 0;
-    default:
-      return DefWindowProcW(wnd, msg, wParam, lParam);
-  }
+  return Guarded(
+      [&]() -> LRESULT {
+        switch (msg) {
+          case WM_TIMER:
+            TTimer::Dispatch(wParam);
+            return 0;
+          case kSyncMessage:
+            CheckSynchronize();
+            return 0;
+          default:
+            return DefWindowProcW(wnd, msg, wParam, lParam);
+        }
+      },
+      [&]() -> LRESULT { return msg == WM_TIMER || msg == kSyncMessage ? 0 : DefWindowProcW(wnd, msg, wParam, lParam); });
 }
 
 std::string WideToUtf8(const std::wstring& s) {
@@ -176,7 +181,8 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM 
   }
   auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   if (!form) return DefWindowProcW(wnd, msg, wParam, lParam);
-  return form->WndProc(msg, wParam, lParam);
+  return Guarded([&] { return form->WndProc(msg, wParam, lParam); },
+                 [&] { return DefWindowProcW(wnd, msg, wParam, lParam); });
 }
 
 TTimer::TTimer(unsigned interval, std::function<void()> onTimer)
@@ -220,7 +226,8 @@ void TTimer::Dispatch(UINT_PTR id) {
   auto* timer = reinterpret_cast<TTimer*>(id);
   auto& live = LiveTimers();
   if (live.find(timer) == live.end() || !timer->enabled_) return;
-  if (timer->onTimer_) timer->onTimer_();
+  // A failing handler loses its tick, not the timer.
+  if (timer->onTimer_) Guarded([&] { timer->onTimer_(); }, [] {});
 }
 
 namespace {

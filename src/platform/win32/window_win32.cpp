@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/win32/callback_guard.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -10,8 +11,12 @@ HWND H(Wnd w) { return reinterpret_cast<HWND>(w); }
 Wnd W(HWND h) { return reinterpret_cast<Wnd>(h); }
 
 BOOL CALLBACK VisitChild(HWND h, LPARAM visit) {
-  reinterpret_cast<bool (*)(Wnd)>(visit)(W(h));
-  return TRUE;
+  return Guarded(
+      [&]() -> BOOL {
+        reinterpret_cast<bool (*)(Wnd)>(visit)(W(h));
+        return TRUE;
+      },
+      []() -> BOOL { return FALSE; });
 }
 
 }  // namespace

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// GCC 12 warns of overlapping copies in std::string concatenation that
+// cannot overlap (a known -Wrestrict false positive of that release).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace probe {
 namespace {
 

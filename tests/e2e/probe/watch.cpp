@@ -5,6 +5,12 @@
 
 #include <string>
 
+// GCC 12 warns of overlapping copies in std::string concatenation that
+// cannot overlap (a known -Wrestrict false positive of that release).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace probe {
 namespace {
 
@@ -42,14 +48,12 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
                       DWORD thread, DWORD) {
   const char* name = EventName(event);
   if (!name || !hwnd || object != OBJID_WINDOW || child != CHILDID_SELF) return;
-  std::string top = "?";
-  if (IsWindow(hwnd)) {
-    if (GetAncestor(hwnd, GA_PARENT) != GetDesktopWindow()) return;
-    top = "1";
-  }
+  // A window that is already gone cannot say whether it was top-level.
+  const bool alive = IsWindow(hwnd);
+  if (alive && GetAncestor(hwnd, GA_PARENT) != GetDesktopWindow()) return;
   std::string line = std::string("event=") + name + " hwnd=" +
                      Hex(reinterpret_cast<ULONG_PTR>(hwnd)) + " pid=" + OwnerPid(hwnd, thread) +
-                     " thread=" + std::to_string(thread) + " top=" + top;
+                     " thread=" + std::to_string(thread) + " top=" + (alive ? "1" : "?");
   if (IsWindow(hwnd)) {
     wchar_t cls[256] = {};
     GetClassNameW(hwnd, cls, 256);
