@@ -74,6 +74,14 @@ if(MOVALY_WIN_BUILD_DIR)
   set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine)
 endif()
 
+# Both exes read as files: header versions, imports, manifest and resources.
+set(MOVALY_WIN32_BUILD_DIR "" CACHE PATH "Build folder of the Windows x86 preset")
+if(MOVALY_WIN_BUILD_DIR AND MOVALY_WIN32_BUILD_DIR)
+  add_test(NAME exe.files
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/exe/check-exe.sh ${MOVALY_MIN_WINDOWS_MAJOR} ${MOVALY_MIN_WINDOWS_MINOR}
+                   ${PROJECT_VERSION}.0 ${MOVALY_WIN_BUILD_DIR}/Movaly.exe ${MOVALY_WIN32_BUILD_DIR}/Movaly.exe)
+endif()
+
 set(MOVALY_FUZZ_BUILD_DIR "" CACHE PATH "Build folder of the libFuzzer preset")
 if(MOVALY_FUZZ_BUILD_DIR)
   # New finds go to a scratch folder; the committed corpus is only read.

@@ -7,7 +7,7 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-dev
       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       wine64 wine xvfb xauth xdotool openbox x11-utils
       googletest libgtest-dev libbenchmark-dev
-      imagemagick fonts-ipafont-gothic)
+      imagemagick fonts-ipafont-gothic icoutils)
 
 missing=()
 for p in "${pkgs[@]}"; do
