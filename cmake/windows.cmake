@@ -91,10 +91,13 @@ if(MINGW)
   target_link_options(movaly_hook_bench PRIVATE -municode)
 endif()
 
-# The program's own code builds without a warning on Windows: any new one
-# fails the build (third-party code such as GoogleTest is left out).
-foreach(t movaly_logic movaly_platform movaly_app Movaly movaly_wintest probe movaly_cursor_bench movaly_hook_bench)
-  if(TARGET ${t})
-    target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:$<IF:$<CXX_COMPILER_ID:MSVC>,/WX,-Werror>>)
-  endif()
-endforeach()
+# The program's own code builds without a warning on the MinGW builds (the
+# presets): any new one fails the build. Third-party code such as GoogleTest
+# is left out, and so is MSVC, whose /W4 set nobody here can see.
+if(MINGW)
+  foreach(t movaly_logic movaly_platform movaly_app Movaly movaly_wintest probe movaly_cursor_bench movaly_hook_bench)
+    if(TARGET ${t})
+      target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+    endif()
+  endforeach()
+endif()
