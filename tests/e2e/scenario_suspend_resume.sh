@@ -40,21 +40,11 @@ wheel_repeat $((2 * left)) 'plain WM_MOUSEHWHEEL delta=-120')"
   wheel_expect_msgs 'msg=WM_LBUTTON(DOWN|DBLCLK)' 'plain WM_LBUTTONDOWN'
 }
 
-press_suspend_hotkey() {
-  local seen
-  e2e_focus_probe plain
-  seen=$(e2e_count 'hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 ' "$PROBE_LOG")
-  xdotool key ctrl+alt+w
-  e2e_poll 5000 eval '[ "$(e2e_count "hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 " "$PROBE_LOG")" -gt '"$seen"' ]' ||
-    wheel_case_fail "the probe never saw Ctrl+Alt+W"
-  sleep 0.3
-}
-
 wheel_case "before suspending: the gesture scrolls"
 gesture
 
 wheel_case "suspended: the middle button is a plain button"
-press_suspend_hotkey
+wheel_press_suspend_hotkey
 xdotool mousemove "$AX" "$AY" mousedown 2
 wheel_wait_msg 'msg=WM_MBUTTONDOWN' 1 5000
 xdotool mouseup 2
@@ -68,7 +58,7 @@ timeout 60 wine reg add "$KEY" /v "$SCRATCH" /t REG_SZ /d "$$-$(e2e_now_ms)" /f 
 sleep 1
 
 wheel_case "resuming"
-press_suspend_hotkey
+wheel_press_suspend_hotkey
 wheel_case "resumed after a Control Panel change: the gesture scrolls as before"
 gesture
 e2e_alive "$MOVALY" || e2e_fail "Movaly is not running any more"

@@ -74,18 +74,9 @@ wheel_expect_msgs 'msg=WM_[MR]BUTTON|WHEEL' \
 
 # The hotkey reaches Movaly only while a Wine window has the focus; the
 # probe's key hook shows the key went in before the hotkey is acted on.
-press_suspend_hotkey() {
-  local seen
-  seen=$(grep -c 'hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 ' "$PROBE_LOG" || true)
-  xdotool key ctrl+alt+w
-  e2e_poll 5000 eval '[ "$(grep -c "hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 " "$PROBE_LOG")" -gt '"$seen"' ]' ||
-    wheel_case_fail "the probe never saw Ctrl+Alt+W"
-  sleep 0.3
-}
-
 wheel_case "suspend hotkey: the middle button is a plain button"
 e2e_focus_probe plain
-press_suspend_hotkey
+wheel_press_suspend_hotkey
 xdotool mousemove "$AX" "$AY" mousedown 2
 wheel_wait_msg 'msg=WM_MBUTTONDOWN' 1 5000   # passes at once, while still held
 sleep "$HOLD"
@@ -96,7 +87,7 @@ wheel_expect_msgs 'msg=WM_MBUTTON|WHEEL' $'plain WM_MBUTTONDOWN\nplain WM_MBUTTO
 
 wheel_case "suspend hotkey again"
 e2e_focus_probe plain
-press_suspend_hotkey
+wheel_press_suspend_hotkey
 wheel_case "suspend hotkey again: wheel mode is back"
 wheel_arm "$AX" "$AY" "$HOLD"
 wheel_move_away "$AX" "$AY" 0 -50

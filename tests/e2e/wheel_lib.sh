@@ -129,3 +129,15 @@ wheel_repeat() {
   local i
   for ((i = 0; i < $1; i++)); do echo "$2"; done
 }
+
+# The hook-suspend hotkey (Ctrl+Alt+W in the scenarios' settings), pressed
+# over the focused probe; returns once the probe's keyboard hook saw it go up.
+wheel_press_suspend_hotkey() {
+  local seen
+  e2e_focus_probe plain
+  seen=$(e2e_count 'hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 ' "$PROBE_LOG")
+  xdotool key ctrl+alt+w
+  e2e_poll 5000 eval '[ "$(e2e_count "hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 " "$PROBE_LOG")" -gt '"$seen"' ]' ||
+    wheel_case_fail "the probe never saw Ctrl+Alt+W"
+  sleep 0.3
+}
