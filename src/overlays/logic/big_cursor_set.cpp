@@ -1,0 +1,3 @@
+#include "overlays/logic/big_cursor_set.h"
+
+TBigCurSetInfo BigCurSet;
