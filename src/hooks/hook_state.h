@@ -94,9 +94,9 @@ struct TChatRecord {
 
 struct TMotionRecord {
   // Flipped by the key gestures; the cursor tracker reads them from its thread.
+  // (The cross line's toggle is a cursor flag.)
   TShared<bool> SlowToggle;
   TShared<bool> AjustToggle;
-  TShared<bool> CrossLineToggle;
   std::int32_t SlowAccX = 0;  // movement not yet turned into cursor movement
   std::int32_t SlowAccY = 0;
   bool AxisLockActive = false;  // the axis correction is in force, AxisOrigin valid
@@ -136,7 +136,6 @@ inline std::uint32_t& QueueDropped = Ring.Dropped;
 inline bool& ChatReleasePending = Chat.ReleasePending;
 inline std::atomic<bool>& CursorSlowToggle = Motion.SlowToggle;
 inline std::atomic<bool>& CursorAjustToggle = Motion.AjustToggle;
-inline std::atomic<bool>& CrossLineToggle = Motion.CrossLineToggle;
 inline std::int32_t& SlowAccX = Motion.SlowAccX;
 inline std::int32_t& SlowAccY = Motion.SlowAccY;
 inline bool& AxisLockActive = Motion.AxisLockActive;

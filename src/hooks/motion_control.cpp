@@ -20,18 +20,6 @@ std::int32_t SlowAxis(std::int32_t cur, std::int32_t& acc, std::int32_t d) {
 
 }  // namespace
 
-bool KeyConditionActive(std::int32_t code, bool toggle) {
-  if (toggle) return true;
-  switch (code) {
-    case kcScrollLock: return plat::KeyLampOn(VkScroll);
-    case kcCapsLock: return plat::KeyLampOn(VkCapital);
-    case kcNumLock: return plat::KeyLampOn(VkNumLock);
-    case kcShiftHeld: return plat::KeyHeld(VkShift);
-    case kcCtrlHeld: return plat::KeyHeld(VkControl);
-    default: return false;
-  }
-}
-
 bool SlowDownActive() { return KeyConditionActive(Setting.CursorSlowDown, CursorSlowToggle); }
 bool AxisCorrectionActive() { return KeyConditionActive(Setting.CursorAjustKey, CursorAjustToggle); }
 

@@ -8,25 +8,12 @@
 #include "hooks/hook_state.h"
 #include "hooks/mouse_event.h"
 #include "platform/window.h"
+#include "settings/key_condition.h"
 
-enum TKeyCondition : std::int32_t {
-  kcNone = 0,
-  kcScrollLock = 1,
-  kcCapsLock = 2,
-  kcNumLock = 3,
-  kcShiftHeld = 4,
-  kcCtrlHeld = 5,
-  kcShiftTwice = 6,
-  kcCtrlTwice = 7,
-  kcPause = 8,
-};
 
 // Its state (the toggles, the slow-down remainders, the axis origin) is the
 // Motion record of hook_state.h.
 
-// A function switched by a condition code: its toggle, or codes 1-5 by the
-// lamps and held modifiers.
-bool KeyConditionActive(std::int32_t code, bool toggle);
 bool SlowDownActive();
 bool AxisCorrectionActive();
 

@@ -3,6 +3,11 @@
 #include <cwchar>
 
 #include "overlays/logic/big_cursor_set.h"
+#include "overlays/logic/cursor_table.h"
+#include "platform/input.h"
+#include "platform/overlay.h"
+#include "platform/timers.h"
+#include "settings/key_condition.h"
 #include "settings/setting.h"
 
 // Only the arrow-like pictures (arrow, help, busy arrow, hand) and GIF sets
@@ -51,4 +56,175 @@ bool BigCursorSuppressed(const wchar_t* cls, bool hasParent, const wchar_t* pcls
   for (const wchar_t* p : shellParents)
     if (Is(pcls, p)) return true;
   return false;
+}
+
+int BigCursorIndex(const TBigCursorTracker& t) {
+  const plat::CursorHandle h = t.FNewCurHnd;
+  if (h != 0 && (h < StdCursorHandleFirst || h > StdCursorHandleLast)) return bcAppCursor;
+  if (!BigCurSetReady) return 0;  // one picture serves every cursor, and none
+  if (h == 0) return bcNoCursor;
+  const int i = StdCursorIndexOfHandle(h);
+  int c = i < 0 ? 0 : i;
+  if (BigCurOn && !BigCurGifMode && c >= 1 && plat::BigCursorPictureSize(c) == plat::Size{})
+    c = Setting.BigCurStdCurDisp ? bcStdCursor : 0;
+  return c;
+}
+
+namespace {
+
+bool ImeWanted() { return ImeOpen || ImeMarkPreview; }
+bool AnyHidden() { return WheelCursorHide || CursorAutoHidden || CursorKeyHidden; }
+
+// Clears a flag; a flag that was set asks for a full update.
+void ClearAndRefresh(std::atomic<bool>& flag) {
+  if (flag.exchange(false)) CursorRefresh = true;
+}
+
+bool OverShellWindow(plat::Point at) {
+  const plat::Wnd w = plat::WindowAtPoint(at);
+  wchar_t cls[256] = {}, pcls[256] = {};
+  plat::ClassNameOf(w, cls, 256);
+  const plat::Wnd p = w ? plat::ParentOf(w) : 0;
+  if (p) plat::ClassNameOf(p, pcls, 256);
+  return BigCursorSuppressed(cls, p != 0, pcls, Setting.BigCurHide);
+}
+
+void DrawPicture(TBigCursorTracker& t, int i, std::int32_t s) {
+  const bool ime = ImeWanted();
+  const bool redraw = CursorRefresh || t.FArray != i || t.FSavStatus != s || t.FSavIME != ime ||
+                      t.FSavCurHnd != t.FNewCurHnd;
+  if (!redraw) return;
+  t.FArray = i;
+  t.FSavStatus = s;
+  if (BigCurGifMode) {
+    if (BigCurSetReady) plat::ShowBigCursorGif(s);
+    return;
+  }
+  plat::BigCursorMark mark;
+  if (ime) {
+    const TACFImeMarkList& m = Setting.ImeMarkBLst[static_cast<std::size_t>(i)];
+    mark = {m.Mark, m.X, m.Y, Setting.ImeMarkBSiz};
+  }
+  plat::DrawBigCursorPicture(i, s, Setting.BigCurRevRotate, ime ? &mark : nullptr);
+  const plat::Size w = plat::BigCursorWindowSize();
+  Setting.BigCurRevStaDot = w.Width > w.Height ? w.Width : w.Height;
+  Setting.BigCurRevRetDot = Setting.CursorRevRetDot;
+}
+
+void PlacePicture(int i, std::int32_t s, plat::Point at) {
+  const std::size_t slot = static_cast<std::size_t>(BigCurGifMode ? s : i);
+  const plat::Point hot =
+      BigCurSetReady ? BigCurHotPoint[slot] : plat::Point{Setting.BigCurHotPointX, Setting.BigCurHotPointY};
+  const plat::Point o = BigCursorOrigin(s, at, hot, plat::BigCursorWindowSize(), BigCurGifMode);
+  plat::MoveBigCursor(o.x, o.y);
+}
+
+void HideUnlessDone(TCursorSet& set) {
+  if (CursorRefresh || !CurHidden) set.HideCursor(true);
+}
+
+void ShowBigCursor(TBigCursorTracker& t, TCursorSet& set, int c) {
+  const plat::Point at = t.FNewPos;
+  if (OverShellWindow(at)) {
+    plat::SetBigCursorAlpha(1);
+    set.HideCursor(false);
+    return;
+  }
+  if (c >= bcAppCursor) {
+    const int i = c >= 0 ? c : 0;
+    const std::int32_t s = PictureStatus(i, CurRevStatus);
+    DrawPicture(t, i, s);
+    PlacePicture(i, s, at);
+  }
+  if (c == bcStdCursor) {
+    plat::SetBigCursorAlpha(1);
+    set.HideCursor(CursorAutoHidden || CursorKeyHidden || WheelCursorHide);
+  } else if (WheelStartMark || AnyHidden() || c == bcNoCursor || (c == bcAppCursor && Setting.BigCurOrgCur == 0)) {
+    HideUnlessDone(set);
+    plat::SetBigCursorAlpha(1);
+  } else {
+    HideUnlessDone(set);
+    plat::SetBigCursorAlpha(static_cast<std::uint8_t>(Setting.BigCurAlphaValue & 0xFF));
+  }
+  if (Setting.BigCurTopMost > 0 && ++t.FCount >= Setting.BigCurTopMost) {
+    plat::RaiseBigCursor();
+    t.FCount = 0;
+  }
+}
+
+void BigCursorOff(TBigCursorTracker& t, TCursorSet& set) {
+  plat::SetBigCursorAlpha(0);
+  if (AnyHidden())
+    HideUnlessDone(set);
+  else if (CurHidden)
+    set.HideCursor(false);
+  else if (CursorRefresh || t.FSavCurHnd != t.FNewCurHnd || t.FSavIME != ImeWanted())
+    set.HideCursor(false);
+}
+
+// Covers an application's own cursor with the program's window. The window's
+// other roles (wheel-mode anchor, cleaning screen) belong to the hooks and
+// timers, which also release it; it is only taken while parked or covering.
+bool EngageOwnCursorWindow(int c, plat::Point at) {
+  if (c != bcAppCursor) return false;
+  const bool byHiding = Setting.OrgCursorHide && AnyHidden();
+  const bool byBigCursor = BigCurOn && (Setting.BigCurOrgCur == 1 || Setting.BigCurOrgCur == 2);
+  if (!byHiding && !byBigCursor) return false;
+  const std::uint8_t role = plat::CursorWindowAlpha();
+  if (role != plat::cwParked && role != plat::cwCover) return false;
+  plat::SetCursorWindowAlpha(plat::cwCover);
+  if (BigCurOn && Setting.BigCurOrgCur == 1) {
+    const plat::ScreenRect d = plat::VirtualDesktopRect();
+    plat::EngageCursorWindow(d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top);
+  } else {
+    plat::EngageCursorWindow(at.x - 1, at.y - 1, 3, 3);
+  }
+  return true;
+}
+
+}  // namespace
+
+void BigCursorUpdate(TBigCursorTracker& t, TCursorSet& set) {
+  const plat::Point at = t.FNewPos;
+  if (t.FNewPos != t.FSavPos) {
+    plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
+    ClearAndRefresh(CursorAutoHidden);
+    ClearAndRefresh(CursorKeyHidden);
+    ClearAndRefresh(WheelStartMark);
+    set.ChangeCursor(at.x, at.y);
+  }
+  const int c = BigCursorIndex(t);
+  if (BigCurOn)
+    ShowBigCursor(t, set, c);
+  else
+    BigCursorOff(t, set);
+  const bool engaged = EngageOwnCursorWindow(c, at);
+  const bool lines = !AnyHidden() && KeyConditionActive(Setting.CursorCrossLine, CrossLineToggle && !engaged);
+  if (lines)
+    plat::ShowCrossLines(at);
+  else
+    plat::HideCrossLines();
+}
+
+bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
+  plat::Point p;
+  if (!plat::TryCursorPosition(p)) {
+    // A secure desktop: only the defaults may show until the pointer is back.
+    if (!CurPosLost.exchange(true)) set.HideCursor(false);
+    return false;
+  }
+  t.FNewPos = p;
+  t.FNewCurHnd = GetCurrentCursor();
+  if (CurPosLost.exchange(false)) CursorRefresh = true;
+  if (!CursorRefresh && t.FNewPos == t.FSavPos && CrossLineToggle == t.FSavCross && ImeWanted() == t.FSavIME &&
+      t.FNewCurHnd == t.FSavCurHnd && CurHidden == t.FSavHide)
+    return false;
+  update(t);
+  CursorRefresh = false;
+  t.FSavPos = t.FNewPos;
+  t.FSavCross = CrossLineToggle;
+  t.FSavIME = ImeWanted();
+  t.FSavCurHnd = t.FNewCurHnd;
+  t.FSavHide = CurHidden;
+  return true;
 }

@@ -10,6 +10,7 @@
 
 #include "overlays/logic/cursor_set.h"
 #include "platform/cursor.h"
+#include "platform/overlay.h"
 #include "platform/window.h"
 
 struct TBigCursorTracker {
@@ -34,9 +35,9 @@ int BigCursorIndex(const TBigCursorTracker& t);
 
 // One tick of the tracker loop. Calls update (which must run BigCursorUpdate
 // on the main thread and return when it has run) when a watched value
-// changed; true when it did.
+// changed; true when it did. set is the program's cursor set.
 using TRunUpdate = void (*)(TBigCursorTracker&);
-bool TrackerTick(TBigCursorTracker& t, TRunUpdate update);
+bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update);
 
 // The update itself; main thread only. set is the program's cursor set.
 void BigCursorUpdate(TBigCursorTracker& t, TCursorSet& set);

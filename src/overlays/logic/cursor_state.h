@@ -27,6 +27,8 @@ struct TCursorFlags {
   // Wheel mode active with a cursor mode that shows the mark.
   TShared<bool> WheelCursorMark;
   TShared<bool> BigCurOn;
+  // The cross lines, switched by a key gesture.
+  TShared<bool> CrossLineToggle;
   // Japanese input is open in the focused window.
   TShared<bool> ImeOpen;
   // The IME mark editor has focus: behave as if Japanese input were open.
@@ -50,6 +52,7 @@ inline std::atomic<bool>& WheelStartMark = CursorFlags.WheelStartMark;
 inline std::atomic<bool>& WheelCursorHide = CursorFlags.WheelCursorHide;
 inline std::atomic<bool>& WheelCursorMark = CursorFlags.WheelCursorMark;
 inline std::atomic<bool>& BigCurOn = CursorFlags.BigCurOn;
+inline std::atomic<bool>& CrossLineToggle = CursorFlags.CrossLineToggle;
 inline std::atomic<bool>& ImeOpen = CursorFlags.ImeOpen;
 inline std::atomic<bool>& ImeMarkPreview = CursorFlags.ImeMarkPreview;
 inline std::atomic<bool>& CursorAutoHidden = CursorFlags.AutoHidden;

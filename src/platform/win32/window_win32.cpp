@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/win32/callback_guard.h"
+#include "platform/overlay.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -49,6 +50,13 @@ bool PostToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t
 
 std::intptr_t SendToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   return SendMessageW(H(w), msg, wParam, lParam);
+}
+
+bool TryCursorPosition(Point& p) {
+  POINT pt;
+  if (!GetCursorPos(&pt)) return false;
+  p = {pt.x, pt.y};
+  return true;
 }
 
 Point CursorPosition() {
