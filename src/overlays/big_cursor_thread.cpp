@@ -1,0 +1,64 @@
+// The cursor tracker's worker: one tick every Setting.CurInterval ms, each
+// update run on the main thread, where the overlay windows and the cursor
+// set live, while the worker waits for it.
+#include "overlays/big_cursor_thread.h"
+
+#include <windows.h>
+
+#include "overlays/cursor_form.h"
+#include "overlays/logic/big_cursor_tracker.h"
+#include "platform/win32/callback_guard.h"
+#include "platform/win32/thread.h"
+#include "settings/setting.h"
+
+namespace {
+
+class TBigCursorThread : public TThread {
+ public:
+  TBigCursorThread() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~TBigCursorThread() override {
+    if (stop_) CloseHandle(stop_);
+  }
+  // Wakes the worker from its wait, so shutting down never waits a whole tick.
+  void RequestStop() {
+    Terminate();
+    if (stop_) SetEvent(stop_);
+  }
+
+ protected:
+  void Execute() override {
+    TBigCursorTracker t;
+    while (!Terminated()) {
+      Guarded([&] {
+        if (MV_CursorF) TrackerTick(t, *MV_CursorF, RunUpdate);
+      }, [] {});
+      const std::int32_t ms = Setting.CurInterval;
+      WaitForSingleObject(stop_, static_cast<DWORD>(ms < 10 ? 10 : ms > 1000 ? 1000 : ms));
+    }
+  }
+
+ private:
+  static void RunUpdate(TBigCursorTracker& t) {
+    TThread::Synchronize([&t] {
+      if (MV_CursorF) BigCursorUpdate(t, *MV_CursorF);
+    });
+  }
+
+  HANDLE stop_;
+};
+
+TBigCursorThread* Tracker = nullptr;
+
+}  // namespace
+
+void StartBigCursorThread() {
+  if (Tracker) return;
+  Tracker = new TBigCursorThread;
+  Tracker->Start();
+}
+
+void StopBigCursorThread() {
+  if (!Tracker) return;
+  Tracker->RequestStop();
+  FreeThread(Tracker);
+}
