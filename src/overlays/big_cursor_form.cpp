@@ -266,20 +266,24 @@ namespace plat {
 
 namespace {
 
-// The transform that turns a picture for a reversal status, and the one that
-// turns it back.
-struct TTurnPair {
-  TTurn Do, Undo;
+// The transforms that turn a picture for a reversal status, in order. Each
+// sequence is its own inverse except the plain 270-degree turn. Rotating and
+// then mirroring is two steps: Wine's combined Rotate270FlipX transposes
+// instead.
+struct TTurns {
+  TTurn First = TTurn::None, Then = TTurn::None;
 };
-TTurnPair TurnFor(std::int32_t status, bool rotate) {
+TTurns TurnFor(std::int32_t status, bool rotate) {
   switch (status & 3) {
-    case 1: return {TTurn::MirrorLR, TTurn::MirrorLR};
-    case 2: return rotate ? TTurnPair{TTurn::Rotate270, TTurn::Rotate90} : TTurnPair{TTurn::FlipTB, TTurn::FlipTB};
-    case 3:
-      return rotate ? TTurnPair{TTurn::Rotate270MirrorLR, TTurn::Rotate270MirrorLR}
-                    : TTurnPair{TTurn::Rotate180, TTurn::Rotate180};
-    default: return {TTurn::None, TTurn::None};
+    case 1: return {TTurn::MirrorLR};
+    case 2: return {rotate ? TTurn::Rotate270 : TTurn::FlipTB};
+    case 3: return rotate ? TTurns{TTurn::Rotate270, TTurn::MirrorLR} : TTurns{TTurn::Rotate180};
+    default: return {};
   }
+}
+TTurns UndoFor(std::int32_t status, bool rotate) {
+  if ((status & 3) == 2 && rotate) return {TTurn::Rotate90};
+  return TurnFor(status, rotate);
 }
 
 void DrawMark(TMV_BigCurF& f, std::int32_t status, bool rotate, const BigCursorMark& mark) {
@@ -347,12 +351,14 @@ void DrawBigCursorPicture(int slot, std::int32_t status, bool rotate, const BigC
   const bool sized = f.SizeTo(w, h);
   UpdateRevDots(f);
   if (!sized) return;
-  const TTurnPair turn = TurnFor(status, rotate);
-  pic.Turn(turn.Do);
+  const TTurns turn = TurnFor(status, rotate), undo = UndoFor(status, rotate);
+  pic.Turn(turn.First);
+  pic.Turn(turn.Then);
   pic.DrawScaled(f.imgBigCur.Bitmap.Dc(), w, h);
   if (mark) DrawMark(f, status, rotate, *mark);
   f.Repaint();
-  pic.Turn(turn.Undo);
+  pic.Turn(undo.First);
+  pic.Turn(undo.Then);
 }
 
 void ShowBigCursorGif(std::int32_t status) {

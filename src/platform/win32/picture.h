@@ -27,9 +27,8 @@ enum class TTurn : int {
   Rotate90 = 1,
   Rotate180 = 2,
   Rotate270 = 3,
-  MirrorLR = 4,            // RotateNoneFlipX
-  Rotate270MirrorLR = 7,   // Rotate270FlipX
-  FlipTB = 6,              // RotateNoneFlipY
+  MirrorLR = 4,  // RotateNoneFlipX
+  FlipTB = 6,    // RotateNoneFlipY
 };
 
 // A decoded picture and the bytes it was decoded from. GDI+ may keep reading
