@@ -143,12 +143,10 @@ TEST_F(BigCurDrawing, HaloIsOffWhiteWhenWhiteIsTheKeyColour) {
   EXPECT_GT(offWhite, 0);
 }
 
-enum class Result { Magnified, Nothing, Picture };
-
 struct BadFile {
   const wchar_t* name;
   std::function<std::string(const std::string& png)> bytes;  // nullptr: the file is missing
-  Result result;
+  plat::Size size;  // of the picture shown; {-1, -1}: the magnified set
   bool setReady;
 };
 
@@ -156,19 +154,22 @@ TEST_F(BigCurDrawing, FilesTheDecoderCannotReadGiveAnEmptyPictureQuietly) {
   const std::string png = EncodePicture(4, 4, Asymmetric, L"image/png");
   ASSERT_FALSE(png.empty());
   const auto same = [](const std::string& p) { return p; };
+  const plat::Size magnified{-1, -1}, nothing{0, 0}, four{4, 4};
   WriteBytes(dir_.File(L"h.02.1.1.png"), png);
   const BadFile cases[] = {
-      {L"missing.01.1.1.png", nullptr, Result::Magnified, true},
-      {L"notes.01.1.1.png", [](const std::string&) { return std::string("not a picture at all"); }, Result::Nothing,
-       true},
-      {L"cut.png", [](const std::string& p) { return p.substr(0, p.size() / 2); }, Result::Nothing, false},
-      {L"empty.png", [](const std::string&) { return std::string(); }, Result::Nothing, false},
-      {L"zero.bmp", [](const std::string&) { return MonochromeBmp(0, 0); }, Result::Nothing, false},
-      {L"huge.bmp", [](const std::string&) { return MonochromeBmp(10000, 10000); }, Result::Nothing, false},
-      {L"a.b.c.d.e.f.png", same, Result::Picture, false},
-      {L"nodots", same, Result::Picture, false},
-      {L"h.01.10000.5.png", same, Result::Picture, false},
-      {L"h.01.5.-1.png", same, Result::Picture, false},
+      {L"missing.01.1.1.png", nullptr, magnified, true},
+      {L"notes.01.1.1.png", [](const std::string&) { return std::string("not a picture at all"); }, nothing, true},
+      {L"cut.png", [](const std::string& p) { return p.substr(0, p.size() / 2); }, nothing, false},
+      {L"empty.png", [](const std::string&) { return std::string(); }, nothing, false},
+      {L"zero.bmp", [](const std::string&) { return MonochromeBmp(0, 0); }, nothing, false},
+      // The largest picture taken, one pixel more, and far more.
+      {L"cap.bmp", [](const std::string&) { return MonochromeBmp(2048, 2048); }, {2048, 2048}, false},
+      {L"over.bmp", [](const std::string&) { return MonochromeBmp(2049, 2048); }, nothing, false},
+      {L"huge.bmp", [](const std::string&) { return MonochromeBmp(10000, 10000); }, nothing, false},
+      {L"a.b.c.d.e.f.png", same, four, false},
+      {L"nodots", same, four, false},
+      {L"h.01.10000.5.png", same, four, false},
+      {L"h.01.5.-1.png", same, four, false},
   };
   const int W = GetSystemMetrics(SM_CXCURSOR), H = GetSystemMetrics(SM_CYCURSOR);
   const int k = Setting.BigCurExpRatio + 2;
@@ -180,16 +181,13 @@ TEST_F(BigCurDrawing, FilesTheDecoderCannotReadGiveAnEmptyPictureQuietly) {
     if (c.bytes) WriteBytes(file, c.bytes(png));
     Reload(file);
     EXPECT_EQ(BigCurSetReady, c.setReady);
-    switch (c.result) {
-      case Result::Magnified: EXPECT_EQ(WindowSize(), (plat::Size{k * W, k * H})); break;
-      case Result::Nothing:
-        EXPECT_EQ(WindowSize(), (plat::Size{0, 0}));
-        EXPECT_FALSE(MV_BigCurF->TransparentColor());
-        break;
-      case Result::Picture:
-        EXPECT_EQ(WindowSize(), (plat::Size{4, 4}));
-        EXPECT_EQ(plat::BigCursorPictureSize(1), (plat::Size{0, 0}));
-        break;
+    const plat::Size expected = c.size == magnified ? plat::Size{k * W, k * H} : c.size;
+    EXPECT_EQ(WindowSize(), expected);
+    EXPECT_EQ(plat::BigCursorPictureSize(0), expected);
+    // Nothing to key out of nothing.
+    EXPECT_EQ(MV_BigCurF->TransparentColor(), c.size != nothing);
+    if (c.size == four) {
+      EXPECT_EQ(plat::BigCursorPictureSize(1), nothing);
     }
     // Whatever was loaded can be drawn in every way the tracker asks for.
     for (int status = 0; status < 4; ++status) {

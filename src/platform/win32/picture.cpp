@@ -11,6 +11,7 @@ using std::min;
 #include <gdiplus.h>
 
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -125,8 +126,7 @@ TPicture TPicture::FromFile(const std::wstring& path) {
   if (f == INVALID_HANDLE_VALUE) return {};
   std::vector<char> bytes;
   LARGE_INTEGER size{};
-  // A picture file of a gigabyte is no cursor; do not try to hold it.
-  if (GetFileSizeEx(f, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)) {
+  if (GetFileSizeEx(f, &size) && size.QuadPart > 0 && size.QuadPart <= MaxFileBytes) {
     try {
       bytes.resize(static_cast<std::size_t>(size.QuadPart));
     } catch (const std::bad_alloc&) {

@@ -37,9 +37,12 @@ enum class TTurn : int {
 class TPicture {
  public:
   // Pictures larger than this many pixels are refused like unreadable ones:
-  // decoding one takes four bytes a pixel, more than a 32-bit process can
-  // spare, and no pointer needs it.
-  static constexpr std::int64_t MaxPixels = 4096 * 4096;
+  // each takes four bytes a pixel decoded, again as the window's bitmap and
+  // again while turning, fourteen of them must fit a 32-bit process, and no
+  // pointer needs more.
+  static constexpr std::int64_t MaxPixels = 2048 * 2048;
+  // Files larger than this are not read: no picture within MaxPixels needs it.
+  static constexpr std::int64_t MaxFileBytes = 64 << 20;
 
   TPicture() = default;
   ~TPicture() { Reset(); }
