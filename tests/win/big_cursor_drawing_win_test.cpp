@@ -3,7 +3,9 @@
 // and reloading without leaks.
 //
 // Wine's GetGuiResources counts nothing, so there the leak check leans on the
-// program's own count of live images; on Windows both counts bite.
+// program's own count of live images; on Windows both counts bite. Wine draws
+// this text without antialiasing whatever the font asks for, so the check for
+// blended mark pixels bites only on Windows.
 #include <algorithm>
 #include <cwchar>
 #include <functional>
