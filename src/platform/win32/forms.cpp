@@ -132,10 +132,21 @@ void TForm::CreateHandle() {
 
 void TForm::SetAlphaBlendValue(BYTE alpha) {
   alpha_ = alpha;
+  ApplyLayered();
+}
+
+void TForm::SetTransparentColor(bool on, COLORREF key) {
+  keyOn_ = on;
+  key_ = key;
+  ApplyLayered();
+}
+
+// One call sets both: each call replaces the attributes the other one set.
+void TForm::ApplyLayered() {
   if (!handle_) return;
   const LONG_PTR ex = GetWindowLongPtrW(handle_, GWL_EXSTYLE);
   if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrW(handle_, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-  SetLayeredWindowAttributes(handle_, 0, alpha, LWA_ALPHA);
+  SetLayeredWindowAttributes(handle_, key_, alpha_, LWA_ALPHA | (keyOn_ ? LWA_COLORKEY : 0));
 }
 
 void TForm::SetBounds(int x, int y, int width, int height) {

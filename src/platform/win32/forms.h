@@ -79,6 +79,11 @@ class TForm {
   // Opacity 0..255; also makes the window layered.
   void SetAlphaBlendValue(BYTE alpha);
   BYTE AlphaBlendValue() const { return alpha_; }
+  // Colour-key transparency, kept together with the opacity: pixels of the
+  // key colour let what lies below through.
+  void SetTransparentColor(bool on, COLORREF key);
+  bool TransparentColor() const { return keyOn_; }
+  COLORREF TransparentColorValue() const { return key_; }
 
   void SetBounds(int x, int y, int width, int height);
   RECT BoundsRect() const;
@@ -96,10 +101,13 @@ class TForm {
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void ApplyLayered();
 
   std::wstring className_;
   HWND handle_ = nullptr;
   BYTE alpha_ = 255;
+  bool keyOn_ = false;
+  COLORREF key_ = 0;
   HCURSOR cursor_ = nullptr;
 };
 

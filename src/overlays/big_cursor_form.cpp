@@ -1,0 +1,375 @@
+// The big cursor window, the loader of its picture set, and the drawing the
+// cursor tracker asks of it through platform/overlay.h. Windows only.
+#include "overlays/big_cursor_form.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+
+#include "overlays/big_cursor_thread.h"
+#include "overlays/cursor_form.h"
+#include "overlays/logic/big_cursor_set.h"
+#include "overlays/logic/big_cursor_tracker.h"
+#include "overlays/logic/cursor_state.h"
+#include "overlays/logic/cursor_table.h"
+#include "platform/ini.h"
+#include "platform/overlay.h"
+
+TMV_BigCurF* MV_BigCurF = nullptr;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+
+// Design client size; the loader gives the window its picture's size.
+constexpr int kDesignWidth = 184, kDesignHeight = 132;
+
+}  // namespace
+
+bool TBigCurPicture::SetSize(int w, int h) {
+  if (w == Bitmap.Width() && h == Bitmap.Height() && (Bitmap.Ok() || w == 0 || h == 0)) return true;
+  if (w <= 0 || h <= 0) {
+    Bitmap = TDib{};
+    return true;
+  }
+  TDib next(w, h);
+  if (!next.Ok()) {
+    Bitmap = TDib{};
+    return false;
+  }
+  next.Fill(kWhite);
+  if (Bitmap.Ok()) BitBlt(next.Dc(), 0, 0, Bitmap.Width(), Bitmap.Height(), Bitmap.Dc(), 0, 0, SRCCOPY);
+  Bitmap = std::move(next);
+  return true;
+}
+
+TMV_BigCurF::TMV_BigCurF() : TForm(L"TMV_BigCurF") {}
+
+TMV_BigCurF::~TMV_BigCurF() { FormDestroy(); }
+
+void TMV_BigCurF::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  StopBigCursorThread();
+  for (TPicture& p : BigCurImage) p.Reset();
+}
+
+void TMV_BigCurF::CreateParams(TCreateParams& p) {
+  p.Style = WS_POPUP | WS_DISABLED;
+  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED;
+  p.Parent = GetDesktopWindow();
+  p.Width = kDesignWidth;
+  p.Height = kDesignHeight;
+}
+
+LRESULT TMV_BigCurF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CLOSE:
+      // Lives until shut-down frees it, like the own-cursor window.
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(Handle(), &ps);
+      const TDib& b = imgBigCur.Bitmap;
+      if (dc && b.Ok()) BitBlt(dc, 0, 0, b.Width(), b.Height(), b.Dc(), 0, 0, SRCCOPY);
+      EndPaint(Handle(), &ps);
+      return 0;
+    }
+    default:
+      return TForm::WndProc(msg, wParam, lParam);
+  }
+}
+
+bool TMV_BigCurF::SizeTo(int w, int h) {
+  const bool ok = imgBigCur.SetSize(w, h);
+  if (!ok) w = h = 0;
+  const RECT r = BoundsRect();
+  SetBounds(r.left, r.top, w, h);
+  return ok;
+}
+
+void TMV_BigCurF::Repaint() {
+  InvalidateRect(Handle(), nullptr, FALSE);
+  UpdateWindow(Handle());
+}
+
+namespace {
+
+// ChangeCursor reverses the enlarged picture a whole picture-width away from the edge.
+void UpdateRevDots(const TMV_BigCurF& f) {
+  const TDib& b = f.imgBigCur.Bitmap;
+  Setting.BigCurRevStaDot = std::max(b.Width(), b.Height());
+  Setting.BigCurRevRetDot = Setting.CursorRevRetDot;
+}
+
+// The picture control takes a whole file's picture (its first frame), and
+// the window its size.
+void ShowWholePicture(TMV_BigCurF& f, const TPicture& pic) {
+  if (!f.SizeTo(pic.Width(), pic.Height())) return;
+  f.imgBigCur.Bitmap.Fill(kWhite);
+  pic.DrawScaled(f.imgBigCur.Bitmap.Dc(), pic.Width(), pic.Height());
+  f.Repaint();
+}
+
+bool IsGifName(const std::wstring& file) {
+  const std::size_t dot = file.find_last_of(L".\\/");
+  if (dot == std::wstring::npos || file[dot] != L'.') return false;
+  std::wstring ext = file.substr(dot);
+  for (wchar_t& c : ext) c = static_cast<wchar_t>(std::towupper(c));
+  return ext == L".GIF";
+}
+
+void LoadFilePictures(TMV_BigCurF& f) {
+  const std::wstring file = Setting.BigCurFile;
+  TPicture& first = f.BigCurImage[0];
+  first = TPicture::FromFile(file);
+  f.SizeTo(first.Width(), first.Height());
+  UpdateRevDots(f);
+
+  bool gifMode = false;
+  if (IsGifName(file)) {
+    ShowWholePicture(f, first);
+    f.imgBigCur.Tag = 0;
+    gifMode = first.FrameCount() > 1;
+  }
+
+  const auto key = first.Pixel(first.Width() - 1, first.Height() - 1);
+  // Nothing to key out of an unreadable picture.
+  f.SetTransparentColor(!Setting.BigCurNoTrans && key.has_value(), key.value_or(f.TransparentColorValue()));
+
+  const TBigCurFilePlan plan =
+      PlanBigCurFiles(file, {Setting.BigCurHotPointX, Setting.BigCurHotPointY}, gifMode);
+  BigCurSet = plan.Info;
+  for (std::size_t s = 1; s < plan.SlotFile.size(); ++s)
+    if (!plan.SlotFile[s].empty()) f.BigCurImage[s] = TPicture::FromFile(plan.SlotFile[s]);
+}
+
+// One standard cursor on the key colour, k times enlarged, as a decoded BMP.
+TPicture MagnifiedCursor(HCURSOR c, int W, int H, int k) {
+  TDib img(W, H), msk(W, H);
+  if (!img.Ok() || !msk.Ok()) return {};
+  img.Fill(kWhite);
+  msk.Fill(kWhite);
+  DrawIconEx(img.Dc(), 0, 0, c, W, H, 0, nullptr, DI_IMAGE);
+  DrawIconEx(msk.Dc(), 0, 0, c, W, H, 0, nullptr, DI_MASK);
+  GdiFlush();
+
+  // Words are 0x00RRGGBB; the top byte is no colour.
+  constexpr std::uint32_t kRgb = 0xFFFFFF, kWhiteWord = 0xFFFFFF;
+  const std::uint32_t ref = msk.Word(W - 1, H - 1) & kRgb;
+  const std::uint32_t key = ref == kWhiteWord ? 0xFFFFFE : ref == 0 ? 0x000001 : 0x7F7F7F;
+  long long keyed = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if ((msk.Word(x, y) & kRgb) == ref) {
+        msk.Word(x, y) = key;
+        ++keyed;
+      }
+  // A mask without a shape (a cursor with an alpha channel): give white parts
+  // a black border so that they stay opaque and visible.
+  if (keyed == static_cast<long long>(W) * H) {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        if ((img.Word(x, y) & kRgb) != kWhiteWord) continue;
+        for (int by = std::max(0, y - 1); by <= std::min(H - 1, y + 1); ++by)
+          for (int bx = std::max(0, x - 1); bx <= std::min(W - 1, x + 1); ++bx) msk.Word(bx, by) = 0;
+      }
+  }
+  BitBlt(img.Dc(), 0, 0, W, H, msk.Dc(), 0, 0, SRCINVERT);
+
+  TDib big(W * k, H * k);
+  if (!big.Ok()) return {};
+  SetStretchBltMode(big.Dc(), COLORONCOLOR);
+  StretchBlt(big.Dc(), 0, 0, W * k, H * k, img.Dc(), 0, 0, W, H, SRCCOPY);
+  const std::string bmp = big.BmpBytes();
+  return TPicture::FromBytes(bmp.data(), bmp.size());
+}
+
+void LoadMagnifiedCursors(TMV_BigCurF& f) {
+  // Copy the system's defaults, not the program's own replacements.
+  ForceSysCursor = true;
+  if (MV_CursorF) MV_CursorF->HideCursor(false);
+  ForceSysCursor = false;
+
+  const int W = GetSystemMetrics(SM_CXCURSOR), H = GetSystemMetrics(SM_CYCURSOR);
+  const int k = std::clamp(Setting.BigCurExpRatio, 0, 7) + 2;
+  f.SizeTo(W * k, H * k);
+  UpdateRevDots(f);
+
+  for (std::size_t i = 0; i < StdCursors.size(); ++i) {
+    HCURSOR shared = LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id));
+    HCURSOR c = shared ? CopyIcon(shared) : nullptr;
+    if (!c) continue;
+    TPicture& pic = f.BigCurImage[i];
+    pic = MagnifiedCursor(c, W, H, k);
+    ICONINFO ii{};
+    if (GetIconInfo(c, &ii)) {
+      BigCurHotPoint[i] = {k * static_cast<std::int32_t>(ii.xHotspot), k * static_cast<std::int32_t>(ii.yHotspot)};
+      if (ii.hbmMask) DeleteObject(ii.hbmMask);
+      if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    }
+    DestroyIcon(c);
+    if (const auto key = pic.Pixel(pic.Width() - 1, pic.Height() - 1)) f.SetTransparentColor(true, *key);
+  }
+  BigCurSetReady = true;
+}
+
+}  // namespace
+
+void LoadBigCursorImages() {
+  if (!MV_BigCurF) return;
+  TMV_BigCurF& f = *MV_BigCurF;
+  f.SetAlphaBlendValue(0);
+  BigCurSetReady = false;
+  for (TPicture& p : f.BigCurImage) p.Reset();
+  BigCurSet = {};
+  if (!Setting.BigCurFile.empty() && plat::FileExists(Setting.BigCurFile))
+    LoadFilePictures(f);
+  else
+    LoadMagnifiedCursors(f);
+  CursorRefresh = true;
+}
+
+void CreateBigCurWindow() {
+  if (MV_BigCurF) return;
+  auto form = std::make_unique<TMV_BigCurF>();
+  form->CreateHandle();
+  MV_BigCurF = form.release();
+  MV_BigCurF->SetAlphaBlendValue(0);
+  const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int bottom = GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  SetWindowPos(MV_BigCurF->Handle(), nullptr, right + 1, bottom + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  LoadBigCursorImages();
+  MV_BigCurF->Show();
+  BringToTopMost(MV_BigCurF->Handle());
+}
+
+void CreateBigCurForm() {
+  if (MV_BigCurF) return;
+  CreateBigCurWindow();
+  StartBigCursorThread();
+}
+
+void FreeBigCurForm() {
+  if (!MV_BigCurF) return;
+  MV_BigCurF->FormDestroy();
+  std::unique_ptr<TMV_BigCurF> form(MV_BigCurF);
+  MV_BigCurF = nullptr;
+  form.reset();
+  BigCurSet = {};
+}
+
+// The window as the cursor tracker sees it.
+namespace plat {
+
+namespace {
+
+// The transforms that turn a picture for a reversal status, in order. Each
+// sequence is its own inverse except the plain 270-degree turn. Rotating and
+// then mirroring is two steps: Wine's combined Rotate270FlipX transposes
+// instead.
+struct TTurns {
+  TTurn First = TTurn::None, Then = TTurn::None;
+};
+TTurns TurnFor(std::int32_t status, bool rotate) {
+  switch (status & 3) {
+    case 1: return {TTurn::MirrorLR};
+    case 2: return {rotate ? TTurn::Rotate270 : TTurn::FlipTB};
+    case 3: return rotate ? TTurns{TTurn::Rotate270, TTurn::MirrorLR} : TTurns{TTurn::Rotate180};
+    default: return {};
+  }
+}
+TTurns UndoFor(std::int32_t status, bool rotate) {
+  if ((status & 3) == 2 && rotate) return {TTurn::Rotate90};
+  return TurnFor(status, rotate);
+}
+
+void DrawMark(TMV_BigCurF& f, std::int32_t status, bool rotate, const BigCursorMark& mark) {
+  HDC dc = f.imgBigCur.Bitmap.Dc();
+  if (!dc || mark.Text.empty()) return;
+  LOGFONTW lf{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  lf.lfHeight = -MulDiv(mark.Points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  lf.lfWidth = 0;
+  // Antialiased edges would blend with the key colour and fringe the mark.
+  lf.lfQuality = NONANTIALIASED_QUALITY;
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  const int len = static_cast<int>(mark.Text.size());
+  SIZE ext{};
+  GetTextExtentPoint32W(dc, mark.Text.c_str(), len, &ext);
+  const Point at = BigCursorMarkOrigin(status, rotate, {f.imgBigCur.Bitmap.Width(), f.imgBigCur.Bitmap.Height()},
+                                       {mark.X, mark.Y}, {ext.cx, ext.cy});
+  // A white halo on a white key colour would be keyed out.
+  SetTextColor(dc, f.TransparentColorValue() == kWhite ? RGB(255, 255, 254) : kWhite);
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) TextOutW(dc, at.x + dx, at.y + dy, mark.Text.c_str(), len);
+  SetTextColor(dc, kBlack);
+  TextOutW(dc, at.x, at.y, mark.Text.c_str(), len);
+  if (old) SelectObject(dc, old);
+  if (font) DeleteObject(font);
+}
+
+}  // namespace
+
+std::uint8_t BigCursorAlpha() { return MV_BigCurF ? MV_BigCurF->AlphaBlendValue() : 0; }
+
+void SetBigCursorAlpha(std::uint8_t alpha) {
+  if (MV_BigCurF) MV_BigCurF->SetAlphaBlendValue(alpha);
+}
+
+Size BigCursorWindowSize() {
+  if (!MV_BigCurF) return {};
+  const RECT r = MV_BigCurF->BoundsRect();
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void MoveBigCursor(std::int32_t left, std::int32_t top) {
+  if (MV_BigCurF)
+    SetWindowPos(MV_BigCurF->Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void RaiseBigCursor() {
+  if (MV_BigCurF) BringToTopMost(MV_BigCurF->Handle());
+}
+
+Size BigCursorPictureSize(int slot) {
+  if (!MV_BigCurF || slot < 0 || slot >= CursorKindCount) return {};
+  const TPicture& p = MV_BigCurF->BigCurImage[static_cast<std::size_t>(slot)];
+  return {p.Width(), p.Height()};
+}
+
+void DrawBigCursorPicture(int slot, std::int32_t status, bool rotate, const BigCursorMark* mark) {
+  if (!MV_BigCurF || slot < 0 || slot >= CursorKindCount) return;
+  TMV_BigCurF& f = *MV_BigCurF;
+  TPicture& pic = f.BigCurImage[static_cast<std::size_t>(slot)];
+  const bool swap = rotate && ((status & 3) == 2 || (status & 3) == 3);
+  const int w = swap ? pic.Height() : pic.Width(), h = swap ? pic.Width() : pic.Height();
+  const bool sized = f.SizeTo(w, h);
+  UpdateRevDots(f);
+  if (!sized) return;
+  const TTurns turn = TurnFor(status, rotate), undo = UndoFor(status, rotate);
+  pic.Turn(turn.First);
+  pic.Turn(turn.Then);
+  pic.DrawScaled(f.imgBigCur.Bitmap.Dc(), w, h);
+  if (mark) DrawMark(f, status, rotate, *mark);
+  f.Repaint();
+  pic.Turn(undo.First);
+  pic.Turn(undo.Then);
+}
+
+void ShowBigCursorGif(std::int32_t status) {
+  if (!MV_BigCurF || !BigCurSetReady || status < 0 || status > 3) return;
+  TMV_BigCurF& f = *MV_BigCurF;
+  if (f.imgBigCur.Tag == status) return;
+  f.imgBigCur.Tag = status;
+  const std::wstring& file = BigCurGifFile[static_cast<std::size_t>(status)];
+  if (file.empty() || !FileExists(file)) return;
+  const TPicture gif = TPicture::FromFile(file);
+  ShowWholePicture(f, gif);
+}
+
+}  // namespace plat
