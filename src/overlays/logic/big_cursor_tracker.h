@@ -10,6 +10,7 @@
 
 #include "overlays/logic/cursor_set.h"
 #include "platform/cursor.h"
+#include "platform/overlay.h"
 #include "platform/window.h"
 
 struct TBigCursorTracker {
