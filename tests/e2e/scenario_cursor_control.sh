@@ -16,45 +16,10 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/wheel_lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lamp_lib.sh"
 e2e_scenario_init cursor_control
 
 cursor() { e2e_probe cursor | sed -E 's/^cursor x=(-?[0-9]+) y=(-?[0-9]+)$/\1 \2/'; }
-
-# lamps: "SNC" (ScrollLock, NumLock, CapsLock as 0 or 1) as the focused
-# probe sees them, read in its key hook at the release of a Shift key.
-lamps() {
-  local n line
-  n=$(grep -c 'hook=keys msg=WM_KEYUP vk=0xa0 ' "$PROBE_LOG" || true)
-  xdotool key shift
-  e2e_poll 5000 eval '[ "$(grep -c "hook=keys msg=WM_KEYUP vk=0xa0 " "$PROBE_LOG")" -gt '"$n"' ]' ||
-    e2e_fail "the probe never saw Shift: keys do not reach Wine"
-  line=$(grep 'hook=keys msg=WM_KEYUP vk=0xa0 ' "$PROBE_LOG" | tail -n 1)
-  [[ $line =~ lamps=([01]{3}) ]] || e2e_fail "no lamps in: $line"
-  echo "${BASH_REMATCH[1]}"
-}
-
-# set_lamp INDEX 0|1: presses the lock key until lamp INDEX (1 NumLock,
-# 2 CapsLock) is so.
-LAMP_KEYS=(Scroll_Lock Num_Lock Caps_Lock)
-LAMPS_ON=()
-set_lamp() {
-  local index=$1 want=$2 now
-  now=$(lamps)
-  if [ "${now:$index:1}" != "$want" ]; then
-    xdotool key "${LAMP_KEYS[$index]}"
-    now=$(lamps)
-  fi
-  LAMPS_ON[$index]=${now:$index:1}
-  [ "${now:$index:1}" = "$want" ] || e2e_fail "lamps $now after ${LAMP_KEYS[$index]}, wanted lamp $index at $want"
-}
-
-# The lamps are the X server's, shared with every later scenario: whatever
-# this one left on is switched off (X keeps the state without Wine).
-lamps_off() {
-  local i
-  for i in "${!LAMPS_ON[@]}"; do [ "${LAMPS_ON[$i]}" = 0 ] || xdotool key "${LAMP_KEYS[$i]}"; done
-}
-e2e_on_cleanup lamps_off
 
 # expect_cursor X Y: where the pointer is now.
 expect_cursor() {

@@ -19,6 +19,7 @@ struct WindowKind {
   DWORD exStyle;
   void (*setup)(HWND hwnd);
   bool ownCursor;  // WM_SETCURSOR shows a cursor of our own, not a system one
+  int background;  // system colour index of the client area
 };
 
 void SetupBars(HWND hwnd);
@@ -26,16 +27,18 @@ void SetupDirectUi(HWND hwnd);
 void SetupChain(HWND hwnd);
 
 constexpr WindowKind kKinds[] = {
-    {L"plain", L"MovalyProbe", WS_OVERLAPPEDWINDOW, 0, nullptr, false},
+    {L"plain", L"MovalyProbe", WS_OVERLAPPEDWINDOW, 0, nullptr, false, COLOR_WINDOW},
     // A vertical scroll-bar control at the right edge; the rest is our client.
-    {L"bars", L"MovalyProbeBars", WS_OVERLAPPEDWINDOW, 0, SetupBars, false},
+    {L"bars", L"MovalyProbeBars", WS_OVERLAPPEDWINDOW, 0, SetupBars, false, COLOR_WINDOW},
     // The class name contains "Scroll", as scroll boxes of form libraries do.
-    {L"scrollpane", L"MovalyScrollPane", WS_OVERLAPPEDWINDOW, 0, nullptr, false},
+    {L"scrollpane", L"MovalyScrollPane", WS_OVERLAPPEDWINDOW, 0, nullptr, false, COLOR_WINDOW},
     // Shell views: a horizontal bar created first, a vertical one second.
-    {L"directui", L"DirectUIHWND", WS_OVERLAPPEDWINDOW, 0, SetupDirectUi, false},
+    {L"directui", L"DirectUIHWND", WS_OVERLAPPEDWINDOW, 0, SetupDirectUi, false, COLOR_WINDOW},
     // A parent whose client is split between two child windows.
-    {L"chain", L"MovalyChainOuter", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, SetupChain, false},
-    {L"owncursor", L"MovalyProbeOwnCursor", WS_OVERLAPPEDWINDOW, 0, nullptr, true},
+    {L"chain", L"MovalyChainOuter", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, SetupChain, false, COLOR_WINDOW},
+    {L"owncursor", L"MovalyProbeOwnCursor", WS_OVERLAPPEDWINDOW, 0, nullptr, true, COLOR_WINDOW},
+    // Black where the others are white, for what the screen shows over both.
+    {L"black", L"MovalyProbeBlack", WS_OVERLAPPEDWINDOW, 0, nullptr, false, COLOR_WINDOWTEXT},
 };
 
 const WindowKind* FindKind(std::wstring_view name) {
@@ -378,7 +381,7 @@ int RunWindows(int argc, wchar_t** argv) {
 
   for (size_t i = 0; i < kinds.size(); ++i) {
     const WindowKind* kind = kinds[i];
-    RegisterProbeClass(kind->className, COLOR_WINDOW);
+    RegisterProbeClass(kind->className, kind->background);
     std::wstring title = std::wstring(L"MovalyProbe ") + kind->name;
     HWND hwnd = CreateWindowExW(kind->exStyle, kind->className, title.c_str(), kind->style,
                                 work.left + static_cast<int>(i) * width, work.top, width,

@@ -1,0 +1,43 @@
+// The cross lines: two one-pixel top-most click-through windows through the
+// pointer, each showing the screen under it inverted. Opacity carries the
+// state: 0 hidden and parked beyond the virtual desktop, 255 shown. Win32 only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/win32/forms.h"
+
+class TMV_CrossLineF : public TForm {
+ public:
+  TMV_CrossLineF();
+  ~TMV_CrossLineF() override;
+
+  // Copies the screen rectangle (x, y, width, height) of screen into the
+  // picture at (0, 0), inverted; the picture takes that size.
+  void CaptureInverted(HDC screen, int x, int y, int width, int height);
+
+  // The picture as the window paints it: its size and one pixel as 0xRRGGBB.
+  SIZE PictureSize() const { return {FPicWidth, FPicHeight}; }
+  std::uint32_t PicturePixel(int x, int y) const;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FreePicture();
+
+  HBITMAP FPicture = nullptr;
+  std::uint32_t* FBits = nullptr;  // top-down 32-bit rows of FPicture
+  int FPicWidth = 0, FPicHeight = 0;
+};
+
+extern TMV_CrossLineF* MV_CrossLineH;  // horizontal, one pixel high
+extern TMV_CrossLineF* MV_CrossLineV;  // vertical, one pixel wide
+
+// Creates each window that does not exist yet, hidden and parked.
+void CreateCrossLineForms();
+// Frees both; nothing for a window that does not exist.
+void FreeCrossLineForms();
