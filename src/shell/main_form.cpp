@@ -10,9 +10,12 @@
 #include "hooks/hook_state.h"
 #include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
+#include "overlays/big_cursor_form.h"
+#include "overlays/cross_line_form.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/ini.h"
+#include "platform/overlay.h"
 #include "platform/timers.h"
 #include "platform/win32/callback_guard.h"
 #include "settings/setting.h"
@@ -156,9 +159,11 @@ void TMV_MainF::FormCreate() {
       if (MV_MainF) MV_MainF->popCleaningClick(0);
     };
     EngineHost.HideCursorWindowSync = [] { TThread::Synchronize(SndInpHideCursor); };
-    // The IME caret and big-cursor windows are created here once they exist.
+    EngineHost.CrossLineShown = [] { return plat::CrossLinesShown(); };
+    // The IME caret window is created here once it exists.
+    CreateBigCurForm();
     if (Setting.BigCurStartUp) popBigCursorClick();
-    // The cross-line windows are created here once they exist.
+    CreateCrossLineForms();
     FACFRegMonThread = new TACFRegMonThread([this] {
       tmRegChange.SetEnabled(false);
       tmRegChange.SetEnabled(true);
@@ -202,8 +207,12 @@ void TMV_MainF::FormDestroy() {
   step([] { RegisterHotKeys(false); });
   step([&] { FreeThread(FACFSndInpThread); });
   step([&] { FreeThread(FACFRegMonThread); });
-  // The IME caret, big-cursor and settings windows are freed here once they exist.
+  // The IME caret and settings windows are freed here once they exist.
+  // The tracker stops with the big cursor window, before the windows and
+  // the cursor set it uses go.
+  step([] { FreeBigCurForm(); });
   EngineHost = {};
+  step([] { FreeCrossLineForms(); });
   step([] { FreeCursorForm(); });
   step([] { Application.ProcessMessages(); });
   Sleep(Setting.CurInterval > 200 ? static_cast<DWORD>(Setting.CurInterval) : 200);
@@ -237,8 +246,8 @@ void TMV_MainF::tmRegChangeTimer() {
     MV_CursorF->CursorFinalization();
     MV_CursorF->CursorInitialization();
   }
-  // The big-cursor images and the settings window's mark previews are
-  // refreshed here once they exist.
+  LoadBigCursorImages();
+  // The settings window's mark previews are refreshed here once it exists.
   CursorRefresh = true;
 }
 
