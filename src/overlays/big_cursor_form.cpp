@@ -146,7 +146,37 @@ void LoadFilePictures(TMV_BigCurF& f) {
     if (!plan.SlotFile[s].empty()) f.BigCurImage[s] = TPicture::FromFile(plan.SlotFile[s]);
 }
 
-// One standard cursor on the key colour, k times enlarged, as a decoded BMP.
+void LoadMagnifiedCursors(TMV_BigCurF& f) {
+  // Copy the system's defaults, not the program's own replacements.
+  ForceSysCursor = true;
+  if (MV_CursorF) MV_CursorF->HideCursor(false);
+  ForceSysCursor = false;
+
+  const int W = GetSystemMetrics(SM_CXCURSOR), H = GetSystemMetrics(SM_CYCURSOR);
+  const int k = std::clamp(Setting.BigCurExpRatio, 0, 7) + 2;
+  f.SizeTo(W * k, H * k);
+  UpdateRevDots(f);
+
+  for (std::size_t i = 0; i < StdCursors.size(); ++i) {
+    HCURSOR shared = LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id));
+    HCURSOR c = shared ? CopyIcon(shared) : nullptr;
+    if (!c) continue;
+    TPicture& pic = f.BigCurImage[i];
+    pic = MagnifiedCursor(c, W, H, k);
+    ICONINFO ii{};
+    if (GetIconInfo(c, &ii)) {
+      BigCurHotPoint[i] = {k * static_cast<std::int32_t>(ii.xHotspot), k * static_cast<std::int32_t>(ii.yHotspot)};
+      if (ii.hbmMask) DeleteObject(ii.hbmMask);
+      if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    }
+    DestroyIcon(c);
+    if (const auto key = pic.Pixel(pic.Width() - 1, pic.Height() - 1)) f.SetTransparentColor(true, *key);
+  }
+  BigCurSetReady = true;
+}
+
+}  // namespace
+
 TPicture MagnifiedCursor(HCURSOR c, int W, int H, int k) {
   TDib img(W, H), msk(W, H);
   if (!img.Ok() || !msk.Ok()) return {};
@@ -186,37 +216,6 @@ TPicture MagnifiedCursor(HCURSOR c, int W, int H, int k) {
   const std::string bmp = big.BmpBytes();
   return TPicture::FromBytes(bmp.data(), bmp.size());
 }
-
-void LoadMagnifiedCursors(TMV_BigCurF& f) {
-  // Copy the system's defaults, not the program's own replacements.
-  ForceSysCursor = true;
-  if (MV_CursorF) MV_CursorF->HideCursor(false);
-  ForceSysCursor = false;
-
-  const int W = GetSystemMetrics(SM_CXCURSOR), H = GetSystemMetrics(SM_CYCURSOR);
-  const int k = std::clamp(Setting.BigCurExpRatio, 0, 7) + 2;
-  f.SizeTo(W * k, H * k);
-  UpdateRevDots(f);
-
-  for (std::size_t i = 0; i < StdCursors.size(); ++i) {
-    HCURSOR shared = LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id));
-    HCURSOR c = shared ? CopyIcon(shared) : nullptr;
-    if (!c) continue;
-    TPicture& pic = f.BigCurImage[i];
-    pic = MagnifiedCursor(c, W, H, k);
-    ICONINFO ii{};
-    if (GetIconInfo(c, &ii)) {
-      BigCurHotPoint[i] = {k * static_cast<std::int32_t>(ii.xHotspot), k * static_cast<std::int32_t>(ii.yHotspot)};
-      if (ii.hbmMask) DeleteObject(ii.hbmMask);
-      if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    }
-    DestroyIcon(c);
-    if (const auto key = pic.Pixel(pic.Width() - 1, pic.Height() - 1)) f.SetTransparentColor(true, *key);
-  }
-  BigCurSetReady = true;
-}
-
-}  // namespace
 
 void LoadBigCursorImages() {
   if (!MV_BigCurF) return;

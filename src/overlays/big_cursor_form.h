@@ -61,3 +61,6 @@ void CreateBigCurForm();
 void FreeBigCurForm();
 // Rebuilds the picture set from the settings. Main thread only.
 void LoadBigCursorImages();
+// One cursor drawn W x H on a key colour, then enlarged k times, as the
+// magnified set holds it.
+TPicture MagnifiedCursor(HCURSOR cursor, int W, int H, int k);
