@@ -1,17 +1,14 @@
-// The big cursor window, the loader of its picture set, and the drawing the
-// cursor tracker asks of it through platform/overlay.h. Windows only.
+// The big cursor window and the drawing the cursor tracker asks of it
+// through platform/overlay.h. Windows only.
 #include "overlays/big_cursor_form.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <memory>
 
 #include "overlays/big_cursor_thread.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/big_cursor_set.h"
 #include "overlays/logic/big_cursor_tracker.h"
-#include "overlays/logic/cursor_state.h"
-#include "overlays/logic/cursor_table.h"
 #include "platform/ini.h"
 #include "platform/overlay.h"
 
@@ -95,141 +92,17 @@ void TMV_BigCurF::Repaint() {
   UpdateWindow(Handle());
 }
 
-namespace {
-
 // ChangeCursor reverses the enlarged picture a whole picture-width away from the edge.
-void UpdateRevDots(const TMV_BigCurF& f) {
-  const TDib& b = f.imgBigCur.Bitmap;
-  Setting.BigCurRevStaDot = std::max(b.Width(), b.Height());
+void TMV_BigCurF::UpdateRevDots() {
+  Setting.BigCurRevStaDot = std::max(imgBigCur.Bitmap.Width(), imgBigCur.Bitmap.Height());
   Setting.BigCurRevRetDot = Setting.CursorRevRetDot;
 }
 
-// The picture control takes a whole file's picture (its first frame), and
-// the window its size.
-void ShowWholePicture(TMV_BigCurF& f, const TPicture& pic) {
-  if (!f.SizeTo(pic.Width(), pic.Height())) return;
-  f.imgBigCur.Bitmap.Fill(kWhite);
-  pic.DrawScaled(f.imgBigCur.Bitmap.Dc(), pic.Width(), pic.Height());
-  f.Repaint();
-}
-
-bool IsGifName(const std::wstring& file) {
-  const std::size_t dot = file.find_last_of(L".\\/");
-  if (dot == std::wstring::npos || file[dot] != L'.') return false;
-  std::wstring ext = file.substr(dot);
-  for (wchar_t& c : ext) c = static_cast<wchar_t>(std::towupper(c));
-  return ext == L".GIF";
-}
-
-void LoadFilePictures(TMV_BigCurF& f) {
-  const std::wstring file = Setting.BigCurFile;
-  TPicture& first = f.BigCurImage[0];
-  first = TPicture::FromFile(file);
-  f.SizeTo(first.Width(), first.Height());
-  UpdateRevDots(f);
-
-  bool gifMode = false;
-  if (IsGifName(file)) {
-    ShowWholePicture(f, first);
-    f.imgBigCur.Tag = 0;
-    gifMode = first.FrameCount() > 1;
-  }
-
-  const auto key = first.Pixel(first.Width() - 1, first.Height() - 1);
-  // Nothing to key out of an unreadable picture.
-  f.SetTransparentColor(!Setting.BigCurNoTrans && key.has_value(), key.value_or(f.TransparentColorValue()));
-
-  const TBigCurFilePlan plan =
-      PlanBigCurFiles(file, {Setting.BigCurHotPointX, Setting.BigCurHotPointY}, gifMode);
-  BigCurSet = plan.Info;
-  for (std::size_t s = 1; s < plan.SlotFile.size(); ++s)
-    if (!plan.SlotFile[s].empty()) f.BigCurImage[s] = TPicture::FromFile(plan.SlotFile[s]);
-}
-
-// One standard cursor on the key colour, k times enlarged, as a decoded BMP.
-TPicture MagnifiedCursor(HCURSOR c, int W, int H, int k) {
-  TDib img(W, H), msk(W, H);
-  if (!img.Ok() || !msk.Ok()) return {};
-  img.Fill(kWhite);
-  msk.Fill(kWhite);
-  DrawIconEx(img.Dc(), 0, 0, c, W, H, 0, nullptr, DI_IMAGE);
-  DrawIconEx(msk.Dc(), 0, 0, c, W, H, 0, nullptr, DI_MASK);
-  GdiFlush();
-
-  // Words are 0x00RRGGBB; the top byte is no colour.
-  constexpr std::uint32_t kRgb = 0xFFFFFF, kWhiteWord = 0xFFFFFF;
-  const std::uint32_t ref = msk.Word(W - 1, H - 1) & kRgb;
-  const std::uint32_t key = ref == kWhiteWord ? 0xFFFFFE : ref == 0 ? 0x000001 : 0x7F7F7F;
-  long long keyed = 0;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      if ((msk.Word(x, y) & kRgb) == ref) {
-        msk.Word(x, y) = key;
-        ++keyed;
-      }
-  // A mask without a shape (a cursor with an alpha channel): give white parts
-  // a black border so that they stay opaque and visible.
-  if (keyed == static_cast<long long>(W) * H) {
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        if ((img.Word(x, y) & kRgb) != kWhiteWord) continue;
-        for (int by = std::max(0, y - 1); by <= std::min(H - 1, y + 1); ++by)
-          for (int bx = std::max(0, x - 1); bx <= std::min(W - 1, x + 1); ++bx) msk.Word(bx, by) = 0;
-      }
-  }
-  BitBlt(img.Dc(), 0, 0, W, H, msk.Dc(), 0, 0, SRCINVERT);
-
-  TDib big(W * k, H * k);
-  if (!big.Ok()) return {};
-  SetStretchBltMode(big.Dc(), COLORONCOLOR);
-  StretchBlt(big.Dc(), 0, 0, W * k, H * k, img.Dc(), 0, 0, W, H, SRCCOPY);
-  const std::string bmp = big.BmpBytes();
-  return TPicture::FromBytes(bmp.data(), bmp.size());
-}
-
-void LoadMagnifiedCursors(TMV_BigCurF& f) {
-  // Copy the system's defaults, not the program's own replacements.
-  ForceSysCursor = true;
-  if (MV_CursorF) MV_CursorF->HideCursor(false);
-  ForceSysCursor = false;
-
-  const int W = GetSystemMetrics(SM_CXCURSOR), H = GetSystemMetrics(SM_CYCURSOR);
-  const int k = std::clamp(Setting.BigCurExpRatio, 0, 7) + 2;
-  f.SizeTo(W * k, H * k);
-  UpdateRevDots(f);
-
-  for (std::size_t i = 0; i < StdCursors.size(); ++i) {
-    HCURSOR shared = LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id));
-    HCURSOR c = shared ? CopyIcon(shared) : nullptr;
-    if (!c) continue;
-    TPicture& pic = f.BigCurImage[i];
-    pic = MagnifiedCursor(c, W, H, k);
-    ICONINFO ii{};
-    if (GetIconInfo(c, &ii)) {
-      BigCurHotPoint[i] = {k * static_cast<std::int32_t>(ii.xHotspot), k * static_cast<std::int32_t>(ii.yHotspot)};
-      if (ii.hbmMask) DeleteObject(ii.hbmMask);
-      if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    }
-    DestroyIcon(c);
-    if (const auto key = pic.Pixel(pic.Width() - 1, pic.Height() - 1)) f.SetTransparentColor(true, *key);
-  }
-  BigCurSetReady = true;
-}
-
-}  // namespace
-
-void LoadBigCursorImages() {
-  if (!MV_BigCurF) return;
-  TMV_BigCurF& f = *MV_BigCurF;
-  f.SetAlphaBlendValue(0);
-  BigCurSetReady = false;
-  for (TPicture& p : f.BigCurImage) p.Reset();
-  BigCurSet = {};
-  if (!Setting.BigCurFile.empty() && plat::FileExists(Setting.BigCurFile))
-    LoadFilePictures(f);
-  else
-    LoadMagnifiedCursors(f);
-  CursorRefresh = true;
+void TMV_BigCurF::ShowWholePicture(const TPicture& pic) {
+  if (!SizeTo(pic.Width(), pic.Height())) return;
+  imgBigCur.Bitmap.Fill(RGB(255, 255, 255));
+  pic.DrawScaled(imgBigCur.Bitmap.Dc(), pic.Width(), pic.Height());
+  Repaint();
 }
 
 void CreateBigCurWindow() {
@@ -349,7 +222,7 @@ void DrawBigCursorPicture(int slot, std::int32_t status, bool rotate, const BigC
   const bool swap = rotate && ((status & 3) == 2 || (status & 3) == 3);
   const int w = swap ? pic.Height() : pic.Width(), h = swap ? pic.Width() : pic.Height();
   const bool sized = f.SizeTo(w, h);
-  UpdateRevDots(f);
+  f.UpdateRevDots();
   if (!sized) return;
   const TTurns turn = TurnFor(status, rotate), undo = UndoFor(status, rotate);
   pic.Turn(turn.First);
@@ -369,7 +242,7 @@ void ShowBigCursorGif(std::int32_t status) {
   const std::wstring& file = BigCurGifFile[static_cast<std::size_t>(status)];
   if (file.empty() || !FileExists(file)) return;
   const TPicture gif = TPicture::FromFile(file);
-  ShowWholePicture(f, gif);
+  f.ShowWholePicture(gif);
 }
 
 }  // namespace plat

@@ -41,6 +41,10 @@ class TMV_BigCurF : public TForm {
   // False when the picture's bitmap cannot be made (then both are 0x0).
   bool SizeTo(int w, int h);
   void Repaint();
+  // The picture's size as ChangeCursor reads it from the settings.
+  void UpdateRevDots();
+  // A whole file's picture (a GIF's first frame) on white; the window takes its size.
+  void ShowWholePicture(const TPicture& pic);
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -61,3 +65,6 @@ void CreateBigCurForm();
 void FreeBigCurForm();
 // Rebuilds the picture set from the settings. Main thread only.
 void LoadBigCursorImages();
+// One cursor drawn W x H on a key colour, then enlarged k times, as the
+// magnified set holds it.
+TPicture MagnifiedCursor(HCURSOR cursor, int W, int H, int k);

@@ -192,4 +192,85 @@ TEST_F(BigCurImages, GifSetShowsTheFileOfEachStatus) {
   EXPECT_EQ(plat::BigCursorPictureSize(0), (plat::Size{w, h}));
 }
 
+// A black, a white and an inverting block on a transparent ground: the ground
+// becomes the key colour and the inverting block almost black.
+HCURSOR MonochromeCursor() {
+  BYTE andBits[32 * 4], xorBits[32 * 4];
+  for (int y = 0; y < 32; ++y)
+    for (int byte = 0; byte < 4; ++byte) {
+      const bool top = y < 8;
+      // Byte 0: black (AND 0, XOR 0); byte 1: white (0, 1); byte 2: inverting (1, 1).
+      andBits[y * 4 + byte] = top && byte < 2 ? 0x00 : 0xFF;
+      xorBits[y * 4 + byte] = top && (byte == 1 || byte == 2) ? 0xFF : 0x00;
+    }
+  return CreateCursor(GetModuleHandleW(nullptr), 3, 5, 32, 32, andBits, xorBits);
+}
+
+// A white square with a straight alpha channel and an empty mask.
+HCURSOR AlphaCursor() {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 32;
+  bi.bmiHeader.biHeight = -32;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP colour = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* px = static_cast<std::uint32_t*>(bits);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) px[y * 32 + x] = x >= 8 && x < 16 && y >= 8 && y < 16 ? 0xFFFFFFFFu : 0u;
+  HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, mask);
+  PatBlt(dc, 0, 0, 32, 32, BLACKNESS);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ICONINFO ii{FALSE, 0, 0, mask, colour};
+  HCURSOR c = CreateIconIndirect(&ii);
+  DeleteObject(mask);
+  DeleteObject(colour);
+  return c;
+}
+
+struct Probe {
+  int x, y;  // in cursor pixels
+  COLORREF colour;
+};
+
+void ExpectMagnified(HCURSOR cursor, int k, const std::vector<Probe>& probes) {
+  ASSERT_NE(cursor, nullptr);
+  const TPicture pic = MagnifiedCursor(cursor, 32, 32, k);
+  ASSERT_EQ(pic.Width(), 32 * k);
+  ASSERT_EQ(pic.Height(), 32 * k);
+  for (const Probe& p : probes)
+    for (int dy = 0; dy < k; ++dy)
+      for (int dx = 0; dx < k; ++dx)
+        ASSERT_EQ(pic.Pixel(p.x * k + dx, p.y * k + dy), p.colour) << p.x << "," << p.y << " +" << dx << "," << dy;
+}
+
+TEST_F(BigCurImages, MagnifiedCursorKeysItsGroundAndDarkensInvertingParts) {
+  HCURSOR c = MonochromeCursor();
+  ExpectMagnified(c, 3,
+                  {{2, 2, kBlack}, {10, 2, kWhite}, {18, 2, RGB(0, 0, 1)}, {28, 2, RGB(255, 255, 254)},
+                   {2, 20, RGB(255, 255, 254)}, {31, 31, RGB(255, 255, 254)}});
+  DestroyCursor(c);
+}
+
+TEST_F(BigCurImages, MagnifiedAlphaCursorGetsABlackRimAroundWhite) {
+  HCURSOR c = AlphaCursor();
+  // Windows draws DI_IMAGE over the destination; Wine blends it by the alpha
+  // channel, which leaves nothing but white to magnify.
+  TDib probe(32, 32);
+  probe.Fill(kWhite);
+  DrawIconEx(probe.Dc(), 0, 0, c, 32, 32, 0, nullptr, DI_IMAGE);
+  if (probe.Pixel(0, 0) == kWhite) {
+    DestroyCursor(c);
+    GTEST_SKIP() << "DrawIconEx(DI_IMAGE) blends alpha cursors here (Wine)";
+  }
+  ExpectMagnified(c, 2,
+                  {{12, 12, kWhite}, {7, 12, kBlack}, {12, 16, kBlack}, {5, 5, RGB(0, 0, 1)}, {31, 31, RGB(0, 0, 1)}});
+  DestroyCursor(c);
+}
+
 }  // namespace
