@@ -41,6 +41,9 @@ target_link_libraries(movaly_logic PUBLIC movaly_platform)
 add_library(movaly_app STATIC ${MOVALY_APP_SOURCES})
 target_include_directories(movaly_app PUBLIC src ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(movaly_app PUBLIC movaly_logic ${MOVALY_SYSTEM_LIBS})
+# The overlay windows implement platform calls the portable logic makes, so
+# the two libraries need each other; CMake repeats them on the link line.
+target_link_libraries(movaly_logic PUBLIC movaly_app)
 
 add_executable(Movaly WIN32 src/shell/movaly.cpp src/resources/movaly.rc)
 target_include_directories(Movaly PRIVATE ${CMAKE_BINARY_DIR}/generated src/resources)
