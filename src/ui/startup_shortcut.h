@@ -1,0 +1,17 @@
+// The start-up shortcut: a shell link to the running program in the user's
+// Startup folder, created and deleted by Save when the option changed.
+// Windows only (shell link objects); every failure is silent.
+#pragma once
+
+#include <string>
+
+// Creates folder\<linkName>.lnk pointing at exePath, working directory its
+// folder; csidl names the special folder (CSIDL_STARTUP).
+void CreateStartupShortcut(const std::wstring& exePath, const std::wstring& linkName, int csidl);
+// Deletes the first shortcut in the special folder whose target has exePath's
+// file name, whatever the shortcut is called.
+void DeleteStartupShortcut(const std::wstring& exePath, int csidl);
+// Full path of the first such shortcut in folder, or empty.
+std::wstring FindShortcutTo(const std::wstring& exePath, const std::wstring& folder);
+// The target stored in a shell link, or empty when the file is none.
+std::wstring GetShortcutTarget(const std::wstring& linkPath);
