@@ -6,7 +6,10 @@
 # is twice two times, about the same hot spot.
 #
 # Under Wine every cursor of another program reads as an application's own,
-# so BigCurOrgCur=3 ("両方表示") is what lets the picture show over the probe.
+# so BigCurOrgCur=3 ("両方表示") is what lets the picture show over the probe;
+# and Wine on this display (no compositing manager) draws a layered window
+# whatever its opacity, so "off" is read as opacity 0 and a picture that no
+# longer follows the pointer.
 # Read from screenshots of the display; the pointer itself never shows there.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
