@@ -36,6 +36,7 @@ class TMV_KeyboardF : public TForm {
 
   void FormCreate();
   void CreateControls();
+  void PlaceWindow();
   void LayoutKeys();
   void DrawKeys(int k);
   void RefreshImage();
