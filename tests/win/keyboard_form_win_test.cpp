@@ -12,7 +12,9 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include <cwchar>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -189,6 +191,10 @@ TEST_F(KeyboardForm, TheEnterArmRedrawsTheWholeLAndTheKeypadEnterDecidesTheEntry
 
 TEST_F(KeyboardForm, GroupsChangeLiveAndCancelRestoresEveryByte) {
   const bool ok = Run([&](TOpenWindow& w) {
+    // All keys and "消すキーに" are chosen at start.
+    w.Press(L"変更する");
+    for (const TKeyDef& d : KeyDefs) EXPECT_EQ(Setting.CursorKeyHideFlag[d.Vk], khHide) << "vk " << int(d.Vk);
+    EXPECT_EQ(w.Colour(PadEnterKey), StateColour(khHide));
     w.Click(kQ);
     w.Click(EnterArmArea);
     w.Pick(3);  // "修飾キー(Win、Shift、Ctrl、Alt)を"
@@ -196,8 +202,8 @@ TEST_F(KeyboardForm, GroupsChangeLiveAndCancelRestoresEveryByte) {
     w.Press(L"変更する");
     for (std::uint8_t vk : {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x5B, 0x5C})
       EXPECT_EQ(Setting.CursorKeyHideFlag[vk], khShow) << "vk " << int(vk);
-    EXPECT_EQ(Setting.CursorKeyHideFlag[0x5D], start_[0x5D]);  // App
-    EXPECT_EQ(Setting.CursorKeyHideFlag[0xF0], start_[0xF0]);  // CapsLock
+    EXPECT_EQ(Setting.CursorKeyHideFlag[0x5D], khHide);  // App
+    EXPECT_EQ(Setting.CursorKeyHideFlag[0xF0], khHide);  // CapsLock
     EXPECT_EQ(w.Colour(96), StateColour(khShow));              // left Alt
     w.Pick(0);
     w.Press(L"何もしないキーに");
@@ -210,6 +216,87 @@ TEST_F(KeyboardForm, GroupsChangeLiveAndCancelRestoresEveryByte) {
   });
   EXPECT_FALSE(ok);
   EXPECT_EQ(Setting.CursorKeyHideFlag, start_);
+}
+
+// What the window's thread received of the pointer, activation and capture,
+// so a lost click says where it went.
+std::mutex TraceLock;
+std::string Trace;
+void Record(HWND wnd, UINT msg, const char* how) {
+  const char* name = nullptr;
+  switch (msg) {
+    case WM_LBUTTONDOWN: name = "LBUTTONDOWN"; break;
+    case WM_LBUTTONUP: name = "LBUTTONUP"; break;
+    case WM_MOUSEACTIVATE: name = "MOUSEACTIVATE"; break;
+    case WM_ACTIVATE: name = "ACTIVATE"; break;
+    case WM_CAPTURECHANGED: name = "CAPTURECHANGED"; break;
+    case WM_CANCELMODE: name = "CANCELMODE"; break;
+    default: return;
+  }
+  wchar_t cls[64] = {};
+  GetClassNameW(wnd, cls, 64);
+  std::lock_guard<std::mutex> lock(TraceLock);
+  Trace += std::string(how) + " " + name + " to " + std::to_string(reinterpret_cast<std::uintptr_t>(wnd)) + " (" +
+           std::string(cls, cls + wcslen(cls)) + ")\n";
+}
+LRESULT CALLBACK TracePosted(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* m = reinterpret_cast<const MSG*>(lParam);
+    Record(m->hwnd, m->message, "posted");
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+LRESULT CALLBACK TraceSent(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    Record(m->hwnd, m->message, "sent");
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(KeyboardForm, APointerClickOnAKeyCyclesItUnderAHand) {
+  const DWORD thread = GetCurrentThreadId();
+  HHOOK posted = SetWindowsHookExW(WH_GETMESSAGE, TracePosted, nullptr, thread);
+  HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, TraceSent, nullptr, thread);
+  Trace.clear();
+  Run([&](TOpenWindow& w) {
+    // As a user does: onto the key, the hand shows, then press and release.
+    POINT p = w.Centre(kQ);
+    ClientToScreen(w.form, &p);
+    SetCursorPos(p.x, p.y);
+    INPUT in[3] = {};
+    in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE;  // a move of nothing, so the window hears of the pointer
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(1, &in[0], sizeof(INPUT)), 1u);
+    CURSORINFO ci{};
+    ci.cbSize = sizeof ci;
+    for (int i = 0; i < 100 && (GetCursorInfo(&ci), ci.hCursor != LoadCursorW(nullptr, IDC_HAND)); ++i) Sleep(20);
+    EXPECT_EQ(ci.hCursor, LoadCursorW(nullptr, IDC_HAND));
+    ASSERT_EQ(SendInput(2, &in[1], sizeof(INPUT)), 2u);
+    // The window's thread has handled everything before it answers.
+    for (int i = 0; i < 100 && Setting.CursorKeyHideFlag[kVkQ] == khHide; ++i) {
+      Sleep(20);
+      SendMessageW(w.form, WM_NULL, 0, 0);
+    }
+    POINT now{};
+    GetCursorPos(&now);
+    std::string trace;
+    {
+      std::lock_guard<std::mutex> lock(TraceLock);
+      trace = Trace;
+    }
+    EXPECT_EQ(Setting.CursorKeyHideFlag[kVkQ], khShow)
+        << "pointer at " << now.x << "," << now.y << ", key at " << p.x << "," << p.y << ", form "
+        << reinterpret_cast<std::uintptr_t>(w.form) << ", foreground "
+        << reinterpret_cast<std::uintptr_t>(GetForegroundWindow()) << "\n" << trace;
+    EXPECT_EQ(w.Colour(kQ), StateColour(khShow));
+    w.Press(L"登録");
+  });
+  UnhookWindowsHookEx(posted);
+  UnhookWindowsHookEx(sent);
+  EXPECT_EQ(Changed(), 1);
 }
 
 TEST_F(KeyboardForm, TheCloseBoxEndsWithoutRestoring) {
@@ -228,6 +315,9 @@ TEST_F(KeyboardForm, OwnedAndCentredOnItsOwnerWhichWaitsDisabled) {
   ASSERT_TRUE(owner);
   Run([&](TOpenWindow& w) {
     EXPECT_EQ(GetWindow(w.form, GW_OWNER), owner);
+    wchar_t caption[64] = {};
+    GetWindowTextW(w.form, caption, 64);
+    EXPECT_STREQ(caption, L"キー入力時にマウスカーソルを消す、表示する、何もしないを設定する画面");
     EXPECT_FALSE(IsWindowEnabled(owner));
     RECT o{}, f{}, c{};
     GetWindowRect(owner, &o);
