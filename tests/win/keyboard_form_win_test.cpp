@@ -116,6 +116,9 @@ class KeyboardForm : public ::testing::Test {
       }
       w.panel = FindWindowExW(w.form, nullptr, L"TMV_KeyboardPanel", nullptr);
       script(w);
+      // A script stopped by a failed assertion leaves the window open.
+      if (!::testing::Test::HasFatalFailure()) return;
+      PostMessageW(w.form, WM_CLOSE, 0, 0);
     });
     const bool ok = ShowKeyboardForm(owner);
     driver.join();
