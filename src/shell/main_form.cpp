@@ -58,16 +58,6 @@ int ColourDepth(HWND wnd) {
   return bits;
 }
 
-void LookUpPhysicalToLogicalPoint() {
-  HMODULE user32 = LoadLibraryW(L"user32.dll");
-  if (!user32) return;
-  FARPROC proc = GetProcAddress(user32, "PhysicalToLogicalPointForPerMonitorDPI");
-  if (!proc) proc = GetProcAddress(user32, "PhysicalToLogicalPoint");
-  PhysicalToLogicalPointProc = reinterpret_cast<TPhysicalToLogicalPoint>(reinterpret_cast<void*>(proc));
-  // user32 stays mapped: the program itself links it.
-  FreeLibrary(user32);
-}
-
 }  // namespace
 
 void ReloadSystemCursors() { SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0); }
