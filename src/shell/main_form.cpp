@@ -13,6 +13,7 @@
 #include "overlays/big_cursor_form.h"
 #include "overlays/cross_line_form.h"
 #include "overlays/cursor_form.h"
+#include "overlays/ime_caret_form.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/ini.h"
 #include "platform/overlay.h"
@@ -142,6 +143,7 @@ void TMV_MainF::FormCreate() {
     LookUpPhysicalToLogicalPoint();
     ReadSystemMouseParams();
     CreateCursorForm();
+    CreateImeCaretForm();
     EngineHost.HideCursor = [](bool hide) {
       if (MV_CursorF) MV_CursorF->HideCursor(hide);
     };
@@ -150,7 +152,6 @@ void TMV_MainF::FormCreate() {
     };
     EngineHost.HideCursorWindowSync = [] { TThread::Synchronize(SndInpHideCursor); };
     EngineHost.CrossLineShown = [] { return plat::CrossLinesShown(); };
-    // The IME caret window is created here once it exists.
     CreateBigCurForm();
     if (Setting.BigCurStartUp) popBigCursorClick();
     CreateCrossLineForms();
@@ -197,7 +198,9 @@ void TMV_MainF::FormDestroy() {
   step([] { RegisterHotKeys(false); });
   step([&] { FreeThread(FACFSndInpThread); });
   step([&] { FreeThread(FACFRegMonThread); });
-  // The IME caret and settings windows are freed here once they exist.
+  // The settings window is freed here once it exists. The IME caret window
+  // puts the caret blink time back as it goes.
+  step([] { FreeImeCaretForm(); });
   // The tracker stops with the big cursor window, before the windows and
   // the cursor set it uses go.
   step([] { FreeBigCurForm(); });
@@ -269,9 +272,11 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
+        ImeCaretPaused = true;
         ForceSysCursor = true;
         if (EngineHost.HideCursor) EngineHost.HideCursor(false);
       } else if (wParam == WTS_SESSION_UNLOCK) {
+        ImeCaretPaused = false;
         ForceSysCursor = false;
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }
