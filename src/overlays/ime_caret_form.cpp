@@ -93,12 +93,20 @@ void TMV_ImeCaretF::ImeCaretUpdate(const TImeCaretThread& t) {
   ++FUpdates;
   const TImeCaretWindow w = ImeCaretWindowFor(t);
   // Hidden before it moves, shown after: never a flash in the old place.
-  if (w.Alpha == 0) SetAlphaBlendValue(0);
+  // Opacity 0 alone is not enough where layered windows are drawn without
+  // a compositor (Wine on a plain X server): there the window stays opaque.
+  if (w.Alpha == 0) {
+    SetAlphaBlendValue(0);
+    if (Visible()) Hide();
+  }
   SetColor(static_cast<COLORREF>(w.Color) & 0xFFFFFF);
   const RECT r = BoundsRect();
   if (r.left != w.Left || r.top != w.Top || r.right - r.left != w.Width || r.bottom - r.top != w.Height)
     SetBounds(w.Left, w.Top, w.Width, w.Height);
-  if (w.Alpha != 0) SetAlphaBlendValue(static_cast<BYTE>(w.Alpha));
+  if (w.Alpha != 0) {
+    SetAlphaBlendValue(static_cast<BYTE>(w.Alpha));
+    if (!Visible()) Show();
+  }
   BringToTopMost(Handle());
 }
 

@@ -101,7 +101,16 @@ class ImeCaretWin : public ::testing::Test {
     SetCaretBlinkTime(static_cast<UINT>(blink_));
     Setting = saved_;
   }
-  bool Shown() const { return MV_ImeCaretF && MV_ImeCaretF->AlphaBlendValue() == 255; }
+  // After the first update invisible means both: opacity 0 and hidden
+  // (see ImeCaretUpdate). Before it the window is shown at 0 x 0.
+  bool Shown() const {
+    if (!MV_ImeCaretF) return false;
+    const bool opaque = MV_ImeCaretF->AlphaBlendValue() == 255, visible = MV_ImeCaretF->Visible();
+    if (MV_ImeCaretF->Updates() > 0) {
+      EXPECT_EQ(opaque, visible) << "opacity and visibility disagree";
+    }
+    return opaque && visible;
+  }
   bool WaitShown(bool shown, DWORD ms = 2000) {
     return PumpUntil(ms, [&] { return Shown() == shown; });
   }
