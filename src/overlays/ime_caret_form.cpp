@@ -13,6 +13,15 @@ TMV_ImeCaretF* MV_ImeCaretF = nullptr;
 
 namespace {
 
+// A name debuggers and profilers show; the call exists from Windows 10 1607.
+void NameThisThread(const wchar_t* name) {
+  using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  if (HMODULE k = GetModuleHandleW(L"kernel32.dll"))
+    if (auto fn = reinterpret_cast<SetThreadDescriptionFn>(
+            reinterpret_cast<void*>(GetProcAddress(k, "SetThreadDescription"))))
+      fn(GetCurrentThread(), name);
+}
+
 class TImeCaretWorker : public TThread {
  public:
   TImeCaretWorker() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -27,6 +36,7 @@ class TImeCaretWorker : public TThread {
 
  protected:
   void Execute() override {
+    NameThisThread(L"MovalyImeCaret");
     ImeOpen = false;
     TImeCaretThread t;
     while (!Terminated()) {
