@@ -229,8 +229,9 @@ TEST_F(ImeCaretTest, ImeOpenFollowsTheInputMethod) {
     EXPECT_EQ(ImeOpen, c.imeOpen) << c.name;
     EXPECT_EQ(Shown().has_value(), c.shown) << c.name;
     if (Shown()) EXPECT_EQ(Shown()->Color, kImeColor) << c.name;
-    // The cursor marks follow the published state.
+    // The cursor marks (or the replacement files) follow the published state.
     EXPECT_EQ(ImeMarkApplies(), c.mark && c.imeOpen) << c.name;
+    EXPECT_EQ(DecideHideCursor(false).ImeMark, c.mark && c.imeOpen) << c.name;
     if (!c.caret && !c.mark) EXPECT_EQ(fake::Ime.queries, 0) << c.name;
   }
 }
