@@ -134,7 +134,8 @@ void CreateImeCaretForm() {
   form->CreateHandle();
   form->SetAlphaBlendValue(0);
   form->SetBounds(0, 0, 0, 0);
-  form->Show();
+  // Not shown yet: the first rectangle shows it (see ImeCaretUpdate), and
+  // until then nothing comes on screen, not even where opacity 0 is drawn.
   BringToTopMost(form->Handle());
   MV_ImeCaretF = form.release();
   Worker = new TImeCaretWorker;

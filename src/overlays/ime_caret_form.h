@@ -34,8 +34,8 @@ class TMV_ImeCaretF : public TForm {
 
 extern TMV_ImeCaretF* MV_ImeCaretF;
 
-// Creates the window, invisible at (0, 0), and starts the tracker; nothing
-// if the window exists.
+// Creates the window, hidden at (0, 0), and starts the tracker; nothing if
+// the window exists.
 void CreateImeCaretForm();
 // Stops the tracker, restores the caret blink time and frees the window;
 // nothing if it does not exist.

@@ -101,14 +101,11 @@ class ImeCaretWin : public ::testing::Test {
     SetCaretBlinkTime(static_cast<UINT>(blink_));
     Setting = saved_;
   }
-  // After the first update invisible means both: opacity 0 and hidden
-  // (see ImeCaretUpdate). Before it the window is shown at 0 x 0.
+  // Invisible means both: opacity 0 and hidden (see ImeCaretUpdate).
   bool Shown() const {
     if (!MV_ImeCaretF) return false;
     const bool opaque = MV_ImeCaretF->AlphaBlendValue() == 255, visible = MV_ImeCaretF->Visible();
-    if (MV_ImeCaretF->Updates() > 0) {
-      EXPECT_EQ(opaque, visible) << "opacity and visibility disagree";
-    }
+    EXPECT_EQ(opaque, visible) << "opacity and visibility disagree";
     return opaque && visible;
   }
   bool WaitShown(bool shown, DWORD ms = 2000) {
@@ -119,7 +116,7 @@ class ImeCaretWin : public ::testing::Test {
   std::int32_t blink_ = 0;
 };
 
-TEST_F(ImeCaretWin, WindowIsClickThroughTopMostAndInvisibleAtStart) {
+TEST_F(ImeCaretWin, WindowIsClickThroughTopMostAndHiddenAtStart) {
   Setting.ImeCaret = false;
   CreateImeCaretForm();
   ASSERT_NE(MV_ImeCaretF, nullptr);
@@ -131,9 +128,10 @@ TEST_F(ImeCaretWin, WindowIsClickThroughTopMostAndInvisibleAtStart) {
   const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
   for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED})
     EXPECT_TRUE(ex & bit) << std::hex << bit;
-  EXPECT_TRUE(IsWindowVisible(wnd));
+  EXPECT_FALSE(IsWindowVisible(wnd));
   EXPECT_EQ(MV_ImeCaretF->AlphaBlendValue(), 0);
   PumpFor(300);
+  EXPECT_FALSE(IsWindowVisible(wnd));
   EXPECT_EQ(MV_ImeCaretF->AlphaBlendValue(), 0);
   EXPECT_EQ(SystemBlinkTime(), blink_);
 }
