@@ -25,7 +25,11 @@ field_rect() {
 focus_field() {
   local before line
   before=$(e2e_count 'win=edit.field caret=' "$PROBE_LOG")
-  xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+  # Moved first and clicked after a pause: on a busy machine Wine may take
+  # a press that comes with the move at the old place.
+  xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2))
+  sleep 0.3
+  xdotool click 1
   e2e_poll 5000 eval '[ "$(e2e_count "win=edit.field caret=" "$PROBE_LOG")" -gt '"$before"' ]' ||
     e2e_fail "the edit field did not take the focus"
   line=$(grep 'win=edit.field caret=' "$PROBE_LOG" | tail -n 1)
@@ -38,7 +42,9 @@ focus_field() {
 leave_field() {
   local before
   before=$(e2e_count 'win=edit.field msg=WM_KILLFOCUS' "$PROBE_LOG")
-  xdotool mousemove $((FX + FW / 2)) $((FY + FH + 60)) click 1
+  xdotool mousemove $((FX + FW / 2)) $((FY + FH + 60))
+  sleep 0.3
+  xdotool click 1
   e2e_poll 5000 eval '[ "$(e2e_count "win=edit.field msg=WM_KILLFOCUS" "$PROBE_LOG")" -gt '"$before"' ]' ||
     e2e_fail "the edit field kept the focus"
 }
@@ -61,7 +67,11 @@ bare() { [ "$(green_box)" = "0 0 0 0 0" ]; }
 shot_until() {
   local label=$1 timeout=$2
   shift 2
-  e2e_poll "$timeout" eval 'screen_shot '"$label"' && '"$*"
+  # A screenshot and its reading on a busy machine take about as long as a
+  # blink period, so a few shots may all fall into one phase: a random pause
+  # of up to 0.3 s comes between them, and the blink cases wait long enough
+  # for many shots.
+  e2e_poll "$timeout" eval 'screen_shot '"$label"' && { '"$*"' || { sleep 0.$((RANDOM % 4)); false; }; }'
 }
 # never_for LABEL MS: screenshots for about MS milliseconds; fails on the
 # first that shows green over the field.
@@ -83,8 +93,8 @@ read -r FX FY FW FH < <(field_rect)
 e2e_note "case: the focused field's caret is covered, 4 pixels wide, and blinks"
 focus_field
 shot_until covered 3000 covered || e2e_fail "no 4x$CH rectangle at $CX,$CY: green $(green_box) ($SCREEN_SHOT)"
-shot_until blink-off 2000 bare || e2e_fail "the rectangle does not blink: green $(green_box) ($SCREEN_SHOT)"
-shot_until blink-on 2000 covered || e2e_fail "the rectangle did not come back: green $(green_box) ($SCREEN_SHOT)"
+shot_until blink-off 15000 bare || e2e_fail "the rectangle does not blink: green $(green_box) ($SCREEN_SHOT)"
+shot_until blink-on 15000 covered || e2e_fail "the rectangle did not come back: green $(green_box) ($SCREEN_SHOT)"
 
 e2e_note "case: the focus leaves the field, the rectangle goes"
 leave_field
@@ -103,7 +113,9 @@ shot_until closed 2000 bare || e2e_fail "the rectangle outlived Movaly: $(green_
 e2e_install_movaly "$(ini 0)"
 e2e_start_movaly MOVALY
 e2e_wait_movaly_up MOVALY
-leave_field
+# Under Wine with openbox a starting program may take the focus from the
+# probe (on Windows its windows show without activation): focus it again.
+e2e_focus_probe edit
 focus_field
 never_for off 2000
 nowhere || e2e_fail "green on the screen with Caret=0 ($SCREEN_SHOT)"
