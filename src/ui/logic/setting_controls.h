@@ -16,6 +16,10 @@
 enum TSettingPage : int { tsIntro, tsCommon, tsWheel, tsCursor, tsBigCur, tsChattering, tsIme, SettingPageCount };
 // "はじめに", "共通", …, in page order.
 extern const wchar_t* const SettingPageCaptions[SettingPageCount];
+// A page's client area at 96 dpi (the page control is 732×492).
+constexpr std::int32_t SettingPageWidth = 724, SettingPageHeight = 460;
+// The introduction page's text; the window appends the version line.
+extern const wchar_t* const SettingIntroText;
 
 enum class TCtl {
   Label,        // static text
@@ -49,7 +53,9 @@ struct TControlDef {
   std::vector<std::wstring> Items;  // combo items
   std::int32_t Min = 0, Max = 0, PageSize = 0, Frequency = 0;  // track bars
   std::int32_t MaxLength = 0;       // numeric edits
-  std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;  // in the page, at 96 dpi
+  // In the page, at 96 dpi; a group box's children too. A combo's height is
+  // its closed height.
+  std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   const char* Parent = nullptr;     // a group box's name; nullptr = the page
   TFieldRef Field;
   std::int32_t EmptyValue = 0;      // numeric edits: what empty or invalid text reads as
@@ -87,6 +93,8 @@ struct TControlState {
 TControlState ControlStateOf(const TControlDef& c, const TControlValues& v, const TACFSetting& s);
 // A colour label's text is black on a light colour, white on a dark one.
 bool DarkTextOn(TColor c);
+// "保存する" and "元に戻す", the window's own buttons outside the table.
+bool SaveButtonsEnabled(const TACFSetting& s);
 
 // What an apply must do besides writing the record, decided before it does.
 struct TApplyPlan {
