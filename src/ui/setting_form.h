@@ -20,7 +20,6 @@
 using TMessageBoxFn = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags);
 extern TMessageBoxFn SettingMessageBox;
 
-extern const wchar_t* const kIntroText;
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path

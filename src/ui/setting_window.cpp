@@ -79,7 +79,7 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
                mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  lblIntroMsg1.SetText(std::wstring(kIntroText) + GetVersionText());
+  lblIntroMsg1.SetText(std::wstring(SettingIntroText) + GetVersionText());
   pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
   SettingRefresh();
   KeepFormOnScreen(Handle());
@@ -198,9 +198,18 @@ void TMV_SettingF::BuildControls() {
         break;
       }
       case TCtl::Placeholder: {
-        // The editor's place, shown as an empty disabled frame.
-        auto c = std::make_unique<TGroupBox>();
-        c->Create(parent, id, L"");
+        // The place of an editor that comes later: its button disabled, or
+        // an empty disabled frame.
+        std::unique_ptr<TWinControl> c;
+        if (d.Caption.empty()) {
+          auto box = std::make_unique<TGroupBox>();
+          box->Create(parent, id, L"");
+          c = std::move(box);
+        } else {
+          auto button = std::make_unique<TButton>();
+          button->Create(parent, id, d.Caption);
+          c = std::move(button);
+        }
         c->SetEnabled(false);
         ctls_[i] = std::move(c);
         break;
@@ -238,17 +247,8 @@ void TMV_SettingF::Layout() {
   for (std::size_t i = 0; i < defs.size(); ++i) {
     if (!ctls_[i]) continue;
     const TControlDef& d = defs[i];
-    int x = d.Left, y = d.Top;
-    // Places inside a group box count from the box.
-    if (d.Parent) {
-      const int p = ControlIndex(d.Parent);
-      if (p >= 0) {
-        x += defs[static_cast<std::size_t>(p)].Left;
-        y += defs[static_cast<std::size_t>(p)].Top;
-      }
-    }
     const int h = d.Height > 0 ? d.Height : DefaultHeight(d.Kind);
-    RECT r = ScaleRect(x, y, d.Width, h);
+    RECT r = ScaleRect(d.Left, d.Top, d.Width, h);
     if (d.Kind == TCtl::Combo) r.bottom += Scale(240);  // room for the drop-down list
     ctls_[i]->SetBounds(r);
     if (d.Kind == TCtl::TrackBar) static_cast<TTrackBar&>(*ctls_[i]).SetThumbLength(Scale(15));

@@ -93,8 +93,8 @@ void TMV_SettingF::ControlStateRefresh() {
       l->SetTextColour(DarkTextOn(static_cast<TColor>(l->Colour())) ? RGB(0, 0, 0) : RGB(255, 255, 255));
     }
   }
-  btnSave.SetEnabled(Setting.Changing);
-  btnCancel.SetEnabled(Setting.Changing);
+  btnSave.SetEnabled(SaveButtonsEnabled(Setting));
+  btnCancel.SetEnabled(SaveButtonsEnabled(Setting));
   // A control that has just been disabled under the keyboard hands the
   // focus on, or the keyboard would reach nothing.
   HWND f = GetFocus();

@@ -1,6 +1,5 @@
 // The settings window's button row: Save, Revert, Close, Help and the mouse
-// properties; the hot-key duplicate check; the introduction and version
-// texts. Windows only.
+// properties; the hot-key duplicate check; the version text. Windows only.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -16,20 +15,6 @@ TMessageBoxFn SettingMessageBox = [](HWND owner, const wchar_t* text, const wcha
   return MessageBoxW(owner, text, caption, flags);
 };
 
-const wchar_t* const kIntroText =
-    L"変更した設定は「保存する」ボタンで保存しなくてもすぐに反映されます。\r"
-    L"試しに使ってみたい時や設定値を微調整するときにわざわざ保存しなくてもすぐに試せます。\r"
-    L"(一部の設定を除く。詳細はヘルプ参照)\r"
-    L"\r"
-    L"「元に戻す」ボタンを押すと変更した設定はすべて変更前に戻ります。\r"
-    L"ただし、保存した後は保存する前に戻せませんので注意してください。\r"
-    L"\r"
-    L"設定を保存せずに、この設定画面を閉じた場合、当ソフトを終了するまでは変更した設定を内部で保持しています。\r"
-    L"保存せずに終了した場合は次回起動時に変更前の設定に戻ります。\r"
-    L"\r"
-    L"詳細はヘルプボタンをクリックして表示されるドキュメントをご覧ください。\r"
-    L"\r"
-    L"\r";
 const wchar_t* const kHotKeyDuplicateText = L"ホットキーに同じキー組み合わせは指定できません。";
 const wchar_t* const kHelpMissingText = L"ヘルプファイル「Movaly.html」が見つかりません。";
 const wchar_t* const kSaveFailedText =
