@@ -235,6 +235,9 @@ void TMV_SettingF::Layout() {
   };
   all([&](TWinControl& c) { c.SetFont(font_); });
 
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  scroll_.SetBounds(client);
   scroll_.SetContentSize(Scale(kDesignW), Scale(kDesignH));
   // The tab height follows the font, so the pages' places come after it.
   pages_.Place(ScaleRect(4, 8, 732, 492));

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hooks/hook_state.h"
@@ -144,6 +145,9 @@ class SettingWindowWin : public ::testing::Test {
     RegisterClassW(&wc);
     owner_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
     LastSettingPage = 0;
+    // A quit request left by an earlier test would end the loop before the keys.
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
     Open();
   }
   void TearDown() override {
@@ -266,18 +270,22 @@ TEST_F(SettingWindowWin, ApplyingRefreshesOnlyWhatTheChangedControlNeeds) {
       {"left hand", [](SettingWindowWin& t) { t.Click("boxCursorLeftHand"); }, 0, 0},
       {"interval bar", [](SettingWindowWin& t) { t.Key("barCurInterval", VK_RIGHT); }, 0, 0},
       {"wheel button", [](SettingWindowWin& t) { t.Key("cmbWheelButton", VK_DOWN); }, 0, 0},
+      {"hot key typed", [](SettingWindowWin& t) { t.Key("hotTermHotKey", 'K'); }, 0, 0},
   };
   for (const Case& c : cases) {
     Setting = DefaultSetting();
     w_->SettingRefresh();
     Reinstalls = RegRestarts = 0;
     c.act(*this);
+    if (std::string_view(c.what) == "wheel button") {
+      EXPECT_EQ(Setting.WheelButton, DefaultSetting().WheelButton + 1);
+      EXPECT_EQ(Setting.WheelBtnSave, Setting.WheelButton);
+    }
     EXPECT_TRUE(Setting.Changing) << c.what;
     EXPECT_EQ(Reinstalls, c.reinstalls) << c.what;
     EXPECT_EQ(RegRestarts, c.restarts) << c.what;
   }
-  EXPECT_EQ(Setting.WheelButton, DefaultSetting().WheelButton + 1);
-  EXPECT_EQ(Setting.WheelBtnSave, Setting.WheelButton);
+  EXPECT_EQ(Setting.TermHotKeyValue, 'K');
 
   // Another slow-down item turns the slow-down toggle off, whatever the
   // items; the other toggles stay.
