@@ -352,6 +352,18 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TMV_SettingF::OnCommand(int id, int code, HWND) {
   switch (id) {
+    case IDOK: {
+      // Enter, from the dialog keyboard: the focused button, as in a dialog.
+      HWND f = GetFocus();
+      if (f && IsChild(Handle(), f) &&
+          (SendMessageW(f, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        SendMessageW(f, BM_CLICK, 0, 0);
+      return;
+    }
+    case IDCANCEL:
+      // Escape does what the close box does.
+      PostMessageW(Handle(), WM_CLOSE, 0, 0);
+      return;
     case idHelp: if (code == BN_CLICKED) btnHelpClick(); return;
     case idMouse: if (code == BN_CLICKED) btnMouseClick(); return;
     case idSave: if (code == BN_CLICKED) btnSaveClick(); return;
