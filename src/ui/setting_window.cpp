@@ -23,7 +23,7 @@ constexpr int kDesignW = 740, kDesignH = 530;
 constexpr int kFirstControlId = 1000;
 enum : int { idScroll = 10, idPages, idIntro, idHelp = 100, idMouse, idSave, idCancel, idClose };
 
-// Both looked up: the program also runs where they do not exist.
+// Looked up: the program also runs where it does not exist.
 int DpiOfWindow(HWND wnd) {
   using Fn = UINT(WINAPI*)(HWND);
   static const auto fn = reinterpret_cast<Fn>(
@@ -35,13 +35,6 @@ int DpiOfWindow(HWND wnd) {
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(wnd, dc);
   return dpi > 0 ? dpi : 96;
-}
-
-void AdjustForDpi(RECT& r, DWORD style, DWORD exStyle, int dpi) {
-  using Fn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto fn = reinterpret_cast<Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-  if (!fn || !fn(&r, style, FALSE, exStyle, static_cast<UINT>(dpi))) AdjustWindowRectEx(&r, style, FALSE, exStyle);
 }
 
 // Heights for controls the table leaves to the window.
@@ -266,11 +259,13 @@ void TMV_SettingF::Layout() {
 void TMV_SettingF::SizeToDesign() {
   // The design size at this DPI, never below the design size itself; a
   // smaller work area then shrinks the window and the content scrolls.
-  RECT r{0, 0, std::max(Scale(kDesignW), kDesignW), std::max(Scale(kDesignH), kDesignH)};
-  AdjustForDpi(r, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)),
-               static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)), dpi_);
-  SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame as it is now, measured: the system scales it by rules of its own.
+  RECT frame{}, client{};
+  GetWindowRect(Handle(), &frame);
+  GetClientRect(Handle(), &client);
+  const int w = std::max(Scale(kDesignW), kDesignW) + (frame.right - frame.left) - client.right;
+  const int h = std::max(Scale(kDesignH), kDesignH) + (frame.bottom - frame.top) - client.bottom;
+  SetWindowPos(Handle(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   KeepFormOnScreen(Handle());
 }
 

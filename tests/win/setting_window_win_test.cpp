@@ -328,13 +328,16 @@ TEST_F(SettingWindowWin, SaveWritesTheFileAndRevertReadsItBack) {
   EXPECT_EQ(Reinstalls, 0);
 }
 
+// The file held open by another program without sharing; a read-only file
+// would do under Windows, but Wine running as root writes to it anyway.
 TEST_F(SettingWindowWin, AFailedSaveSaysSoAndKeepsTheChangesAndTheButtons) {
   ASSERT_TRUE(SaveSettingTo(DefaultSetting(), IniFileName));
-  ASSERT_TRUE(SetFileAttributesW(IniFileName.c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE lock = CreateFileW(IniFileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   Key("barCurInterval", VK_RIGHT);
   const int wanted = Setting.CurInterval;
   w_->btnSave.Click();
-  SetFileAttributesW(IniFileName.c_str(), FILE_ATTRIBUTE_NORMAL);
+  CloseHandle(lock);
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Caption, L"Error");
   EXPECT_EQ(Boxes[0].Text, std::wstring(kSaveFailedText) + IniFileName);
