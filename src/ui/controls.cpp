@@ -315,24 +315,28 @@ void TScrollBox::Update() {
   // Setting the bars resizes the client area, which comes back here.
   if (updating_) return;
   updating_ = true;
-  // Showing one bar takes room from the other direction; two rounds settle it.
-  for (int round = 0; round < 2; ++round) {
-    RECT c{};
-    GetClientRect(handle_, &c);
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE;
-    si.nMax = contentW_ - 1;
-    si.nPage = static_cast<UINT>(c.right);
-    SetScrollInfo(handle_, SB_HORZ, &si, TRUE);
-    si.nMax = contentH_ - 1;
-    si.nPage = static_cast<UINT>(c.bottom);
-    SetScrollInfo(handle_, SB_VERT, &si, TRUE);
-  }
-  RECT c{};
-  GetClientRect(handle_, &c);
-  ScrollTo(std::min<int>(pos_.x, std::max<int>(0, contentW_ - c.right)),
-           std::min<int>(pos_.y, std::max<int>(0, contentH_ - c.bottom)));
+  // Decided from the whole size: bars already shown must not keep
+  // themselves by the room they take.
+  RECT wr{};
+  GetWindowRect(handle_, &wr);
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const int barW = GetSystemMetrics(SM_CXVSCROLL), barH = GetSystemMetrics(SM_CYHSCROLL);
+  bool needH = contentW_ > w, needV = contentH_ > h;
+  if (needH && !needV) needV = contentH_ > h - barH;
+  if (needV && !needH) needH = contentW_ > w - barW;
+  const int cw = w - (needV ? barW : 0), ch = h - (needH ? barH : 0);
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE;
+  // A page as large as the range hides the bar.
+  si.nMax = contentW_ - 1;
+  si.nPage = static_cast<UINT>(needH ? cw : contentW_);
+  SetScrollInfo(handle_, SB_HORZ, &si, TRUE);
+  si.nMax = contentH_ - 1;
+  si.nPage = static_cast<UINT>(needV ? ch : contentH_);
+  SetScrollInfo(handle_, SB_VERT, &si, TRUE);
+  ScrollTo(std::min(static_cast<int>(pos_.x), std::max(0, contentW_ - cw)),
+           std::min(static_cast<int>(pos_.y), std::max(0, contentH_ - ch)));
   updating_ = false;
 }
 

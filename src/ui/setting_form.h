@@ -68,6 +68,7 @@ class TMV_SettingF : public TForm {
   void WriteValue(int index, const TControlValue& v);
 
   TPageControl& Pages() { return pages_; }
+  const TScrollBox& ScrollBox() const { return scroll_; }
   TButton btnHelp, btnMouse, btnSave, btnCancel, btnClose;
   TLabel lblIntroMsg1;
   int Dpi() const { return dpi_; }

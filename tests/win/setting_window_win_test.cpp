@@ -542,12 +542,16 @@ TEST_F(SettingWindowWin, ADpiChangeRescalesWithoutApplyingAndKeepsTheDesignSize)
   GetMonitorInfoW(MonitorFromWindow(w_->Handle(), MONITOR_DEFAULTTONEAREST), &mi);
   const RECT wa = mi.rcWork;
   const RECT frame = w_->BoundsRect();
-  // The design at 144 dpi, or as much as the work area holds.
+  // The design at 144 dpi, or as much as the work area holds; scroll bars
+  // only then.
+  const LONG_PTR bars = GetWindowLongPtrW(w_->ScrollBox().Handle(), GWL_STYLE);
   if (frame.bottom - frame.top < wa.bottom - wa.top) {
     EXPECT_EQ(client.bottom, 530 * 3 / 2);
+    EXPECT_FALSE(bars & WS_VSCROLL);
   }
   if (frame.right - frame.left < wa.right - wa.left) {
     EXPECT_EQ(client.right, 740 * 3 / 2);
+    EXPECT_FALSE(bars & WS_HSCROLL);
   }
   EXPECT_GE(frame.left, wa.left);
   EXPECT_GE(frame.top, wa.top);
@@ -557,6 +561,30 @@ TEST_F(SettingWindowWin, ADpiChangeRescalesWithoutApplyingAndKeepsTheDesignSize)
   GetWindowRect(w_->btnClose.Handle(), &close);
   EXPECT_EQ(close.right - close.left, 120);
   EXPECT_NEAR(close.bottom - close.top, 37.5, 1);
+
+  // Larger than any work area here: the window fits the work area and the
+  // content scrolls to its far corner.
+  suggested = w_->BoundsRect();
+  SendMessageW(w_->Handle(), 0x02E0, MAKEWPARAM(480, 480), reinterpret_cast<LPARAM>(&suggested));
+  GetMonitorInfoW(MonitorFromWindow(w_->Handle(), MONITOR_DEFAULTTONEAREST), &mi);
+  const RECT big = w_->BoundsRect();
+  EXPECT_EQ(big.bottom - big.top, mi.rcWork.bottom - mi.rcWork.top);
+  EXPECT_EQ(big.right - big.left, mi.rcWork.right - mi.rcWork.left);
+  HWND box = w_->ScrollBox().Handle();
+  const LONG_PTR style = GetWindowLongPtrW(box, GWL_STYLE);
+  EXPECT_TRUE((style & WS_VSCROLL) && (style & WS_HSCROLL));
+  SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0);
+  SendMessageW(box, WM_HSCROLL, SB_BOTTOM, 0);
+  RECT view{};
+  GetClientRect(box, &view);
+  MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&view), 2);
+  GetWindowRect(w_->btnClose.Handle(), &close);
+  EXPECT_GT(w_->ScrollBox().ScrollPos().y, 0);
+  EXPECT_LE(close.right, view.right);
+  EXPECT_LE(close.bottom, view.bottom);
+  EXPECT_GE(close.left, view.left);
+  EXPECT_GE(close.top, view.top);
+  EXPECT_FALSE(Setting.Changing);
 }
 
 }  // namespace
