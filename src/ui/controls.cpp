@@ -84,7 +84,7 @@ void TWinControl::SetVisible(bool on) {
 
 bool TWinControl::Visible() const { return (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-void TWinControl::SetFont(HFONT font) { SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+void TWinControl::SetFont(HFONT font) { SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE); }
 
 std::wstring TWinControl::Text() const {
   const int n = GetWindowTextLengthW(handle_);

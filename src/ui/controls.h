@@ -24,7 +24,7 @@ class TWinControl {
   bool Enabled() const;
   void SetVisible(bool on);
   bool Visible() const;  // its own style bit, whatever its parent shows
-  void SetFont(HFONT font);
+  void SetFont(HFONT font);  // without redrawing: the caller repaints once
   std::wstring Text() const;
   void SetText(const std::wstring& text);
 

@@ -88,6 +88,7 @@ class TMV_SettingF : public TForm {
   void Layout();
   // Client area of the design size at the current DPI, kept on screen.
   void SizeToDesign();
+  void ControlStateRefresh(const TControlValues& v);
   void OnCommand(int id, int code, HWND from);
   void OnDpiChanged(int dpi, const RECT& suggested);
   bool HotKeysCheck();
@@ -103,5 +104,6 @@ class TMV_SettingF : public TForm {
   TScrollBox scroll_;
   TPageControl pages_;
   std::vector<std::unique_ptr<TWinControl>> ctls_;
-  std::vector<bool> noHandlerYet_;  // buttons whose window comes later: kept disabled
+  std::vector<bool> noHandlerYet_;
+  std::vector<std::wstring> labelTexts_;  // what each value label was last given  // buttons whose window comes later: kept disabled
 };

@@ -254,6 +254,7 @@ void TMV_SettingF::Layout() {
   btnSave.SetBounds(ScaleRect(488, 502, 80, 25));
   btnCancel.SetBounds(ScaleRect(572, 502, 80, 25));
   btnClose.SetBounds(ScaleRect(656, 502, 80, 25));
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TMV_SettingF::SizeToDesign() {

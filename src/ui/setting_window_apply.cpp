@@ -78,13 +78,23 @@ void TMV_SettingF::SettingRefresh() {
   ControlStateRefresh();
 }
 
-void TMV_SettingF::ControlStateRefresh() {
+void TMV_SettingF::ControlStateRefresh() { ControlStateRefresh(ReadValues()); }
+
+// Reading every control costs a message each, which adds up under Wine: an
+// apply reads them once for both steps.
+void TMV_SettingF::ControlStateRefresh(const TControlValues& v) {
   const auto& defs = SettingControls();
-  const TControlValues v = ReadValues();
+  labelTexts_.resize(defs.size());
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const TControlDef& d = defs[i];
     TWinControl* c = ctls_[i].get();
-    if (d.Kind == TCtl::ValueLabel) c->SetText(ValueLabelText(d, Setting));
+    if (d.Kind == TCtl::ValueLabel) {
+      std::wstring text = ValueLabelText(d, Setting);
+      if (text != labelTexts_[i]) {
+        c->SetText(text);
+        labelTexts_[i] = std::move(text);
+      }
+    }
     const TControlState st = ControlStateOf(d, v, Setting);
     c->SetEnabled(st.Enabled && !noHandlerYet_[i] && d.Kind != TCtl::Placeholder);
     c->SetVisible(st.Visible);
@@ -115,7 +125,7 @@ void TMV_SettingF::ComChange() {
   Setting.WheelBtnSave = Setting.WheelButton;
   Setting.ChatModeSave = Setting.ChatChangeMode;
   UpdateButtonMessages();
-  ControlStateRefresh();
+  ControlStateRefresh(v);
   if (plan.ImeCursorChanged && MV_CursorF) {
     MV_CursorF->CursorFinalization();
     MV_CursorF->CursorInitialization();
