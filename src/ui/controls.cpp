@@ -59,10 +59,11 @@ void InitCommonControlsOnce() {
   done = InitCommonControlsEx(&icc) != FALSE;
 }
 
-void TWinControl::CreateChild(HWND parent, int id, const wchar_t* cls, const std::wstring& text, DWORD style,
-                              DWORD exStyle) {
+void TWinControl::CreateChild(HWND parent, int id, const RECT& r, const wchar_t* cls, const std::wstring& text,
+                              DWORD style, DWORD exStyle) {
   id_ = id;
-  handle_ = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+  handle_ = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application.Instance(), nullptr);
   if (!handle_) throw EMovalyError(std::wstring(L"CreateWindowEx failed: ") + cls);
 }
@@ -99,33 +100,33 @@ void TWinControl::SetText(const std::wstring& text) {
 
 void TPanel::Create(HWND parent, int id) {
   RegisterPanelClass();
-  CreateChild(parent, id, kPanelClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+  CreateChild(parent, id, RECT{}, kPanelClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
-void TLabel::Create(HWND parent, int id, const std::wstring& text, bool wrap) {
-  CreateChild(parent, id, L"STATIC", text, wrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
+void TLabel::Create(HWND parent, int id, const RECT& r, const std::wstring& text, bool wrap) {
+  CreateChild(parent, id, r, L"STATIC", text, wrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
 }
 
-void TGroupBox::Create(HWND parent, int id, const std::wstring& text) {
-  CreateChild(parent, id, L"BUTTON", text, BS_GROUPBOX);
+void TGroupBox::Create(HWND parent, int id, const RECT& r, const std::wstring& text) {
+  CreateChild(parent, id, r, L"BUTTON", text, BS_GROUPBOX);
 }
 
-void TButton::Create(HWND parent, int id, const std::wstring& text) {
-  CreateChild(parent, id, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON);
+void TButton::Create(HWND parent, int id, const RECT& r, const std::wstring& text) {
+  CreateChild(parent, id, r, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON);
 }
 
 void TButton::Click() { SendMessageW(handle_, BM_CLICK, 0, 0); }
 
-void TCheckBox::Create(HWND parent, int id, const std::wstring& text) {
-  CreateChild(parent, id, L"BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX);
+void TCheckBox::Create(HWND parent, int id, const RECT& r, const std::wstring& text) {
+  CreateChild(parent, id, r, L"BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX);
 }
 
 bool TCheckBox::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void TCheckBox::SetChecked(bool on) { SendMessageW(handle_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
-void TComboBox::Create(HWND parent, int id, const std::vector<std::wstring>& items) {
-  CreateChild(parent, id, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+void TComboBox::Create(HWND parent, int id, const RECT& r, const std::vector<std::wstring>& items) {
+  CreateChild(parent, id, r, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
   for (const auto& item : items) SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
@@ -135,8 +136,8 @@ void TComboBox::SetItemIndex(int i) { SendMessageW(handle_, CB_SETCURSEL, static
 
 int TComboBox::Count() const { return static_cast<int>(SendMessageW(handle_, CB_GETCOUNT, 0, 0)); }
 
-void TTrackBar::Create(HWND parent, int id, int min, int max, int pageSize, int frequency) {
-  CreateChild(parent, id, TRACKBAR_CLASSW, L"", WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH);
+void TTrackBar::Create(HWND parent, int id, const RECT& r, int min, int max, int pageSize, int frequency) {
+  CreateChild(parent, id, r, TRACKBAR_CLASSW, L"", WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH);
   SendMessageW(handle_, TBM_SETRANGEMIN, FALSE, min);
   SendMessageW(handle_, TBM_SETRANGEMAX, TRUE, max);
   if (pageSize > 0) SendMessageW(handle_, TBM_SETPAGESIZE, 0, pageSize);
@@ -149,14 +150,14 @@ void TTrackBar::SetPosition(int p) { SendMessageW(handle_, TBM_SETPOS, TRUE, p);
 
 void TTrackBar::SetThumbLength(int px) { SendMessageW(handle_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(px), 0); }
 
-void THotKeyField::Create(HWND parent, int id) { CreateChild(parent, id, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE); }
+void THotKeyField::Create(HWND parent, int id, const RECT& r) { CreateChild(parent, id, r, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE); }
 
 WORD THotKeyField::Raw() const { return LOWORD(SendMessageW(handle_, HKM_GETHOTKEY, 0, 0)); }
 
 void THotKeyField::SetRaw(WORD raw) { SendMessageW(handle_, HKM_SETHOTKEY, raw, 0); }
 
-void TNumberEdit::Create(HWND parent, int id, int maxLength) {
-  CreateChild(parent, id, WC_EDITW, L"", WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+void TNumberEdit::Create(HWND parent, int id, const RECT& r, int maxLength) {
+  CreateChild(parent, id, r, WC_EDITW, L"", WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   SendMessageW(handle_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
   ImmAssociateContext(handle_, nullptr);
   SetWindowSubclass(handle_, SubclassProc, 0, 0);
@@ -201,12 +202,12 @@ LRESULT CALLBACK TNumberEdit::SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LP
       [&]() -> LRESULT { return DefSubclassProc(wnd, msg, wParam, lParam); });
 }
 
-void TReadOnlyEdit::Create(HWND parent, int id) {
-  CreateChild(parent, id, WC_EDITW, L"", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+void TReadOnlyEdit::Create(HWND parent, int id, const RECT& r) {
+  CreateChild(parent, id, r, WC_EDITW, L"", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
 }
 
-void TColourLabel::Create(HWND parent, int id, const std::wstring& text) {
-  CreateChild(parent, id, L"BUTTON", text, WS_TABSTOP | BS_OWNERDRAW);
+void TColourLabel::Create(HWND parent, int id, const RECT& r, const std::wstring& text) {
+  CreateChild(parent, id, r, L"BUTTON", text, WS_TABSTOP | BS_OWNERDRAW);
 }
 
 void TColourLabel::SetColour(COLORREF c) {
@@ -238,7 +239,7 @@ void TColourLabel::Draw(const DRAWITEMSTRUCT& dis) const {
 }
 
 void TPageControl::Create(HWND parent, int id) {
-  CreateChild(parent, id, WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPSIBLINGS);
+  CreateChild(parent, id, RECT{}, WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPSIBLINGS);
 }
 
 HWND TPageControl::AddPage(const std::wstring& caption) {
@@ -294,7 +295,7 @@ void TPageControl::Place(const RECT& r) {
 
 void TScrollBox::Create(HWND parent, int id) {
   RegisterPanelClass();
-  CreateChild(parent, id, kPanelClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+  CreateChild(parent, id, RECT{}, kPanelClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
   SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
   content_.Create(handle_, 0);
 }

@@ -29,7 +29,8 @@ class TWinControl {
   void SetText(const std::wstring& text);
 
  protected:
-  void CreateChild(HWND parent, int id, const wchar_t* cls, const std::wstring& text, DWORD style,
+  // Created in its place: moving a window later costs as much again.
+  void CreateChild(HWND parent, int id, const RECT& r, const wchar_t* cls, const std::wstring& text, DWORD style,
                    DWORD exStyle = 0);
   HWND handle_ = nullptr;
   int id_ = 0;
@@ -45,30 +46,30 @@ class TPanel : public TWinControl {
 
 class TLabel : public TWinControl {
  public:
-  void Create(HWND parent, int id, const std::wstring& text, bool wrap = false);
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text, bool wrap = false);
 };
 
 class TGroupBox : public TWinControl {
  public:
-  void Create(HWND parent, int id, const std::wstring& text);
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
 };
 
 class TButton : public TWinControl {
  public:
-  void Create(HWND parent, int id, const std::wstring& text);
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
   void Click();  // as a user's click: the parent gets BN_CLICKED
 };
 
 class TCheckBox : public TWinControl {
  public:
-  void Create(HWND parent, int id, const std::wstring& text);
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
   bool Checked() const;
   void SetChecked(bool on);  // quietly: no notification
 };
 
 class TComboBox : public TWinControl {
  public:
-  void Create(HWND parent, int id, const std::vector<std::wstring>& items);
+  void Create(HWND parent, int id, const RECT& r, const std::vector<std::wstring>& items);
   int ItemIndex() const;
   void SetItemIndex(int i);  // quietly
   int Count() const;
@@ -76,7 +77,7 @@ class TComboBox : public TWinControl {
 
 class TTrackBar : public TWinControl {
  public:
-  void Create(HWND parent, int id, int min, int max, int pageSize, int frequency);
+  void Create(HWND parent, int id, const RECT& r, int min, int max, int pageSize, int frequency);
   int Position() const;
   void SetPosition(int p);  // quietly
   void SetThumbLength(int px);
@@ -86,7 +87,7 @@ class TTrackBar : public TWinControl {
 // byte and HOTKEYF_* flags in the high byte.
 class THotKeyField : public TWinControl {
  public:
-  void Create(HWND parent, int id);
+  void Create(HWND parent, int id, const RECT& r);
   WORD Raw() const;
   void SetRaw(WORD raw);  // quietly
 };
@@ -94,7 +95,7 @@ class THotKeyField : public TWinControl {
 // An edit that takes digits only, typed or pasted, and no input method.
 class TNumberEdit : public TWinControl {
  public:
-  void Create(HWND parent, int id, int maxLength);
+  void Create(HWND parent, int id, const RECT& r, int maxLength);
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
@@ -102,14 +103,14 @@ class TNumberEdit : public TWinControl {
 
 class TReadOnlyEdit : public TWinControl {
  public:
-  void Create(HWND parent, int id);
+  void Create(HWND parent, int id, const RECT& r);
 };
 
 // A colour swatch with centred text; a button underneath, so it takes the
 // focus and Space presses it like any other.
 class TColourLabel : public TWinControl {
  public:
-  void Create(HWND parent, int id, const std::wstring& text);
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
   COLORREF Colour() const { return colour_; }
   void SetColour(COLORREF c);
   void SetTextColour(COLORREF c);

@@ -84,8 +84,11 @@ class TMV_SettingF : public TForm {
  private:
   void BuildControls();
   void MakeFont();
-  // Places everything for the current DPI, from the design at 96 dpi.
-  void Layout();
+  // A control's place at the current DPI, from the design at 96 dpi.
+  RECT ControlRect(const TControlDef& d) const;
+  // Fonts, pages and, with placeControls, every control's place for the
+  // current DPI (controls are created in their places).
+  void Layout(bool placeControls);
   // Client area of the design size at the current DPI, kept on screen.
   void SizeToDesign();
   void ControlStateRefresh(const TControlValues& v);

@@ -60,7 +60,7 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   MakeFont();
   BuildControls();
-  Layout();
+  Layout(false);
   SizeToDesign();
   // Centred on the primary screen the first time it is shown.
   MONITORINFO mi{};
@@ -115,7 +115,7 @@ void TMV_SettingF::BuildControls() {
   // Creation order is the tab order: the tabs, the page shown, the button row.
   pages_.Create(content, idPages);
   for (int p = 0; p < SettingPageCount; ++p) pages_.AddPage(SettingPageCaptions[p]);
-  lblIntroMsg1.Create(pages_.Page(tsIntro), idIntro, L"", true);
+  lblIntroMsg1.Create(pages_.Page(tsIntro), idIntro, RECT{}, L"", true);
 
   const auto& defs = SettingControls();
   ctls_.resize(defs.size());
@@ -124,53 +124,54 @@ void TMV_SettingF::BuildControls() {
     const TControlDef& d = defs[i];
     const HWND parent = pages_.Page(d.Page);
     const int id = kFirstControlId + static_cast<int>(i);
+    const RECT r = ControlRect(d);
     switch (d.Kind) {
       case TCtl::Label:
       case TCtl::ValueLabel: {
         auto c = std::make_unique<TLabel>();
-        c->Create(parent, id, d.Caption);
+        c->Create(parent, id, r, d.Caption);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::CheckBox: {
         auto c = std::make_unique<TCheckBox>();
-        c->Create(parent, id, d.Caption);
+        c->Create(parent, id, r, d.Caption);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::TrackBar: {
         auto c = std::make_unique<TTrackBar>();
-        c->Create(parent, id, d.Min, d.Max, d.PageSize, d.Frequency);
+        c->Create(parent, id, r, d.Min, d.Max, d.PageSize, d.Frequency);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::Combo: {
         auto c = std::make_unique<TComboBox>();
-        c->Create(parent, id, d.Items);
+        c->Create(parent, id, r, d.Items);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::HotKey: {
         auto c = std::make_unique<THotKeyField>();
-        c->Create(parent, id);
+        c->Create(parent, id, r);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::NumberEdit: {
         auto c = std::make_unique<TNumberEdit>();
-        c->Create(parent, id, d.MaxLength);
+        c->Create(parent, id, r, d.MaxLength);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::PathEdit: {
         auto c = std::make_unique<TReadOnlyEdit>();
-        c->Create(parent, id);
+        c->Create(parent, id, r);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::Button: {
         auto c = std::make_unique<TButton>();
-        c->Create(parent, id, d.Caption);
+        c->Create(parent, id, r, d.Caption);
         const std::string_view n = d.Name;
         // The key-hide map and the definition files have windows of their
         // own that do not exist yet: their buttons stay disabled until then.
@@ -180,13 +181,13 @@ void TMV_SettingF::BuildControls() {
       }
       case TCtl::ColourLabel: {
         auto c = std::make_unique<TColourLabel>();
-        c->Create(parent, id, d.Caption);
+        c->Create(parent, id, r, d.Caption);
         ctls_[i] = std::move(c);
         break;
       }
       case TCtl::GroupBox: {
         auto c = std::make_unique<TGroupBox>();
-        c->Create(parent, id, d.Caption);
+        c->Create(parent, id, r, d.Caption);
         ctls_[i] = std::move(c);
         break;
       }
@@ -196,11 +197,11 @@ void TMV_SettingF::BuildControls() {
         std::unique_ptr<TWinControl> c;
         if (d.Caption.empty()) {
           auto box = std::make_unique<TGroupBox>();
-          box->Create(parent, id, L"");
+          box->Create(parent, id, r, L"");
           c = std::move(box);
         } else {
           auto button = std::make_unique<TButton>();
-          button->Create(parent, id, d.Caption);
+          button->Create(parent, id, r, d.Caption);
           c = std::move(button);
         }
         c->SetEnabled(false);
@@ -209,16 +210,22 @@ void TMV_SettingF::BuildControls() {
       }
     }
   }
-  btnHelp.Create(content, idHelp, L"ヘルプ");
-  btnMouse.Create(content, idMouse, L"マウスのプロパティを表示");
-  btnSave.Create(content, idSave, L"保存する");
-  btnCancel.Create(content, idCancel, L"元に戻す");
-  btnClose.Create(content, idClose, L"閉じる");
+  btnHelp.Create(content, idHelp, ScaleRect(4, 502, 80, 25), L"ヘルプ");
+  btnMouse.Create(content, idMouse, ScaleRect(88, 502, 180, 25), L"マウスのプロパティを表示");
+  btnSave.Create(content, idSave, ScaleRect(488, 502, 80, 25), L"保存する");
+  btnCancel.Create(content, idCancel, ScaleRect(572, 502, 80, 25), L"元に戻す");
+  btnClose.Create(content, idClose, ScaleRect(656, 502, 80, 25), L"閉じる");
   btnSave.SetEnabled(false);
   btnCancel.SetEnabled(false);
 }
 
-void TMV_SettingF::Layout() {
+RECT TMV_SettingF::ControlRect(const TControlDef& d) const {
+  RECT r = ScaleRect(d.Left, d.Top, d.Width, d.Height > 0 ? d.Height : DefaultHeight(d.Kind));
+  if (d.Kind == TCtl::Combo) r.bottom += Scale(240);  // room for the drop-down list
+  return r;
+}
+
+void TMV_SettingF::Layout(bool placeControls) {
   const auto all = [&](auto&& fn) {
     fn(static_cast<TWinControl&>(pages_));
     fn(static_cast<TWinControl&>(lblIntroMsg1));
@@ -241,14 +248,11 @@ void TMV_SettingF::Layout() {
 
   const auto& defs = SettingControls();
   for (std::size_t i = 0; i < defs.size(); ++i) {
-    if (!ctls_[i]) continue;
     const TControlDef& d = defs[i];
-    const int h = d.Height > 0 ? d.Height : DefaultHeight(d.Kind);
-    RECT r = ScaleRect(d.Left, d.Top, d.Width, h);
-    if (d.Kind == TCtl::Combo) r.bottom += Scale(240);  // room for the drop-down list
-    ctls_[i]->SetBounds(r);
+    if (placeControls) ctls_[i]->SetBounds(ControlRect(d));
     if (d.Kind == TCtl::TrackBar) static_cast<TTrackBar&>(*ctls_[i]).SetThumbLength(Scale(15));
   }
+  if (!placeControls) return;
   btnHelp.SetBounds(ScaleRect(4, 502, 80, 25));
   btnMouse.SetBounds(ScaleRect(88, 502, 180, 25));
   btnSave.SetBounds(ScaleRect(488, 502, 80, 25));
@@ -277,7 +281,7 @@ void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
   SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   MakeFont();
-  Layout();
+  Layout(true);
   CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   SizeToDesign();
   InvalidateRect(Handle(), nullptr, TRUE);
