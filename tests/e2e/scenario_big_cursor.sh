@@ -6,7 +6,10 @@
 # is twice two times, about the same hot spot.
 #
 # Under Wine every cursor of another program reads as an application's own,
-# so BigCurOrgCur=3 ("両方表示") is what lets the picture show over the probe.
+# so BigCurOrgCur=3 ("両方表示") is what lets the picture show over the probe;
+# and Wine on this display (no compositing manager) draws a layered window
+# whatever its opacity, so "off" is read as opacity 0 and a picture that no
+# longer follows the pointer.
 # Read from screenshots of the display; the pointer itself never shows there.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -41,8 +44,15 @@ expect_picture_at() {
   wait_shot "$1" 5000 picture_at "$2" "$3" ||
     e2e_fail "$1: no picture with its hot spot at $2,$3; around it: $(around "$2" "$3") ($SCREEN_SHOT)"
 }
-# Nothing shows around X Y, for as long as a dozen tracker ticks and more.
-expect_nothing_at() {
+# The big cursor window's opacity as the probe reads it.
+big_alpha() { e2e_field "$(e2e_probe windows | grep -P '\tclass=TMV_BigCurF(\t|$)' | head -n 1)" alpha || true; }
+
+# expect_off LABEL X Y: the window is at opacity 0, and nothing shows around
+# X Y, where the pointer now is, for a dozen tracker ticks and more. Wine on
+# this display draws a layered window whatever its opacity, so the picture
+# stays visible wherever it was last placed; it no longer follows.
+expect_off() {
+  e2e_poll 5000 eval '[ "$(big_alpha)" = 0 ]' || e2e_fail "$1: the big cursor window has opacity $(big_alpha), expected 0"
   if wait_shot "$1" 1500 '[ "$(around '"$2 $3"')" != nothing ]'; then
     e2e_fail "$1: something shows at $2,$3: $(around "$2" "$3") ($SCREEN_SHOT)"
   fi
@@ -99,17 +109,21 @@ toggle() {
   xdotool mousemove "$2" "$3"
 }
 
+# Corners far apart, and far from the middle of the probe where it is clicked
+# for the focus: the picture is never left near the next one.
+CORNERS=("$((CX - 400)) $((CY - 300))" "$((CX + 300)) $((CY - 300))" "$((CX - 400)) $((CY + 250))" "$((CX + 300)) $((CY + 250))")
 n=0
 for step in "menu off" "menu on" "hotkey off" "hotkey on"; do
   read -r means state <<<"$step"
+  read -r x y <<<"${CORNERS[$n]}"
   n=$((n + 1))
   e2e_note "case: $means switches the big cursor $state"
-  x=$((X1 + 40 * n)) y=$((Y1 + 30 * n))
   toggle "$means" "$x" "$y"
   if [ "$state" = on ]; then
     expect_picture_at "$means-$state" "$x" "$y"
+    [ "$(big_alpha)" = 255 ] || e2e_fail "$means-$state: the big cursor window has opacity $(big_alpha), expected 255"
   else
-    expect_nothing_at "$means-$state" "$x" "$y"
+    expect_off "$means-$state" "$x" "$y"
   fi
 done
 menu_exit
@@ -119,19 +133,20 @@ menu_exit
 # top-left relative to the pointer) and "w h" into WINDOW (the big cursor
 # window's size).
 magnified() {
-  local line rect
+  local line rect prev
   e2e_install_movaly "[BigCursor]
 BigCurOrgCur=3
 StartUp=1
 Ratio=$1
 "
   shell_start_movaly MOVALY
-  xdotool mousemove "$CX" "$CY"
-  wait_shot "ratio$1" 5000 '[ "$(around "$CX" "$CY" 150)" != nothing ]' ||
+  xdotool mousemove "$MX" "$MY"
+  wait_shot "ratio$1" 5000 '[ "$(around "$MX" "$MY" 150)" != nothing ]' ||
     e2e_fail "no magnified cursor at the pointer ($SCREEN_SHOT)"
-  sleep 0.3
-  screen_shot "ratio$1"
-  BOX=$(around "$CX" "$CY" 150)
+  # Read once the picture is whole: two screenshots in a row agree.
+  BOX=$(around "$MX" "$MY" 150)
+  e2e_poll 5000 eval 'screen_shot "ratio$1" && prev=$BOX && BOX=$(around "$MX" "$MY" 150) && [ "$BOX" = "$prev" ]' ||
+    e2e_fail "the magnified cursor keeps changing: $prev, then $BOX"
   line=$(e2e_probe windows | grep -P '\tclass=TMV_BigCurF(\t|$)' | head -n 1) ||
     e2e_fail "no big cursor window"
   rect=$(e2e_field "$line" rect)
@@ -141,6 +156,7 @@ Ratio=$1
 }
 
 e2e_note "case: magnified four times is twice two times"
+MX=$((CX - 300)) MY=$((CY - 200))   # clear of the probe's label
 magnified 0
 read -r w2 h2 dx2 dy2 <<<"$BOX"
 read -r ww2 wh2 <<<"$WINDOW"

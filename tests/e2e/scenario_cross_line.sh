@@ -27,10 +27,11 @@ B_ROW=("$((BX + 4))" "$((BX + BW - 5))") B_COL=("$((BY + 4))" "$((BY + BH - 5))"
 X1=$((WX + WW / 3)) Y1=$((WY + WH / 3))
 X2=$((BX + 2 * BW / 3)) Y2=$((BY + 2 * BH / 3))
 
-# lines_at X Y: the row through X Y is the inverse of the two windows, and
-# only one pixel high (the column crosses the row below it at X).
+# lines_at X Y [OLD_X]: the row through X Y is the inverse of the two
+# windows (but for OLD_X, below), and only one pixel high (the column crosses
+# the row below it at X).
 lines_at() {
-  screen_run_is "$BLACK" row "$2" "${W_ROW[@]}" && screen_run_is "$WHITE" row "$2" "${B_ROW[@]}" &&
+  screen_run_is "$BLACK" row "$2" "${W_ROW[@]}" "${3:--1}" && screen_run_is "$WHITE" row "$2" "${B_ROW[@]}" &&
     screen_run_is "$WHITE" row $(($2 + 1)) "${W_ROW[@]}" "$1" && screen_run_is "$BLACK" row $(($2 + 1)) "${B_ROW[@]}" "$1"
 }
 # wait_shot LABEL TIMEOUT_MS CONDITION...: screenshots until CONDITION holds.
@@ -57,11 +58,15 @@ screen_expect_run "$WHITE" row $((Y1 + 1)) "${W_ROW[@]}" "$X1" "the row below th
 screen_expect_run "$WHITE" col $((X1 + 1)) "${W_COL[@]}" "$Y1" "the column right of the line"
 
 e2e_note "case: the lines follow the pointer into the black window"
+# Windows leaves layered windows out of a screen read. Wine reads the X
+# screen, where the old lines' pixels stay until the windows they uncover
+# have repainted, so where the new row crosses the old column (and the new
+# column the old row) the line may show its own old pixel inverted.
 xdotool mousemove "$X2" "$Y2"
-wait_shot moved 5000 lines_at "$X2" "$Y2" || true
-screen_expect_run "$BLACK" row "$Y2" "${W_ROW[@]}" "row through the moved pointer over white"
+wait_shot moved 5000 lines_at "$X2" "$Y2" "$X1" || true
+screen_expect_run "$BLACK" row "$Y2" "${W_ROW[@]}" "$X1" "row through the moved pointer over white"
 screen_expect_run "$WHITE" row "$Y2" "${B_ROW[@]}" "row through the moved pointer over black"
-screen_expect_run "$WHITE" col "$X2" "${B_COL[@]}" "column through the moved pointer over black"
+screen_expect_run "$WHITE" col "$X2" "${B_COL[@]}" "$Y1" "column through the moved pointer over black"
 screen_expect_run "$WHITE" row "$Y1" "${W_ROW[@]}" "where the row was before"
 screen_expect_run "$WHITE" col "$X1" "${W_COL[@]}" "$Y2" "where the column was before"
 

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
+#include "overlays/big_cursor_form.h"
+#include "overlays/cross_line_form.h"
+#include "platform/overlay.h"
 #include "platform/ini.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
@@ -48,6 +52,18 @@ TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
     EXPECT_TRUE(form.tmCursorHide.Enabled());
     EXPECT_FALSE(form.tmScroll.Enabled());
     EXPECT_FALSE(form.tmChat.Enabled());
+    ASSERT_NE(MV_BigCurF, nullptr);
+    EXPECT_NE(MV_CrossLineH, nullptr);
+    EXPECT_NE(MV_CrossLineV, nullptr);
+    ASSERT_TRUE(EngineHost.CrossLineShown);
+    EXPECT_FALSE(EngineHost.CrossLineShown());
+
+    // A Control Panel change rebuilds the magnified pictures at the new size.
+    const plat::Size before = plat::BigCursorPictureSize(0);
+    Setting.BigCurExpRatio += 2;
+    form.tmRegChange.SetEnabled(true);
+    for (int i = 0; i < 100 && plat::BigCursorPictureSize(0) == before; ++i) PumpFor(20);
+    EXPECT_EQ(plat::BigCursorPictureSize(0).Width, before.Width / (s.BigCurExpRatio + 2) * (s.BigCurExpRatio + 4));
 
     // A second copy (a process of its own, see the end-to-end scenario) finds the mutex.
     HANDLE other = CreateMutexW(nullptr, FALSE, L"MovalyTestInstance");
@@ -65,6 +81,9 @@ TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
     EXPECT_EQ(KeyboardHookHandle, 0u);
     EXPECT_EQ(TermHotKeyAtom, 0);
     EXPECT_EQ(GlobalFindAtomW(L"MovalyTerminate"), 0);
+    EXPECT_EQ(MV_BigCurF, nullptr);
+    EXPECT_EQ(MV_CrossLineH, nullptr);
+    EXPECT_EQ(MV_CrossLineV, nullptr);
   }
   PumpFor(50);
   Application.Initialize(GetModuleHandleW(nullptr));

@@ -129,7 +129,8 @@ struct THotSpot {
 // "arrow.12.34.png" brings its own hot spot; nothing when the name has no
 // such fields or they are out of 0..9999.
 std::optional<THotSpot> HotSpotFromFileName(const std::wstring& path);
-// The centre of a picture, as the hot-spot button sets it.
+// The centre of a picture, as the hot-spot button sets it; a picture that
+// could not be decoded (0×0) gives 0, 0.
 THotSpot CentreHotSpot(std::uint32_t width, std::uint32_t height);
 // Only digits enter a numeric edit, typed or pasted.
 bool NumberEditAccepts(wchar_t typed);

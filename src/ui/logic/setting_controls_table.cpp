@@ -54,7 +54,7 @@ class TPage {
   // A row's caption, left of its control.
   TControlDef& Caption(const char* name, int row, std::wstring text, bool indented = false, bool value = false) {
     const int x = indented ? 20 : 4;
-    return Add(name, value ? TCtl::ValueLabel : TCtl::Label, std::move(text), x, RowY(row) + 3, 304 - x, 20);
+    return Add(name, value ? TCtl::ValueLabel : TCtl::Label, std::move(text), x, RowY(row) + 3, 310 - x, 20);
   }
   TControlDef& ValueCaption(const char* name, int row, std::wstring text, bool indented = false) {
     return Caption(name, row, std::move(text), indented, true);
@@ -207,9 +207,9 @@ void CursorPage(std::vector<TControlDef>& out) {
   p.ValueCaption("lblCursorToggle", 7, L"Shift、Ctrlキー２回連続押しの間隔(", true);
   p.Bar("barCursorToggle", 7, 50, 900, &S::CursorToggle, 50, 50);
   p.Check("boxCursorReverse", 8, L"画面端でマウスカーソルを反転させる", &S::CursorReverse, false, 240);
-  p.Add("lblCursorRevStaDot", TCtl::Label, L"反転開始位置（ドット）", 256, RowY(8) + 3, 136, 20);
+  p.Add("lblCursorRevStaDot", TCtl::Label, L"反転開始位置（ドット）", 252, RowY(8) + 3, 140, 20);
   p.Number("edtCursorRevStaDot", 8, 396, 3, &S::CursorRevStaDot);
-  p.Add("lblCursorRevRetDot", TCtl::Label, L"反転戻し位置（ドット）", 452, RowY(8) + 3, 136, 20);
+  p.Add("lblCursorRevRetDot", TCtl::Label, L"反転戻し位置（ドット）", 448, RowY(8) + 3, 140, 20);
   p.Number("edtCursorRevRetDot", 8, 592, 3, &S::CursorRevRetDot);
   p.Check("boxCursorLeftHand", 9, L"マウスカーソルの向きを左右反転させる", &S::CursorLeftHand);
   p.Check("boxCursorRevAll", 10, L"全種類のマウスカーソルを反転させる", &S::CursorRevAll);
@@ -270,7 +270,7 @@ void ChatteringPage(std::vector<TControlDef>& out) {
   p.EnterGroup("gbxChatteringMode1");
   for (int b = 0; b < 5; ++b) {
     const int y = group1 + 20 + 30 * b;
-    p.Add(labels[b], TCtl::Label, ButtonNames[b], 16, y + 3, 230, 20);
+    p.Add(labels[b], TCtl::Label, ButtonNames[b], 16, y + 3, 236, 20);
     p.Add(combos[b], TCtl::Combo, L"", 254, y, 260, 24);
     out.back().Items = ChangeButtonItems(b);
     out.back().Field = Ref(fields[b]);
@@ -280,11 +280,11 @@ void ChatteringPage(std::vector<TControlDef>& out) {
   const int group2 = RowY(7);
   p.Add("gbxChatteringMode2", TCtl::GroupBox, L"ボタンのイベントを破棄する方式", 4, group2, 716, 20 + 2 * 30 + 6);
   p.EnterGroup("gbxChatteringMode2");
-  p.Add("lblChatteringButton", TCtl::Label, L"チャタリング対策を行うボタン", 16, group2 + 23, 230, 20);
+  p.Add("lblChatteringButton", TCtl::Label, L"チャタリング対策を行うボタン", 16, group2 + 23, 236, 20);
   p.Add("cmbChatteringButton", TCtl::Combo, L"", 254, group2 + 20, 260, 24);
   out.back().Items = ButtonNames;
   out.back().Field = Ref(&S::ChatteringBtn);
-  p.Add("lblChatteringTime", TCtl::ValueLabel, L"チャタリングと判断する間隔(", 16, group2 + 53, 230, 20);
+  p.Add("lblChatteringTime", TCtl::ValueLabel, L"チャタリングと判断する間隔(", 16, group2 + 53, 236, 20);
   p.Add("barChatteringTime", TCtl::TrackBar, L"", 312, group2 + 50, 270, 26);
   TControlDef& bar = out.back();
   bar.Min = 10, bar.Max = 300, bar.PageSize = 10, bar.Frequency = 10;
