@@ -199,12 +199,12 @@ void TMV_SettingF::btnBigCurHotPointCalcClick() {
   auto* edit = Control("edtBigCurImageFile");
   if (!edit || !IsFile(edit->Text())) return;
   TGdiPlusSession gdiPlus;
+  // A file that is no picture counts as 0×0, whose centre is 0, 0.
   const TPicture pic = TPicture::FromFile(edit->Text());
-  // A file that is no picture leaves the hot spot as it was: a centre of
-  // "nothing" would only be a huge number in a four-digit field.
-  if (pic.Empty()) return;
+  const auto w = static_cast<std::uint32_t>(pic.Empty() ? 0 : pic.Width());
+  const auto h = static_cast<std::uint32_t>(pic.Empty() ? 0 : pic.Height());
   ++SuppressFlag;
-  const THotSpot hot = CentreHotSpot(static_cast<std::uint32_t>(pic.Width()), static_cast<std::uint32_t>(pic.Height()));
+  const THotSpot hot = CentreHotSpot(w, h);
   if (auto* x = Control("edtBigCurHotPointX")) x->SetText(std::to_wstring(hot.X));
   if (auto* y = Control("edtBigCurHotPointY")) y->SetText(std::to_wstring(hot.Y));
   --SuppressFlag;

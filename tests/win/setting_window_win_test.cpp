@@ -15,6 +15,8 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "ui/setting_form.h"
+#include "picture_files.h"
+#include "platform/win32/picture.h"
 #include "win_test_util.h"
 
 namespace {
@@ -458,6 +460,48 @@ TEST_F(SettingWindowWin, NumericEditsTakeDigitsOnlyAndFixEmptyTextOnLeaving) {
     EXPECT_EQ(C(c.name)->Text(), c.left) << c.name << " " << c.typed;
     EXPECT_EQ(Setting.*c.field, c.applied) << c.name << " " << c.typed;
   }
+}
+
+// The picked file's name may bring the hot spot; "中央値設定" takes the
+// picture's centre; "クリア" empties the path. Each applies once.
+TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
+  const std::wstring named = dir_.File(L"arrow.12.34.png"), plain = dir_.File(L"a.b.png");
+  const std::wstring broken = dir_.File(L"broken.png");
+  {
+    TGdiPlusSession gdiPlus;
+    const std::string png = EncodePicture(33, 20, [](int, int) { return RGB(0, 0, 255); }, L"image/png");
+    ASSERT_FALSE(png.empty());
+    WriteBytes(named, png);
+    WriteBytes(plain, png);
+  }
+  WriteBytes(broken, "not a picture");
+
+  w_->BigCurFilePicked(named);
+  EXPECT_EQ(Setting.BigCurFile, named);
+  EXPECT_EQ(Setting.BigCurHotPointX, 12);
+  EXPECT_EQ(Setting.BigCurHotPointY, 34);
+  EXPECT_TRUE(Setting.Changing);
+
+  // The same file again applies nothing; a name without the fields leaves
+  // the hot spot.
+  Setting.Changing = false;
+  w_->BigCurFilePicked(named);
+  EXPECT_FALSE(Setting.Changing);
+  w_->BigCurFilePicked(plain);
+  EXPECT_EQ(Setting.BigCurFile, plain);
+  EXPECT_EQ(Setting.BigCurHotPointX, 12);
+
+  w_->As<TButton>("btnBigCurHotPointCalc")->Click();
+  EXPECT_EQ(Setting.BigCurHotPointX, 16);  // (33 - 1) div 2
+  EXPECT_EQ(Setting.BigCurHotPointY, 9);   // (20 - 1) div 2
+  w_->BigCurFilePicked(broken);
+  w_->As<TButton>("btnBigCurHotPointCalc")->Click();
+  EXPECT_EQ(Setting.BigCurHotPointX, 0);
+  EXPECT_EQ(Setting.BigCurHotPointY, 0);
+
+  w_->As<TButton>("btnBigCurFileClear")->Click();
+  EXPECT_EQ(Setting.BigCurFile, L"");
+  EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
 }
 
 TEST_F(SettingWindowWin, CtrlTabSwitchesPagesBothWaysAndWraps) {
