@@ -70,7 +70,6 @@ class TMV_SettingF : public TForm {
   TPageControl& Pages() { return pages_; }
   const TScrollBox& ScrollBox() const { return scroll_; }
   TButton btnHelp, btnMouse, btnSave, btnCancel, btnClose;
-  TLabel lblIntroMsg1;
   int Dpi() const { return dpi_; }
   // While non-zero, ComChange applies nothing.
   int SuppressFlag = 0;

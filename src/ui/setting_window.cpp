@@ -21,7 +21,7 @@ namespace {
 constexpr UINT kWmDpiChanged = 0x02E0;
 constexpr int kDesignW = 740, kDesignH = 530;
 constexpr int kFirstControlId = 1000;
-enum : int { idScroll = 10, idPages, idIntro, idHelp = 100, idMouse, idSave, idCancel, idClose };
+enum : int { idScroll = 10, idPages, idHelp = 100, idMouse, idSave, idCancel, idClose };
 
 // Looked up: the program also runs where it does not exist.
 int DpiOfWindow(HWND wnd) {
@@ -72,7 +72,8 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
                mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  lblIntroMsg1.SetText(std::wstring(SettingIntroText) + GetVersionText());
+  if (TWinControl* intro = Control("lblIntroMsg1"))
+    intro->SetText(std::wstring(SettingIntroText) + GetVersionText());
   pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
   SettingRefresh();
   KeepFormOnScreen(Handle());
@@ -115,7 +116,6 @@ void TMV_SettingF::BuildControls() {
   // Creation order is the tab order: the tabs, the page shown, the button row.
   pages_.Create(content, idPages);
   for (int p = 0; p < SettingPageCount; ++p) pages_.AddPage(SettingPageCaptions[p]);
-  lblIntroMsg1.Create(pages_.Page(tsIntro), idIntro, RECT{}, L"", true);
 
   const auto& defs = SettingControls();
   ctls_.resize(defs.size());
@@ -129,7 +129,8 @@ void TMV_SettingF::BuildControls() {
       case TCtl::Label:
       case TCtl::ValueLabel: {
         auto c = std::make_unique<TLabel>();
-        c->Create(parent, id, r, d.Caption);
+        // A label taller than a row is running text (the introduction).
+        c->Create(parent, id, r, d.Caption, d.Height > 30);
         ctls_[i] = std::move(c);
         break;
       }
@@ -228,7 +229,6 @@ RECT TMV_SettingF::ControlRect(const TControlDef& d) const {
 void TMV_SettingF::Layout(bool placeControls) {
   const auto all = [&](auto&& fn) {
     fn(static_cast<TWinControl&>(pages_));
-    fn(static_cast<TWinControl&>(lblIntroMsg1));
     for (auto& c : ctls_)
       if (c) fn(*c);
     for (TButton* b : {&btnHelp, &btnMouse, &btnSave, &btnCancel, &btnClose}) fn(static_cast<TWinControl&>(*b));
@@ -241,10 +241,6 @@ void TMV_SettingF::Layout(bool placeControls) {
   scroll_.SetContentSize(Scale(kDesignW), Scale(kDesignH));
   // The tab height follows the font, so the pages' places come after it.
   pages_.Place(ScaleRect(4, 8, 732, 492));
-  RECT page{};
-  GetClientRect(pages_.Page(tsIntro), &page);
-  InflateRect(&page, -Scale(6), -Scale(6));
-  lblIntroMsg1.SetBounds(page);
 
   const auto& defs = SettingControls();
   for (std::size_t i = 0; i < defs.size(); ++i) {

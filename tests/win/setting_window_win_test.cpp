@@ -219,6 +219,12 @@ void ExpectField(TMV_SettingF& w, const TControlDef& d, const TACFSetting& r) {
 }
 
 TEST_F(SettingWindowWin, ARecordFillsTheControlsAndTheControlsApplyAnEqualRecord) {
+  // The introduction page holds one text: the introduction, then the version.
+  HWND intro = C("lblIntroMsg1")->Handle();
+  EXPECT_EQ(C("lblIntroMsg1")->Text(), std::wstring(SettingIntroText) + GetVersionText());
+  EXPECT_EQ(GetWindow(intro, GW_HWNDFIRST), intro);
+  EXPECT_EQ(GetWindow(intro, GW_HWNDLAST), intro);
+
   // Opening applies nothing.
   EXPECT_FALSE(Setting.Changing);
   EXPECT_FALSE(w_->btnSave.Enabled());
