@@ -168,11 +168,11 @@ e2e_wine_prefix_init() {
 
 # Wine's UI fonts have no Japanese glyphs; link them to IPA Gothic so
 # Japanese text reads as text on screenshots instead of boxes. The Japanese
-# Windows faces the program asks for by name ("ＭＳ ゴシック" and its kin) are
+# Windows faces the program asks for by name ("ＭＳ ゴシック", "メイリオ" and their kin) are
 # replaced by IPA Gothic too. regedit reads the UTF-16 file whatever the locale.
 e2e_wine_fonts() {
   local prefix=$1 log=$2 face reg
-  [ -f "$prefix/.movaly-fonts2" ] && return 0
+  [ -f "$prefix/.movaly-fonts3" ] && return 0
   for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif' 'Segoe UI'; do
     timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
       /v "$face" /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f </dev/null >>"$log" 2>&1 || {
@@ -183,15 +183,15 @@ e2e_wine_fonts() {
   reg="$prefix/movaly-fonts.reg"
   {
     printf '\xff\xfe'
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n' \
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n' \
       '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ Ｐゴシック"="IPAPGothic"' '"MS Gothic"="IPAGothic"' \
-      '"MS PGothic"="IPAPGothic"' '"MS UI Gothic"="IPAPGothic"' | iconv -f UTF-8 -t UTF-16LE
+      '"MS PGothic"="IPAPGothic"' '"MS UI Gothic"="IPAPGothic"' '"メイリオ"="IPAPGothic"' '"Meiryo"="IPAPGothic"' | iconv -f UTF-8 -t UTF-16LE
   } >"$reg"
   timeout 60 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" </dev/null >>"$log" 2>&1 || {
     echo "could not replace fonts: $(tail -n 3 "$log")" >&2
     return 1
   }
-  touch "$prefix/.movaly-fonts2"
+  touch "$prefix/.movaly-fonts3"
 }
 
 # ---------------------------------------------------------------------------
