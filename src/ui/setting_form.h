@@ -54,6 +54,8 @@ class TMV_SettingF : public TForm {
   void btnBigCurFileClearClick();
   void btnBigCurHotPointCalcClick();
   void ColourLabelClick(int index);
+  // "詳細設定": the key-hide map, modal.
+  void btnCursorKeyHideClick();
   void NumberEditExit(int index);
 
   // The controls, parallel to SettingControls(); a place kept for an editor

@@ -198,6 +198,7 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
       if (name == "btnBigCurFile") btnBigCurFileClick();
       if (name == "btnBigCurFileClear") btnBigCurFileClearClick();
       if (name == "btnBigCurHotPointCalc") btnBigCurHotPointCalcClick();
+      if (name == "btnCursorKeyHide") btnCursorKeyHideClick();
       break;
     default:
       break;

@@ -12,6 +12,7 @@
 #include "platform/win32/picture.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
+#include "ui/keyboard_form.h"
 #include "ui/setting_form.h"
 
 namespace {
@@ -224,4 +225,11 @@ void TMV_SettingF::ColourLabelClick(int index) {
   if (!ChooseColorW(&cc) || cc.rgbResult == label->Colour()) return;
   label->SetColour(cc.rgbResult);
   ComChange();
+}
+
+void TMV_SettingF::btnCursorKeyHideClick() {
+  // The map writes Setting.CursorKeyHideFlag itself, live.
+  if (!ShowKeyboardForm(Handle())) return;
+  Setting.Changing = true;
+  SettingRefresh();
 }
