@@ -511,6 +511,14 @@ TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
   EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
 }
 
+BOOL CALLBACK FindOkButton(HWND h, LPARAM out) {
+  wchar_t text[16] = {};
+  GetWindowTextW(h, text, 16);
+  if (std::wstring(text) != L"\u767B\u9332") return TRUE;  // 登録
+  *reinterpret_cast<HWND*>(out) = h;
+  return FALSE;
+}
+
 // "詳細設定" opens the key-hide map while its box is ticked; "登録" counts as
 // a change, the close box does not.
 TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndOKIsAChange) {
@@ -528,16 +536,7 @@ TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndOKIsAChange) {
       HWND button = nullptr;
       if (ok) {
         // The buttons sit in the window or in its panel.
-        EnumChildWindows(
-            map,
-            [](HWND h, LPARAM out) {
-              wchar_t text[16] = {};
-              GetWindowTextW(h, text, 16);
-              if (std::wstring(text) != L"\u767B\u9332") return TRUE;  // 登録
-              *reinterpret_cast<HWND*>(out) = h;
-              return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&button));
+        EnumChildWindows(map, FindOkButton, reinterpret_cast<LPARAM>(&button));
       }
       if (button)
         PostMessageW(button, BM_CLICK, 0, 0);
