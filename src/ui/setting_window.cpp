@@ -198,6 +198,8 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
       if (name == "btnBigCurFile") btnBigCurFileClick();
       if (name == "btnBigCurFileClear") btnBigCurFileClearClick();
       if (name == "btnBigCurHotPointCalc") btnBigCurHotPointCalcClick();
+      if (name == "btnWheelIniLoad") btnWheelIniLoadClick();
+      if (name == "btnWheelIniSave") btnWheelIniSaveClick();
       break;
     default:
       break;

@@ -93,7 +93,8 @@ void TMV_SettingF::BuildControls() {
         const std::string_view n = d.Name;
         // The key-hide map and the definition files have windows of their
         // own that do not exist yet: their buttons stay disabled until then.
-        noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc";
+        noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc" &&
+                           n != "btnWheelIniLoad" && n != "btnWheelIniSave";
         ctls_[i] = std::move(c);
         break;
       }
@@ -109,6 +110,9 @@ void TMV_SettingF::BuildControls() {
         ctls_[i] = std::move(c);
         break;
       }
+      case TCtl::Grid:
+        CreateAppGrid(parent, id, r);
+        break;
       case TCtl::Placeholder: {
         // The place of an editor that comes later: its button disabled, or
         // an empty disabled frame.
@@ -195,6 +199,7 @@ void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   MakeFont();
   Layout(true);
+  StretchAppGrid();
   CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   SizeToDesign();
   InvalidateRect(Handle(), nullptr, TRUE);
