@@ -208,8 +208,11 @@ void TMV_SettingSubF::FinishCountdown(bool cancelled) {
 void TMV_SettingSubF::SetTopmost(bool on) {
   const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   const HWND where = on ? HWND_TOPMOST : HWND_NOTOPMOST;
-  if (owner_) SetWindowPos(owner_, where, 0, 0, 0, 0, flags);
+  // The owner first when raising, the dialog first when lowering: an owned
+  // window follows its owner's band.
+  if (on && owner_) SetWindowPos(owner_, where, 0, 0, 0, 0, flags);
   SetWindowPos(Handle(), where, 0, 0, 0, 0, flags);
+  if (!on && owner_) SetWindowPos(owner_, where, 0, 0, 0, 0, flags);
 }
 
 bool TMV_SettingSubF::FormKeyPress(wchar_t key) {
