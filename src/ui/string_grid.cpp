@@ -241,15 +241,17 @@ void TStringGrid::Paint(HDC dc) {
   const HGDIOBJ oldPen = SelectObject(dc, pen);
   SetBkMode(dc, TRANSPARENT);
   const bool focused = GetFocus() == handle_;
+  const bool enabled = IsWindowEnabled(handle_) != FALSE;
   auto paintRow = [&](int row) {
     for (int col = 0; col < model_.ColCount(); ++col) {
       RECT r = CellRect(col, row);
       if (r.left >= client.right) break;
       const bool fixed = row < model_.FixedRows() || col < model_.FixedCols();
-      const bool selected = !fixed && row == model_.Row() && (opt_.RowSelect || col == model_.Col());
-      const int bg = fixed ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
+      const bool selected = enabled && !fixed && row == model_.Row() && (opt_.RowSelect || col == model_.Col());
+      const int bg = fixed || !enabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
       FillRect(dc, &r, GetSysColorBrush(bg));
-      SetTextColor(dc, GetSysColor(fixed ? COLOR_BTNTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      const int fg = !enabled ? COLOR_GRAYTEXT : fixed ? COLOR_BTNTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
+      SetTextColor(dc, GetSysColor(fg));
       RECT t{r.left + 2, r.top, r.right - 2, r.bottom};
       const std::wstring& s = model_.Cell(col, row);
       DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &t,
@@ -290,6 +292,7 @@ LRESULT TStringGrid::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
+    case WM_ENABLE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(handle_, nullptr, TRUE);
