@@ -197,10 +197,13 @@ struct EmptyLookup {
 // Characters the private-profile reader trims from both ends of a value.
 bool TrimmedByReader(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f' || c == 0x1A; }
 
+}  // namespace
+
 // Text as it has to stand in the file to read back unchanged: a line break
 // would end the line, so it becomes a blank; a value the reader would trim or
 // unquote gets one pair of double quotes, which every reader removes again.
-std::wstring FileText(std::wstring v) {
+
+std::wstring IniValueText(std::wstring v) {
   for (wchar_t& c : v)
     if (c == L'\r' || c == L'\n') c = L' ';
   if (v.empty()) return v;
@@ -208,6 +211,8 @@ std::wstring FileText(std::wstring v) {
   if (edge(v.front()) || edge(v.back())) return L'"' + v + L'"';
   return v;
 }
+
+namespace {
 
 // Writes until the system refuses one key, then writes nothing more.
 struct Writer {
@@ -228,14 +233,14 @@ struct Writer {
   }
   void ShortCut(std::wstring_view key, const TShortCut& f) { Put(key, Decimal(f)); }
   void Bool(std::wstring_view key, const bool& f, bool) { Put(key, f ? L"1" : L"0"); }
-  void Str(std::wstring_view key, const std::wstring& f, const wchar_t*) { Put(key, FileText(f)); }
+  void Str(std::wstring_view key, const std::wstring& f, const wchar_t*) { Put(key, IniValueText(f)); }
   void KeyFlag(std::wstring_view key, const std::uint8_t& f) { Put(key, Decimal(f)); }
   void AfterCommon() {}
   void AppList(const std::vector<TACFAppList>& list) {
     if (ok) ok = plat::IniEraseSection(*file, L"AppList");
     const std::wstring saved = section;
     section = L"AppList";
-    for (std::size_t i = 1; i < list.size(); ++i) Put(Decimal(static_cast<std::int64_t>(i)), FileText(FormatAppListEntry(list[i])));
+    for (std::size_t i = 1; i < list.size(); ++i) Put(Decimal(static_cast<std::int64_t>(i)), IniValueText(FormatAppListEntry(list[i])));
     section = saved;
   }
 };

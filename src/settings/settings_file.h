@@ -18,6 +18,10 @@ std::int32_t ParseIniInt(const std::wstring& text, std::int32_t dflt);
 TACFAppList ParseAppListEntry(const std::wstring& value);
 std::wstring FormatAppListEntry(const TACFAppList& entry);
 
+// A value as it has to be written to read back unchanged (line breaks become
+// blanks; edges the reader would trim are quoted).
+std::wstring IniValueText(std::wstring value);
+
 // The record as a missing file leaves it: defaults, a placeholder application
 // entry, derived fields set.
 TACFSetting DefaultSetting();

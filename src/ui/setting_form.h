@@ -12,8 +12,15 @@
 
 #include "platform/win32/forms.h"
 #include "ui/controls.h"
+#include "ui/logic/app_list.h"
 #include "ui/logic/setting_controls.h"
 #include "ui/setting_window.h"
+#include "ui/string_grid.h"
+
+class TMV_SettingSubF;
+// Shows the application entry dialog; the tests fill it in instead of a user.
+using TAppEntryShowFn = bool (*)(TMV_SettingSubF& dialog);
+extern TAppEntryShowFn AppEntryShow;
 
 // Every message box of the window goes through here, so the tests can
 // answer it instead of a user.
@@ -58,6 +65,21 @@ class TMV_SettingF : public TForm {
   void btnCursorKeyHideClick();
   void NumberEditExit(int index);
 
+  // The application list.
+  TStringGrid* AppGrid() const;
+  // The pop-up menu's rule for a menu opened at this screen point.
+  TAppMenuRule AppMenuFor(POINT screen) const;
+  void PopupMenu1Popup(POINT screen);
+  void grdWheelAppListDblClick(POINT client);
+  void popAppAddClick();
+  void popModClick();
+  void popDelClick();
+  void btnWheelIniLoadClick();
+  void btnWheelIniSaveClick();
+  // What the file dialogs' confirmed paths do.
+  void WheelIniLoadPicked(const std::wstring& path);
+  void WheelIniSavePicked(const std::wstring& path);
+
   // The controls, parallel to SettingControls(); a place kept for an editor
   // the window does not have yet is an empty disabled frame.
   TWinControl* Control(std::string_view name) const;
@@ -88,6 +110,10 @@ class TMV_SettingF : public TForm {
   enum : int { idScroll = 10, idPages, idHelp = 100, idMouse, idSave, idCancel, idClose };
 
   void BuildControls();
+  void CreateAppGrid(HWND parent, int id, const RECT& r);
+  void StretchAppGrid();
+  void RefreshAppGrid();
+  void ReadAppGridInto();
   void MakeFont();
   // A control's place at the current DPI, from the design at 96 dpi.
   RECT ControlRect(const TControlDef& d) const;

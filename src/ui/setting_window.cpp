@@ -199,6 +199,8 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
       if (name == "btnBigCurFileClear") btnBigCurFileClearClick();
       if (name == "btnBigCurHotPointCalc") btnBigCurHotPointCalcClick();
       if (name == "btnCursorKeyHide") btnCursorKeyHideClick();
+      if (name == "btnWheelIniLoad") btnWheelIniLoadClick();
+      if (name == "btnWheelIniSave") btnWheelIniSaveClick();
       break;
     default:
       break;

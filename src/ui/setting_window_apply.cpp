@@ -75,6 +75,7 @@ void TMV_SettingF::SettingRefresh() {
   ++SuppressFlag;
   const TControlValues v = ValuesFromSetting(Setting);
   for (std::size_t i = 0; i < v.size() && i < ctls_.size(); ++i) WriteValue(static_cast<int>(i), v[i]);
+  RefreshAppGrid();
   --SuppressFlag;
   ControlStateRefresh();
 }
@@ -123,6 +124,7 @@ void TMV_SettingF::ComChange() {
   if (plan.ResetSlowToggle) CursorSlowToggle = false;
   Setting.Changing = true;
   SettingFromValues(v, Setting);
+  ReadAppGridInto();
   Setting.WheelBtnSave = Setting.WheelButton;
   Setting.ChatModeSave = Setting.ChatChangeMode;
   UpdateButtonMessages();

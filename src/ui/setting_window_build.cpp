@@ -93,7 +93,7 @@ void TMV_SettingF::BuildControls() {
         const std::string_view n = d.Name;
         // A button whose window does not exist yet stays disabled until then.
         noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc" &&
-                           n != "btnCursorKeyHide";
+                           n != "btnCursorKeyHide" && n != "btnWheelIniLoad" && n != "btnWheelIniSave";
         ctls_[i] = std::move(c);
         break;
       }
@@ -109,6 +109,9 @@ void TMV_SettingF::BuildControls() {
         ctls_[i] = std::move(c);
         break;
       }
+      case TCtl::Grid:
+        CreateAppGrid(parent, id, r);
+        break;
       case TCtl::Placeholder: {
         // The place of an editor that comes later: its button disabled, or
         // an empty disabled frame.
@@ -195,6 +198,7 @@ void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   MakeFont();
   Layout(true);
+  StretchAppGrid();
   CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   SizeToDesign();
   InvalidateRect(Handle(), nullptr, TRUE);

@@ -33,6 +33,7 @@ enum class TCtl {
   Button,
   ColourLabel,  // a label painted in its colour; a click opens the colour dialog
   GroupBox,
+  Grid,         // the application list's string grid
   Placeholder,  // a place kept for an editor that is not part of the window yet
 };
 

@@ -183,9 +183,9 @@ void WheelPage(std::vector<TControlDef>& out) {
   p.Caption("lblWheelAppList", 9, L"アプリケーションごとのホイール機能実現方法");
   // The application list's editor is not part of the window yet: its
   // buttons and grid keep their places.
-  p.Add("btnWheelIniLoad", TCtl::Placeholder, L"定義読込", 556, RowY(9), 80, 25);
-  p.Add("btnWheelIniSave", TCtl::Placeholder, L"定義保存", 640, RowY(9), 80, 25);
-  p.Add("grdWheelAppList", TCtl::Placeholder, L"", 4, RowY(10), 716, SettingPageHeight - 4 - RowY(10));
+  p.Add("btnWheelIniLoad", TCtl::Button, L"定義読込", 556, RowY(9), 80, 25);
+  p.Add("btnWheelIniSave", TCtl::Button, L"定義保存", 640, RowY(9), 80, 25);
+  p.Add("grdWheelAppList", TCtl::Grid, L"", 4, RowY(10), 716, SettingPageHeight - 4 - RowY(10));
 }
 
 void CursorPage(std::vector<TControlDef>& out) {

@@ -1,0 +1,291 @@
+// The application entry dialog. Windows only.
+#include "ui/app_entry_dialog.h"
+
+#include <algorithm>
+
+#include "ui/setting_form.h"
+
+namespace {
+
+enum : int {
+  idAppName = 101, idDiscMode, idDiscName, idDiscNameButton, idMethodV, idMethodH, idEntry, idCancel, idMsg,
+  idTimer = 1
+};
+
+
+const std::vector<std::wstring> kModes{DiscModeTexts[0], DiscModeTexts[1], DiscModeTexts[2], DiscModeTexts[3]};
+const std::vector<std::wstring> kMethods{ScrollMethodTexts[0], ScrollMethodTexts[1], ScrollMethodTexts[2]};
+
+}  // namespace
+
+void TLineEdit::Create(HWND parent, int id, const RECT& r, int maxLength, bool readOnly) {
+  CreateChild(parent, id, r, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0),
+              WS_EX_CLIENTEDGE);
+  SendMessageW(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+}
+
+void TLineEdit::SetReadOnly(bool on) { SendMessageW(handle_, EM_SETREADONLY, on, 0); }
+
+TMV_SettingSubF::TMV_SettingSubF(HWND owner, int tag, int dpi)
+    : TForm(L"TMV_SettingSubF"), owner_(owner), tag_(tag), dpi_(dpi > 0 ? dpi : 96) {
+  CreateHandle();
+  CreateControls();
+}
+
+TMV_SettingSubF::~TMV_SettingSubF() {
+  if (Handle()) {
+    KillTimer(Handle(), idTimer);
+    if (countdown_.Running()) SetTopmost(false);
+  }
+  if (font_) DeleteObject(font_);
+  if (msgFont_) DeleteObject(msgFont_);
+}
+
+void TMV_SettingSubF::CreateParams(TCreateParams& p) {
+  p.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+  p.ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  p.Parent = owner_;
+  p.Caption = L"アプリケーション情報登録画面";
+  RECT r{0, 0, Scale(404), Scale(156)};
+  AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
+  p.Width = r.right - r.left;
+  p.Height = r.bottom - r.top;
+  RECT o{};
+  if (owner_ && GetWindowRect(owner_, &o)) {
+    p.X = o.left + ((o.right - o.left) - p.Width) / 2;
+    p.Y = o.top + ((o.bottom - o.top) - p.Height) / 2;
+  } else {
+    p.X = (GetSystemMetrics(SM_CXSCREEN) - p.Width) / 2;
+    p.Y = (GetSystemMetrics(SM_CYSCREEN) - p.Height) / 2;
+  }
+}
+
+void TMV_SettingSubF::CreateControls() {
+  HWND w = Handle();
+  font_ = CreateFontW(-Scale(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
+  msgFont_ = CreateFontW(-Scale(19), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
+  pnlMain.Create(w, 100);
+  pnlMain.SetBounds(R(0, 0, 404, 156));
+  HWND m = pnlMain.Handle();
+  lblAppName.Create(m, 0, R(8, 11, 130, 14), L"アプリケーション名");
+  edtAppName.Create(m, idAppName, R(140, 8, 256, 20), 250, false);
+  lblDiscMode.Create(m, 0, R(8, 37, 130, 14), L"識別方法");
+  cmbDiscMode.Create(m, idDiscMode, R(140, 34, 256, 200), kModes);
+  lblDiscName.Create(m, 0, R(8, 63, 130, 14), L"クラス名／キャプション名");
+  edtDiscName.Create(m, idDiscName, R(140, 60, 228, 20), 250, true);
+  btnDiscName.Create(m, idDiscNameButton, R(371, 58, 25, 25), L"…");
+  lblMethodV.Create(m, 0, R(8, 91, 86, 14), L"実現方法(縦)");
+  cmbMethodV.Create(m, idMethodV, R(96, 88, 100, 200), kMethods);
+  lblMethodH.Create(m, 0, R(212, 91, 86, 14), L"実現方法(横)");
+  cmbMethodH.Create(m, idMethodH, R(298, 88, 98, 200), kMethods);
+  btnEntry.Create(m, idEntry, R(224, 122, 84, 25), L"登録");
+  btnCancel.Create(m, idCancel, R(312, 122, 84, 25), L"キャンセル");
+  pnlMsg.Create(w, 99);
+  SetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE, GetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  pnlMsg.SetVisible(false);
+  lblMsg.Create(pnlMsg.Handle(), idMsg, R(10, 10, 10, 10), L"", true);
+  SetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE, GetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE) | SS_CENTER);
+  for (TWinControl* c : std::initializer_list<TWinControl*>{
+           &lblAppName, &edtAppName, &lblDiscMode, &cmbDiscMode, &lblDiscName, &edtDiscName, &btnDiscName,
+           &lblMethodV, &cmbMethodV, &lblMethodH, &cmbMethodH, &btnEntry, &btnCancel})
+    c->SetFont(font_);
+  lblMsg.SetFont(msgFont_);
+  for (TComboBox* c : {&cmbDiscMode, &cmbMethodV, &cmbMethodH}) c->SetItemIndex(-1);
+}
+
+void TMV_SettingSubF::Fill(const TACFAppList& e) {
+  edtAppName.SetText(e.AppName);
+  const int mode = e.DiscMode >= 0 && e.DiscMode <= 3 ? e.DiscMode : -1;
+  cmbDiscMode.SetItemIndex(mode);
+  modeTag_ = mode;
+  edtDiscName.SetText(e.DiscName);
+  edtDiscName.SetReadOnly(DiscNameReadOnly(mode));
+  cmbMethodV.SetItemIndex(e.MethodV >= 0 && e.MethodV <= 2 ? e.MethodV : -1);
+  cmbMethodH.SetItemIndex(e.MethodH >= 0 && e.MethodH <= 2 ? e.MethodH : -1);
+}
+
+TAppEntryInput TMV_SettingSubF::Input() const {
+  return {CleanListName(edtAppName.Text()), cmbDiscMode.ItemIndex(), CleanListName(edtDiscName.Text()),
+          cmbMethodV.ItemIndex(), cmbMethodH.ItemIndex()};
+}
+
+void TMV_SettingSubF::cmbDiscModeChange() {
+  const int sel = cmbDiscMode.ItemIndex();
+  const TModeChange c = DiscModeChange(modeTag_, sel);
+  if (c.ClearName) edtDiscName.SetText(L"");
+  modeTag_ = sel;
+  edtDiscName.SetReadOnly(c.ReadOnly);
+}
+
+void TMV_SettingSubF::Focus(TEntryField f) {
+  switch (f) {
+    case TEntryField::AppName: SetFocus(edtAppName.Handle()); break;
+    case TEntryField::DiscMode: SetFocus(cmbDiscMode.Handle()); break;
+    case TEntryField::DiscNameButton: SetFocus(btnDiscName.Handle()); break;
+    case TEntryField::MethodV: SetFocus(cmbMethodV.Handle()); break;
+    case TEntryField::MethodH: SetFocus(cmbMethodH.Handle()); break;
+    case TEntryField::None: break;
+  }
+}
+
+void TMV_SettingSubF::btnEntryClick() {
+  const TEntryVerdict v = ValidateAppEntry(Input(), Setting.WheelAppList, tag_);
+  if (v.Message) {
+    SettingMessageBox(Handle(), v.Message, L"Error", MB_OK | MB_ICONERROR);
+    Focus(v.Focus);
+    return;
+  }
+  EndModal(TResult::OK);
+}
+
+void TMV_SettingSubF::btnCancelClick() { EndModal(TResult::Cancel); }
+
+void TMV_SettingSubF::btnDiscNameClick() {
+  if (cmbDiscMode.ItemIndex() < 0) {
+    SettingMessageBox(Handle(), NoDiscModeMessage, L"Error", MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (countdown_.Running()) return;
+  if (countdown_.Start() != TPickAction::ShowFirst) return;
+  lblMsg.SetText(CountdownText(countdown_.Seconds()));
+  // The label takes the size of its text; the panel wraps it with 10 pixels.
+  HDC dc = GetDC(lblMsg.Handle());
+  const HGDIOBJ old = SelectObject(dc, msgFont_);
+  RECT t{0, 0, 0, 0};
+  const std::wstring text = CountdownText(5);
+  std::wstring lines = text;
+  std::replace(lines.begin(), lines.end(), L'\r', L'\n');
+  DrawTextW(dc, lines.c_str(), -1, &t, DT_CALCRECT | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(lblMsg.Handle(), dc);
+  const int lw = t.right + 2, lh = t.bottom;
+  SetWindowPos(lblMsg.Handle(), nullptr, Scale(10), Scale(10), lw, lh, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT pr{0, 0, lw + Scale(20), lh + Scale(20)};
+  AdjustWindowRectEx(&pr, static_cast<DWORD>(GetWindowLongPtrW(pnlMsg.Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE)));
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const int pw = pr.right - pr.left, ph = pr.bottom - pr.top;
+  pnlMain.SetEnabled(false);
+  SetWindowPos(pnlMsg.Handle(), HWND_TOP, (client.right - pw) / 2, (client.bottom - ph) / 2, pw, ph,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetTopmost(true);
+  SetTimer(Handle(), idTimer, 1000, nullptr);
+}
+
+void TMV_SettingSubF::Timer1Timer() {
+  switch (countdown_.Tick()) {
+    case TPickAction::Show: lblMsg.SetText(CountdownText(countdown_.Seconds())); break;
+    case TPickAction::Read: FinishCountdown(false); break;
+    default: break;
+  }
+}
+
+void TMV_SettingSubF::FinishCountdown(bool cancelled) {
+  KillTimer(Handle(), idTimer);
+  if (!cancelled) {
+    POINT pt{};
+    std::wstring name;
+    if (GetCursorPos(&pt)) {
+      if (HWND target = WindowFromPoint(pt)) {
+        wchar_t buf[PickBufferLength]{};
+        const int mode = cmbDiscMode.ItemIndex();
+        const int n = mode == dmCaptionExact || mode == dmCaptionPart ? GetWindowTextW(target, buf, PickBufferLength)
+                                                                      : GetClassNameW(target, buf, PickBufferLength);
+        name = PickedName(buf, n);
+      }
+    }
+    edtDiscName.SetText(name);
+  }
+  SetTopmost(false);
+  pnlMsg.SetVisible(false);
+  pnlMain.SetEnabled(true);
+  SetFocus(btnDiscName.Handle());
+}
+
+void TMV_SettingSubF::SetTopmost(bool on) {
+  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  const HWND where = on ? HWND_TOPMOST : HWND_NOTOPMOST;
+  // The owner first when raising, the dialog first when lowering: an owned
+  // window follows its owner's band.
+  if (on && owner_) SetWindowPos(owner_, where, 0, 0, 0, 0, flags);
+  SetWindowPos(Handle(), where, 0, 0, 0, 0, flags);
+  if (!on && owner_) SetWindowPos(owner_, where, 0, 0, 0, 0, flags);
+}
+
+bool TMV_SettingSubF::FormKeyPress(wchar_t key) {
+  if (key != VK_ESCAPE) return false;
+  if (countdown_.Cancel() == TPickAction::Cancelled) FinishCountdown(true);
+  else btnCancelClick();
+  return true;
+}
+
+// A result set while a sent message is handled does not wake GetMessage; the
+// posted message does.
+void TMV_SettingSubF::EndModal(TResult r) {
+  result_ = r;
+  PostMessageW(Handle(), WM_NULL, 0, 0);
+}
+
+LRESULT TMV_SettingSubF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam), code = HIWORD(wParam);
+      if (id == idDiscMode && code == CBN_SELCHANGE) cmbDiscModeChange();
+      else if (code == BN_CLICKED && id == idDiscNameButton) btnDiscNameClick();
+      else if (code == BN_CLICKED && id == idEntry) btnEntryClick();
+      else if ((code == BN_CLICKED && id == idCancel) || id == IDCANCEL) FormKeyPress(VK_ESCAPE);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == idTimer) Timer1Timer();
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == lblMsg.Handle()) {
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(255, 0, 0));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_CLOSE:
+      EndModal(TResult::Cancel);
+      return 0;
+    default:
+      break;
+  }
+  return TForm::WndProc(msg, wParam, lParam);
+}
+
+bool TMV_SettingSubF::ShowModal() {
+  const bool ownerEnabled = owner_ && IsWindowEnabled(owner_);
+  if (ownerEnabled) EnableWindow(owner_, FALSE);
+  result_ = TResult::None;
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+  SetFocus(edtAppName.Handle());
+  MSG msg;
+  while (result_ == TResult::None) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+      result_ = TResult::Cancel;
+      break;
+    }
+    // The form sees Escape before its controls.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && IsChild(Handle(), msg.hwnd)) {
+      FormKeyPress(VK_ESCAPE);
+      continue;
+    }
+    if (!IsDialogMessageW(Handle(), &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  if (countdown_.Running()) FinishCountdown(true);
+  if (ownerEnabled) EnableWindow(owner_, TRUE);
+  ShowWindow(Handle(), SW_HIDE);
+  return result_ == TResult::OK;
+}

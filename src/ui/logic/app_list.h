@@ -1,0 +1,94 @@
+// The application list editor as data: the grid's fill and read rules, the
+// pop-up menu's rule, adding and deleting entries, the entry dialog's checks
+// and pick-a-window countdown, and definition files. Portable.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/setting.h"
+#include "ui/logic/string_grid_model.h"
+
+constexpr int AppGridCols = 5;
+// Texts of the DiscMode values 0..4 and of the scroll methods 0..2.
+extern const wchar_t* const DiscModeTexts[5];
+extern const wchar_t* const ScrollMethodTexts[3];
+
+// List to grid: one row per entry below the header, one empty row for an
+// empty list.
+void FillAppGrid(const std::vector<TACFAppList>& list, TStringGridModel& grid);
+// Grid to list; unknown texts read as "none".
+void ReadAppGrid(const TStringGridModel& grid, std::vector<TACFAppList>& list);
+
+// A name as it may enter the list: a TAB, CR or LF would split the entry's
+// line in the file, so each becomes a blank.
+std::wstring CleanListName(std::wstring name);
+
+// The pop-up menu's items for the row it concerns.
+struct TAppMenuRule {
+  int Row = -1;        // the row that becomes current, or -1
+  bool CanModify = false;
+  bool CanDelete = false;
+};
+// pointerRow: the row under the pointer, -1 for none.
+TAppMenuRule AppMenuRule(const TStringGridModel& grid, bool fromKeyboard, int pointerRow);
+// A double-click on pointerRow opens that entry.
+bool DoubleClickOpensEntry(const TStringGridModel& grid, int pointerRow);
+
+// Adds an entry, filling the slot of an empty list's blank entry; returns its index.
+int AddAppEntry(std::vector<TACFAppList>& list, const TACFAppList& entry);
+// Removes entry index (1-based) and moves the rest down. False when nothing went.
+bool DeleteAppEntry(std::vector<TACFAppList>& list, int index);
+
+// What the entry dialog holds; -1 = no item selected.
+struct TAppEntryInput {
+  std::wstring AppName;
+  int DiscMode = -1;
+  std::wstring DiscName;
+  int MethodV = -1;
+  int MethodH = -1;
+};
+TACFAppList EntryFromInput(const TAppEntryInput& in);
+
+enum class TEntryField { None, AppName, DiscMode, DiscNameButton, MethodV, MethodH };
+struct TEntryVerdict {
+  const wchar_t* Message = nullptr;  // null: the entry may be stored
+  TEntryField Focus = TEntryField::None;
+};
+// ownIndex: the entry being modified (skipped by the duplicate checks), 0 when adding.
+TEntryVerdict ValidateAppEntry(const TAppEntryInput& in, const std::vector<TACFAppList>& list, int ownIndex);
+extern const wchar_t* const NoDiscModeMessage;
+
+// The mode combo's change: whether the class/caption name is emptied and
+// whether it stays read-only (exact modes are picked from a window).
+struct TModeChange {
+  bool ClearName = false;
+  bool ReadOnly = true;
+};
+TModeChange DiscModeChange(int remembered, int selected);
+bool DiscNameReadOnly(int mode);
+
+// The five-second pick-a-window countdown.
+enum class TPickAction { None, ShowFirst, Show, Read, Cancelled };
+class TPickCountdown {
+ public:
+  TPickAction Start();        // the "…" button: shows 5
+  TPickAction Tick();         // the timer: 4, 3, 2, 1, then read
+  TPickAction Cancel();       // Escape: ends without reading
+  bool Running() const { return tag_ > 0; }
+  int Seconds() const { return tag_; }
+ private:
+  int tag_ = 0;
+};
+std::wstring CountdownText(int seconds);
+// The text read from a window, as it enters the name edit.
+std::wstring PickedName(const wchar_t* buffer, int length);
+constexpr int PickBufferLength = 256;
+
+// Definition files: the section "AppList" of an INI file.
+// Values in key order to list; a list without values is empty.
+void AppListFromValues(const std::vector<std::wstring>& values, std::vector<TACFAppList>& list);
+// Replaces the list from file; false (list untouched) when the file cannot be read.
+bool LoadAppListFile(const std::wstring& file, std::vector<TACFAppList>& list);
+// Replaces the file's section, other sections kept. False when a write failed.
+bool SaveAppListFile(const std::wstring& file, const std::vector<TACFAppList>& list);

@@ -1,0 +1,186 @@
+// The settings window's application list: the grid, its pop-up menu, Add,
+// Modify, Delete through the entry dialog, and definition files. Windows only.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <algorithm>
+
+#include "ui/app_entry_dialog.h"
+#include "ui/logic/app_list.h"
+#include "ui/setting_form.h"
+
+TAppEntryShowFn AppEntryShow = [](TMV_SettingSubF& f) { return f.ShowModal(); };
+
+namespace {
+
+enum : UINT { idPopAppAdd = 1, idPopMod, idPopDel };
+
+std::wstring ExeFolderOfProcess() {
+  wchar_t buf[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+  std::wstring path(buf, n);
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+const wchar_t kIniFilter[] = L"INIファイル(*.INI)\0*.INI\0";
+
+}  // namespace
+
+TStringGrid* TMV_SettingF::AppGrid() const { return As<TStringGrid>("grdWheelAppList"); }
+
+void TMV_SettingF::CreateAppGrid(HWND parent, int id, const RECT& r) {
+  auto grid = std::make_unique<TStringGrid>();
+  TStringGrid::TOptions o;
+  o.Cols = AppGridCols;
+  o.FixedRows = 1;
+  o.FixedCols = 0;
+  o.DesignRowHeight = 16;
+  o.DesignColWidths = {150, 130, 200, 80, 80};
+  o.RowSelect = true;
+  grid->Create(parent, id, r, o, dpi_);
+  static const wchar_t* const kHeads[AppGridCols] = {L"アプリケーション名", L"識別方法", L"クラス名／キャプション名",
+                                                     L"実現方法(縦)", L"実現方法(横)"};
+  for (int c = 0; c < AppGridCols; ++c) grid->Model().SetCell(c, 0, kHeads[c]);
+  TStringGrid* g = grid.get();
+  g->OnContextMenu = [this](POINT screen, bool) { PopupMenu1Popup(screen); };
+  g->OnDblClick = [this](POINT client) { grdWheelAppListDblClick(client); };
+  ctls_[static_cast<std::size_t>(id - kFirstControlId)] = std::move(grid);
+  StretchAppGrid();
+}
+
+// The first column takes whatever the others leave of the grid's width.
+void TMV_SettingF::StretchAppGrid() {
+  TStringGrid* g = AppGrid();
+  if (!g) return;
+  g->SetDpi(dpi_);
+  RECT rc{};
+  GetClientRect(g->Handle(), &rc);
+  int rest = 0;
+  for (int c = 1; c < AppGridCols; ++c) rest += g->ColWidth(c);
+  const int first = MulDiv(std::max(0, static_cast<int>(rc.right) - rest - 1), 96, dpi_);
+  g->SetDesignColWidth(0, std::max(150, first));
+}
+
+void TMV_SettingF::RefreshAppGrid() {
+  if (TStringGrid* g = AppGrid()) {
+    FillAppGrid(Setting.WheelAppList, g->Model());
+    g->Refresh();
+  }
+}
+
+void TMV_SettingF::ReadAppGridInto() {
+  if (TStringGrid* g = AppGrid()) ReadAppGrid(g->Model(), Setting.WheelAppList);
+}
+
+TAppMenuRule TMV_SettingF::AppMenuFor(POINT screen) const {
+  TStringGrid* g = AppGrid();
+  if (!g) return {};
+  POINT client = screen;
+  ScreenToClient(g->Handle(), &client);
+  int col = -1, row = -1;
+  g->CellAt(client, col, row);
+  return AppMenuRule(g->Model(), g->LastInteractionWasKey(), row);
+}
+
+void TMV_SettingF::PopupMenu1Popup(POINT screen) {
+  TStringGrid* g = AppGrid();
+  if (!g) return;
+  const TAppMenuRule m = AppMenuFor(screen);
+  if (m.Row >= 0) g->SelectCell(g->Model().Col(), m.Row);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, idPopAppAdd, L"追加");
+  AppendMenuW(menu, MF_STRING | (m.CanModify ? 0 : MF_GRAYED), idPopMod, L"変更");
+  AppendMenuW(menu, MF_STRING | (m.CanDelete ? 0 : MF_GRAYED), idPopDel, L"削除");
+  const UINT cmd = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(), nullptr));
+  DestroyMenu(menu);
+  switch (cmd) {
+    case idPopAppAdd: popAppAddClick(); break;
+    case idPopMod: popModClick(); break;
+    case idPopDel: popDelClick(); break;
+    default: break;
+  }
+}
+
+void TMV_SettingF::grdWheelAppListDblClick(POINT client) {
+  TStringGrid* g = AppGrid();
+  if (!g) return;
+  int col = -1, row = -1;
+  g->CellAt(client, col, row);
+  if (!DoubleClickOpensEntry(g->Model(), row)) return;
+  g->SelectCell(g->Model().Col(), row);
+  popModClick();
+}
+
+void TMV_SettingF::popAppAddClick() {
+  TMV_SettingSubF f(Handle(), 0, dpi_);
+  if (!AppEntryShow(f)) return;
+  Setting.Changing = true;
+  AddAppEntry(Setting.WheelAppList, EntryFromInput(f.Input()));
+  SettingRefresh();
+  if (TStringGrid* g = AppGrid()) g->SelectCell(g->Model().Col(), g->Model().RowCount() - 1);
+}
+
+void TMV_SettingF::popModClick() {
+  TStringGrid* g = AppGrid();
+  if (!g) return;
+  const int r = g->Model().Row();
+  if (r < 1 || r >= static_cast<int>(Setting.WheelAppList.size())) return;
+  TMV_SettingSubF f(Handle(), r, dpi_);
+  f.Fill(Setting.WheelAppList[static_cast<std::size_t>(r)]);
+  if (!AppEntryShow(f)) return;
+  Setting.Changing = true;
+  Setting.WheelAppList[static_cast<std::size_t>(r)] = EntryFromInput(f.Input());
+  SettingRefresh();
+}
+
+void TMV_SettingF::popDelClick() {
+  TStringGrid* g = AppGrid();
+  if (!g || Setting.WheelAppList.size() <= 1) return;
+  Setting.Changing = true;
+  DeleteAppEntry(Setting.WheelAppList, g->Model().Row());
+  SettingRefresh();
+}
+
+void TMV_SettingF::btnWheelIniLoadClick() {
+  std::wstring file(MAX_PATH * 4, L'\0');
+  const std::wstring folder = ExeFolderOfProcess();
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = Handle();
+  ofn.lpstrFilter = kIniFilter;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
+              OFN_EXPLORER;
+  if (!GetOpenFileNameW(&ofn)) return;
+  file.resize(wcslen(file.c_str()));
+  WheelIniLoadPicked(file);
+}
+
+void TMV_SettingF::WheelIniLoadPicked(const std::wstring& path) {
+  Setting.Changing = true;
+  if (LoadAppListFile(path, Setting.WheelAppList)) SettingRefresh();
+}
+
+void TMV_SettingF::btnWheelIniSaveClick() {
+  std::wstring file(MAX_PATH * 4, L'\0');
+  const std::wstring folder = ExeFolderOfProcess();
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = Handle();
+  ofn.lpstrFilter = kIniFilter;
+  ofn.lpstrDefExt = L"ini";
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING |
+              OFN_EXPLORER;
+  if (!GetSaveFileNameW(&ofn)) return;
+  file.resize(wcslen(file.c_str()));
+  WheelIniSavePicked(file);
+}
+
+void TMV_SettingF::WheelIniSavePicked(const std::wstring& path) { SaveAppListFile(path, Setting.WheelAppList); }

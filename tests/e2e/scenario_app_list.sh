@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The application list as a user meets it: the wheel page's grid (greyed
+# while no wheel button is chosen), "追加" from the grid's pop-up menu, the
+# entry dialog's countdown reading the class of the window under the pointer,
+# "登録", then "保存する" and the entry's line in the settings file.
+# Screenshots of the grid, the menu and the countdown.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_scenario_init app_list
+
+window_of() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
+e2e_install_movaly
+e2e_start_movaly MOVALY
+e2e_probe wait-window --class '#32770' --title 'はじめまして' --visible --timeout 30000 >/dev/null ||
+  e2e_fail "no greeting without a settings file"
+xdotool windowactivate --sync "$(window_of '^はじめまして$')" key Return
+e2e_probe wait-window --class TMV_SettingF --title '設定画面' --visible --timeout 20000 >/dev/null ||
+  e2e_fail "the greeting did not open the settings window"
+wid=$(window_of '^設定画面$') || e2e_fail "the settings window is not on the X display"
+xdotool windowactivate --sync "$wid"
+sleep 0.5
+xdotool key ctrl+Tab
+sleep 0.3
+xdotool key ctrl+Tab
+sleep 0.5
+e2e_screenshot grid-disabled
+# The first control of the page: a wheel button enables the list.
+xdotool key Tab Down
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# Over the grid's empty first row (design place of the grid, page origin ~ (12, 35)).
+xdotool mousemove $((X + 60)) $((Y + 363)) click 3
+sleep 0.8
+e2e_screenshot menu
+xdotool key Down Return
+e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 10000 >/dev/null ||
+  e2e_fail "'追加' did not open the entry dialog"
+dlg=$(window_of '^アプリケーション情報登録画面$') || e2e_fail "the dialog is not on the X display"
+xdotool windowactivate --sync "$dlg"
+xdotool type "Viewer"
+# Mode "クラス名-完全", then "…": five seconds with the pointer where it is.
+xdotool key Tab Down
+sleep 0.3
+xdotool key Tab Tab space
+sleep 1.2
+e2e_screenshot countdown
+sleep 5
+e2e_screenshot picked
+# Vertical "スクロール", horizontal "ホイール", "登録".
+xdotool key Tab Down Down Tab Down Tab space
+e2e_probe wait-window --class TMV_SettingSubF --gone --timeout 10000 >/dev/null ||
+  e2e_fail "'登録' did not close the dialog"
+sleep 0.5
+e2e_screenshot entry
+
+# "保存する": the settings file holds the entry's line in its list section.
+xdotool mousemove $((X + 526)) $((Y + 494)) click 1
+ini="$E2E_APP/Movaly.ini"
+line=
+for _ in $(seq 50); do
+  line=$( { iconv -f UTF-16 -t UTF-8 "$ini" 2>/dev/null || true; } | tr -d '\r' | grep '^1=' || true)
+  [ -n "$line" ] && break
+  sleep 0.2
+done
+printf '%s\n' "$line" >"$E2E_RUN/line.txt"
+printf '%s\n' "$line" | grep -qP '^1=Viewer\t0\t[^\t]+\t1\t0$' ||
+  e2e_fail "the saved settings hold no such entry: '$line'"
+e2e_alive "$MOVALY" || e2e_fail "Movaly ended"
+e2e_pass "saved '$line'; screenshots in $E2E_SHOTS/app_list-*.png"

@@ -1,0 +1,226 @@
+// The settings window's application list: Add, Modify and Delete through the
+// entry dialog, the pop-up menu's rule on the real grid, and definition files
+// through the real private-profile functions. Windows only.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/ini.h"
+#include "settings/settings_file.h"
+#include "ui/app_entry_dialog.h"
+#include "ui/setting_form.h"
+#include "win_test_util.h"
+
+namespace {
+
+// What the next dialog is given; a refused entry leaves it open, which counts as Cancel.
+TAppEntryInput gNext;
+std::vector<TACFAppList> gShownWith;  // what Modify filled the dialog with
+int gShown = 0;
+
+bool AnswerDialog(TMV_SettingSubF& f) {
+  ++gShown;
+  gShownWith.push_back(EntryFromInput(f.Input()));
+  f.edtAppName.SetText(gNext.AppName);
+  f.cmbDiscMode.SetItemIndex(gNext.DiscMode);
+  f.edtDiscName.SetText(gNext.DiscName);
+  f.cmbMethodV.SetItemIndex(gNext.MethodV);
+  f.cmbMethodH.SetItemIndex(gNext.MethodH);
+  f.btnEntryClick();
+  return f.Closed();
+}
+
+int SilentBox(HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; }
+
+class AppListWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedSetting_ = Setting;
+    savedIni_ = IniFileName;
+    IniFileName = dir_.File(L"Movaly.ini");
+    Setting = DefaultSetting();
+    Setting.WheelButton = 1;
+    savedShow_ = AppEntryShow;
+    AppEntryShow = AnswerDialog;
+    savedBox_ = SettingMessageBox;
+    SettingMessageBox = SilentBox;
+    gShown = 0;
+    gShownWith.clear();
+    ShowSettingWindow(nullptr);
+    ASSERT_NE(MV_SettingF, nullptr);
+    w_ = MV_SettingF;
+    grid_ = w_->AppGrid();
+    ASSERT_NE(grid_, nullptr);
+  }
+  void TearDown() override {
+    FreeSettingWindow();
+    PumpFor(20);
+    AppEntryShow = savedShow_;
+    SettingMessageBox = savedBox_;
+    Setting = savedSetting_;
+    IniFileName = savedIni_;
+  }
+  std::wstring Cell(int c, int r) { return grid_->Model().Cell(c, r); }
+  POINT ScreenOfRow(int row) {
+    const RECT r = grid_->CellRect(0, row);
+    POINT p{r.left + 3, r.top + 3};
+    ClientToScreen(grid_->Handle(), &p);
+    return p;
+  }
+
+  ScratchDir dir_{L"\u30A2\u30D7\u30EA\u4E00\u89A7"};
+  TACFSetting savedSetting_;
+  std::wstring savedIni_;
+  TAppEntryShowFn savedShow_ = nullptr;
+  TMessageBoxFn savedBox_ = nullptr;
+  TMV_SettingF* w_ = nullptr;
+  TStringGrid* grid_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AppListWindow, AddModifyDeleteKeepTheListAndTheGridTogether) {
+  ASSERT_EQ(grid_->Model().RowCount(), 2);
+  EXPECT_EQ(Cell(0, 0), L"アプリケーション名");
+  EXPECT_EQ(Cell(0, 1), L"");
+  EXPECT_TRUE(IsWindowEnabled(grid_->Handle()));
+
+  gNext = {L"Notepad\tX", dmClassExact, L"Notepad", smScrollBar, smNone};
+  Setting.Changing = false;
+  w_->popAppAddClick();
+  ASSERT_EQ(Setting.WheelAppList.size(), 2u);
+  EXPECT_TRUE(Setting.Changing);
+  EXPECT_EQ(Setting.WheelAppList[1], (TACFAppList{L"Notepad X", dmClassExact, L"Notepad", smScrollBar, smNone}));
+  EXPECT_EQ(Cell(1, 1), L"クラス名-完全");
+  EXPECT_EQ(Cell(3, 1), L"スクロール");
+  EXPECT_EQ(grid_->Model().Row(), 1);
+
+  gNext = {L"Viewer", dmCaptionPart, L"- Viewer", smWheel, smWheel};
+  w_->popAppAddClick();
+  ASSERT_EQ(Setting.WheelAppList.size(), 3u);
+  EXPECT_EQ(grid_->Model().Row(), 2);
+
+  // A refused entry changes nothing.
+  gNext = {L"Other", dmClassPart, L"Notepad", smWheel, smWheel};
+  Setting.Changing = false;
+  w_->popAppAddClick();
+  EXPECT_EQ(Setting.WheelAppList.size(), 3u);
+  EXPECT_FALSE(Setting.Changing);
+
+  grid_->SelectCell(0, 1);
+  gShownWith.clear();
+  gNext = {L"Notepad X", dmClassExact, L"Notepad", smWheel, smWheel};
+  w_->popModClick();
+  ASSERT_EQ(gShownWith.size(), 1u);
+  EXPECT_EQ(gShownWith[0], (TACFAppList{L"Notepad X", dmClassExact, L"Notepad", smScrollBar, smNone}));
+  EXPECT_EQ(Setting.WheelAppList[1].MethodV, smWheel);
+  EXPECT_EQ(Cell(3, 1), L"ホイール");
+
+  w_->popDelClick();
+  ASSERT_EQ(Setting.WheelAppList.size(), 2u);
+  EXPECT_EQ(Setting.WheelAppList[1].AppName, L"Viewer");
+  grid_->SelectCell(0, 1);
+  w_->popDelClick();
+  EXPECT_EQ(Setting.WheelAppList.size(), 1u);
+  EXPECT_EQ(grid_->Model().RowCount(), 2);
+  EXPECT_EQ(Cell(0, 1), L"");
+
+  // Applying the window reads the grid back into the same list.
+  gNext = {L"A", dmClassPart, L"a", smNone, smScrollBar};
+  w_->popAppAddClick();
+  const auto before = Setting.WheelAppList;
+  w_->ComChange();
+  EXPECT_EQ(Setting.WheelAppList, before);
+
+  Setting.WheelButton = 0;
+  w_->SettingRefresh();
+  EXPECT_FALSE(IsWindowEnabled(grid_->Handle()));
+  EXPECT_FALSE(IsWindowEnabled(w_->Control("btnWheelIniLoad")->Handle()));
+}
+
+TEST_F(AppListWindow, MenuRuleAndDoubleClickOnTheRealGrid) {
+  gNext = {L"A", dmClassPart, L"a", smNone, smScrollBar};
+  w_->popAppAddClick();
+  gNext = {L"B", dmClassPart, L"b", smNone, smScrollBar};
+  w_->popAppAddClick();
+
+  SendMessageW(grid_->Handle(), WM_LBUTTONUP, 0, 0);  // a mouse interaction
+  TAppMenuRule m = w_->AppMenuFor(ScreenOfRow(1));
+  EXPECT_EQ(m.Row, 1);
+  EXPECT_TRUE(m.CanModify);
+  m = w_->AppMenuFor(ScreenOfRow(0));
+  EXPECT_FALSE(m.CanModify);
+  EXPECT_FALSE(m.CanDelete);
+  POINT below = ScreenOfRow(2);
+  below.y += 200;
+  EXPECT_EQ(w_->AppMenuFor(below).Row, -1);
+
+  grid_->SelectCell(0, 2);
+  SendMessageW(grid_->Handle(), WM_KEYUP, VK_APPS, 0xC0000001);  // from the keyboard: the current row
+  m = w_->AppMenuFor(ScreenOfRow(0));
+  EXPECT_EQ(m.Row, 2);
+  EXPECT_TRUE(m.CanDelete);
+
+  gShown = 0;
+  gNext = {L"B", dmClassPart, L"b", smWheel, smWheel};
+  RECT r = grid_->CellRect(0, 0);
+  w_->grdWheelAppListDblClick(POINT{r.left + 2, r.top + 2});  // the header: nothing
+  EXPECT_EQ(gShown, 0);
+  r = grid_->CellRect(0, 2);
+  w_->grdWheelAppListDblClick(POINT{r.left + 2, r.top + 2});
+  EXPECT_EQ(gShown, 1);
+  EXPECT_EQ(Setting.WheelAppList[2].MethodV, smWheel);
+}
+
+TEST_F(AppListWindow, DefinitionFilesReplaceTheSectionAndReadWithClamps) {
+  const std::wstring file = dir_.File(L"定義.ini");
+  WriteBytes(file, "[Keep]\r\na=1\r\n[AppList]\r\n1=Old\t0\told\t0\t0\r\n2=Older\t0\tolder\t0\t0\r\n[After]\r\nb=2\r\n");
+  gNext = {L"Doc 1", dmCaptionPart, L"Doc 1 - Viewer", smScrollBar, smWheel};
+  w_->popAppAddClick();
+  Setting.Changing = false;
+  w_->WheelIniSavePicked(file);
+  EXPECT_FALSE(Setting.Changing);
+  EXPECT_EQ(plat::IniReadSectionKeys(file, L"AppList"), std::vector<std::wstring>{L"1"});
+  EXPECT_EQ(plat::IniReadString(file, L"AppList", L"1", L""), L"Doc 1\t3\tDoc 1 - Viewer\t1\t0");
+  EXPECT_EQ(plat::IniReadString(file, L"Keep", L"a", L""), L"1");
+  EXPECT_EQ(plat::IniReadString(file, L"After", L"b", L""), L"2");
+
+  WriteBytes(file, "[AppList]\r\nx=Foo\t9\tBar\t7\t1\r\ny=no tabs 1\r\nz=\x01\x02\t2\tbin\xff\t1\t1\r\n");
+  w_->WheelIniLoadPicked(file);
+  EXPECT_TRUE(Setting.Changing);
+  ASSERT_EQ(Setting.WheelAppList.size(), 4u);
+  EXPECT_EQ(Setting.WheelAppList[1], (TACFAppList{L"Foo", dmNone, L"Bar", smNone, smScrollBar}));
+  EXPECT_EQ(Setting.WheelAppList[2].AppName, L"");
+  EXPECT_EQ(Cell(1, 1), L"(無し)");
+  EXPECT_EQ(Cell(0, 3).substr(0, 2), std::wstring(L"\x01\x02"));
+
+  WriteBytes(file, "just text, not an ini\r\n\x01\x02\r\n");
+  w_->WheelIniLoadPicked(file);
+  EXPECT_EQ(Setting.WheelAppList.size(), 1u);
+  EXPECT_EQ(grid_->Model().RowCount(), 2);
+
+  // Unreadable: nothing changes.
+  Setting.WheelAppList = {TACFAppList{}, {L"K", 0, L"k", 0, 0}};
+  w_->WheelIniLoadPicked(dir_.File(L"missing.ini"));
+  EXPECT_EQ(Setting.WheelAppList.size(), 2u);
+}
+
+TEST_F(AppListWindow, ALargeDefinitionFileLoads) {
+  const std::wstring file = dir_.File(L"large.ini");
+  std::string text = "[AppList]\r\n";
+  for (int i = 1; i <= 10000; ++i)
+    text += std::to_string(i) + "=App" + std::to_string(i) + "\t1\tCls" + std::to_string(i) + "\t1\t0\r\n";
+  text += "[Junk]\r\n";
+  while (text.size() < 10u * 1024 * 1024) text += "noise without tabs \x01\x7f\xfe padding padding padding\r\n";
+  WriteBytes(file, text);
+  const auto t0 = std::chrono::steady_clock::now();
+  w_->WheelIniLoadPicked(file);
+  const auto took = std::chrono::steady_clock::now() - t0;
+  ASSERT_EQ(Setting.WheelAppList.size(), 10001u);
+  EXPECT_EQ(Setting.WheelAppList[10000], (TACFAppList{L"App10000", 1, L"Cls10000", 1, 0}));
+  EXPECT_EQ(grid_->Model().RowCount(), 10001);
+  RecordProperty("load_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_LT(took, std::chrono::seconds(60));
+}
