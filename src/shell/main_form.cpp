@@ -175,6 +175,14 @@ void TMV_MainF::FormCreate() {
     FLOCKH = WTSRegisterSessionNotification(Handle(), NOTIFY_FOR_THIS_SESSION) != FALSE;
     tmCursorHide.Tag = Setting.CursorHideTime;
     tmCursorHide.SetEnabled(true);
+    SettingHost.ReinstallHooks = [] {
+      if (MV_MainF) MV_MainF->HookProc(true);
+    };
+    SettingHost.RestartRegChange = [] {
+      if (!MV_MainF) return;
+      MV_MainF->tmRegChange.SetEnabled(false);
+      MV_MainF->tmRegChange.SetEnabled(true);
+    };
     HookProc(true);
     if (!plat::FileExists(IniFileName)) {
       MessageBoxW(Handle(), kFirstRunText, kFirstRunCaption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
@@ -207,7 +215,9 @@ void TMV_MainF::FormDestroy() {
   step([] { RegisterHotKeys(false); });
   step([&] { FreeThread(FACFSndInpThread); });
   step([&] { FreeThread(FACFRegMonThread); });
-  // The IME caret and settings windows are freed here once they exist.
+  step([] { FreeSettingWindow(); });
+  SettingHost = {};
+  // The IME caret window is freed here once it exists.
   // The tracker stops with the big cursor window, before the windows and
   // the cursor set it uses go.
   step([] { FreeBigCurForm(); });

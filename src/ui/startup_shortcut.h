@@ -15,3 +15,10 @@ void DeleteStartupShortcut(const std::wstring& exePath, int csidl);
 std::wstring FindShortcutTo(const std::wstring& exePath, const std::wstring& folder);
 // The target stored in a shell link, or empty when the file is none.
 std::wstring GetShortcutTarget(const std::wstring& linkPath);
+
+// The two above on a folder given by its path; the special-folder forms
+// resolve the folder and call these.
+void CreateShortcutIn(const std::wstring& exePath, const std::wstring& linkName, const std::wstring& folder);
+void DeleteShortcutIn(const std::wstring& exePath, const std::wstring& folder);
+// The file-system path of a special folder, or empty.
+std::wstring SpecialFolderPath(int csidl);

@@ -1,6 +1,8 @@
 #include "platform/win32/forms.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/win32/callback_guard.h"
 #include "platform/win32/thread.h"
@@ -11,6 +13,11 @@ namespace {
 
 constexpr UINT kSyncMessage = WM_APP + 0x100;
 const wchar_t kUtilityClass[] = L"TMovalyUtilityWindow";
+
+std::vector<TForm*>& DialogForms() {
+  static std::vector<TForm*> forms;
+  return forms;
+}
 
 std::set<TTimer*>& LiveTimers() {
   static std::set<TTimer*> timers;
@@ -78,9 +85,30 @@ void TApplication::Terminate() {
   PostQuitMessage(0);
 }
 
+void TApplication::AddDialogForm(TForm* form) {
+  auto& forms = DialogForms();
+  if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+}
+
+void TApplication::RemoveDialogForm(TForm* form) {
+  auto& forms = DialogForms();
+  forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
+}
+
+bool TApplication::Dispatched(MSG& msg) {
+  if (!msg.hwnd) return false;
+  for (TForm* form : DialogForms()) {
+    HWND w = form->handle_;
+    if (!w || (msg.hwnd != w && !IsChild(w, msg.hwnd))) continue;
+    return form->PreTranslateMessage(msg) || IsDialogMessageW(w, &msg);
+  }
+  return false;
+}
+
 void TApplication::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (Dispatched(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -94,6 +122,7 @@ void TApplication::ProcessMessages() {
       terminated_ = true;
       break;
     }
+    if (Dispatched(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -192,8 +221,34 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM 
   }
   auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   if (!form) return DefWindowProcW(wnd, msg, wParam, lParam);
-  return Guarded([&] { return form->WndProc(msg, wParam, lParam); },
-                 [&] { return DefWindowProcW(wnd, msg, wParam, lParam); });
+  const LRESULT r = Guarded([&] { return form->WndProc(msg, wParam, lParam); },
+                            [&] { return DefWindowProcW(wnd, msg, wParam, lParam); });
+  if (msg == WM_NCDESTROY) {
+    // Destroyed by the system or itself: the form forgets the handle, so its
+    // destructor does not destroy a window that is no more.
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+    form->handle_ = nullptr;
+    Guarded([&] { form->HandleDestroyed(); }, [] {});
+  }
+  return r;
+}
+
+void KeepFormOnScreen(HWND wnd) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &mi)) return;
+  const RECT wa = mi.rcWork;
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  int w = r.right - r.left, h = r.bottom - r.top, x = r.left, y = r.top;
+  if (wa.bottom - wa.top < h) h = wa.bottom - wa.top;
+  if (wa.right - wa.left < w) w = wa.right - wa.left;
+  if (y < wa.top) y = wa.top;
+  if (x < wa.left) x = wa.left;
+  if (y + h > wa.bottom) y = wa.bottom - h;
+  if (x + w > wa.right) x = wa.right - w;
+  if (x != r.left || y != r.top || w != r.right - r.left || h != r.bottom - r.top)
+    SetWindowPos(wnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TTimer::TTimer(unsigned interval, std::function<void()> onTimer)

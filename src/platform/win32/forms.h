@@ -24,6 +24,8 @@ class EMovalyError : public std::runtime_error {
 
 std::wstring Utf8ToWide(const std::string& s);
 
+class TForm;
+
 class TApplication {
  public:
   void Initialize(HINSTANCE instance);
@@ -41,6 +43,11 @@ class TApplication {
   // Handles every message that is waiting, then returns.
   void ProcessMessages();
 
+  // Modeless windows whose keyboard the loop handles as a dialog's: Tab,
+  // arrows and mnemonics, after the form's own PreTranslateMessage.
+  void AddDialogForm(TForm* form);
+  void RemoveDialogForm(TForm* form);
+
   // The thread that owns the forms, the timers and the synchronised calls.
   DWORD MainThreadId() const { return mainThreadId_; }
   // A hidden message-only window that serves timers and synchronised calls.
@@ -51,6 +58,7 @@ class TApplication {
   DWORD mainThreadId_ = 0;
   HWND utility_ = nullptr;
   bool terminated_ = false;
+  bool Dispatched(MSG& msg);
 };
 
 extern TApplication Application;
@@ -98,8 +106,13 @@ class TForm {
   virtual void CreateParams(TCreateParams& params);
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
+  // A registered dialog form sees its keyboard messages first; true = handled.
+  virtual bool PreTranslateMessage(MSG&) { return false; }
+  // The window is gone (WM_NCDESTROY has run); the form may delete itself here.
+  virtual void HandleDestroyed() {}
 
  private:
+  friend class TApplication;
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void ApplyLayered();
 
@@ -110,6 +123,10 @@ class TForm {
   COLORREF key_ = 0;
   HCURSOR cursor_ = nullptr;
 };
+
+// Keeps a window inside the work area of its monitor: first no larger than
+// the work area, then moved in from the top, left, bottom and right.
+void KeepFormOnScreen(HWND wnd);
 
 // A main-thread timer: Interval in ms, Enabled, Tag. Setting Interval or
 // switching Enabled on restarts the count; Interval 0 never fires.

@@ -1,7 +1,11 @@
 // Acting on other programs from inside the Wine session: posting a message
-// to a window, reading the pointer, reading an open pop-up menu.
+// to a window, reading the pointer, reading an open pop-up menu and the tabs
+// of a tab control, timing a window that a message opens.
 #include "probe.h"
 
+#include <commctrl.h>
+
+#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -129,6 +133,142 @@ int ListMenus(int argc, wchar_t**) {
     if (menu) out += MenuItems(menu, 0);
   }
   Out(out);
+  return kOk;
+}
+
+}  // namespace probe
+
+namespace probe {
+namespace {
+
+BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM param) {
+  if (IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+// The window and the children it shows, found once: each question about
+// another process's window is a round trip through the server.
+std::vector<HWND> ShownTree(HWND hwnd) {
+  std::vector<HWND> tree{hwnd};
+  EnumChildWindows(hwnd, CollectVisible, reinterpret_cast<LPARAM>(&tree));
+  return tree;
+}
+
+// None of them waits for a paint; stops at the first that does.
+bool Painted(const std::vector<HWND>& tree) {
+  for (HWND h : tree)
+    if (GetUpdateRect(h, nullptr, FALSE)) return false;
+  return true;
+}
+
+double MsSince(const LARGE_INTEGER& start) {
+  LARGE_INTEGER now, freq;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&freq);
+  return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
+}  // namespace
+
+namespace {
+
+BOOL CALLBACK FindTabControl(HWND hwnd, LPARAM param) {
+  wchar_t cls[32] = {};
+  GetClassNameW(hwnd, cls, 32);
+  if (std::wcscmp(cls, L"SysTabControl32") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(param) = hwnd;
+  return FALSE;
+}
+
+}  // namespace
+
+// A tab's rectangle lives in the other process: the tab control writes it
+// into memory the probe lends it there.
+int ListTabs(int argc, wchar_t** argv) {
+  if (argc != 1) return kUsage;
+  HWND top = FindWindowW(argv[0], nullptr), tabs = nullptr;
+  if (top) EnumChildWindows(top, FindTabControl, reinterpret_cast<LPARAM>(&tabs));
+  if (!tabs) {
+    Err("no tab control in a window of class " + Utf8(argv[0]) + "\n");
+    return kFailed;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(tabs, &pid);
+  HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  void* remote = proc ? VirtualAllocEx(proc, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  if (!remote) {
+    if (proc) CloseHandle(proc);
+    Err("cannot lend memory to process " + std::to_string(pid) + "\n");
+    return kFailed;
+  }
+  const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+  std::string out = "tabs\tcount=" + std::to_string(count) +
+                    "\tselected=" + std::to_string(SendMessageW(tabs, TCM_GETCURSEL, 0, 0)) + "\n";
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    SIZE_T got = 0;
+    if (!SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) ||
+        !ReadProcessMemory(proc, remote, &r, sizeof r, &got))
+      continue;
+    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    out += "tab\tindex=" + std::to_string(i) + "\trect=" + std::to_string(r.left) + "," + std::to_string(r.top) +
+           "," + std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) + "\n";
+  }
+  VirtualFreeEx(proc, remote, 0, MEM_RELEASE);
+  CloseHandle(proc);
+  Out(out);
+  return kOk;
+}
+
+// Timed in one process, so starting the probe is not part of the figure.
+int OpenTime(int argc, wchar_t** argv) {
+  if (argc != 6 && argc != 8) return kUsage;
+  unsigned long long msg = 0, wp = 0, lp = 0, timeout = 10000;
+  if (!ParseNumber(argv[1], msg) || !ParseNumber(argv[2], wp) || !ParseNumber(argv[3], lp) ||
+      std::wcscmp(argv[4], L"--window") != 0)
+    return kUsage;
+  if (argc == 8 && (std::wcscmp(argv[6], L"--timeout") != 0 || !ParseNumber(argv[7], timeout))) return kUsage;
+  const wchar_t* shown = argv[5];
+  HWND target = FindWindowW(argv[0], nullptr);
+  if (!target) {
+    Err("no window of class " + Utf8(argv[0]) + "\n");
+    return kFailed;
+  }
+  if (FindWindowW(shown, nullptr)) {
+    Err("a window of class " + Utf8(shown) + " is open already\n");
+    return kFailed;
+  }
+  LARGE_INTEGER start;
+  QueryPerformanceCounter(&start);
+  PostMessageW(target, static_cast<UINT>(msg), static_cast<WPARAM>(wp), static_cast<LPARAM>(lp));
+  // The first look after the window shows lists its visible children; the
+  // looks after it ask only those. Under Wine one look can take tens of
+  // milliseconds, so the figure is when the look that found all painted
+  // returned: an upper bound.
+  double visibleMs = -1;
+  int looks = 0;
+  std::vector<HWND> tree;
+  for (;;) {
+    HWND w = FindWindowW(shown, nullptr);
+    const double now = MsSince(start);
+    if (w && IsWindowVisible(w)) {
+      if (visibleMs < 0) {
+        visibleMs = now;
+        tree = ShownTree(w);
+      }
+      ++looks;
+      if (Painted(tree)) break;
+    }
+    if (now > static_cast<double>(timeout)) {
+      Err("no painted window of class " + Utf8(shown) + " in time\n");
+      return kTimeout;
+    }
+    Sleep(1);
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "open visible_ms=%.1f painted_ms=%.1f looks=%d children=%zu\n", visibleMs,
+                MsSince(start), looks, tree.size() - 1);
+  Out(line);
   return kOk;
 }
 

@@ -93,6 +93,13 @@ constexpr Command kCommands[] = {
      "send CLASS MSG WPARAM LPARAM [--timeout MS]\n"
      "                             send a message to the first window of CLASS; prints its answer"},
     {L"cursor", probe::CursorPosition, "cursor                       the pointer's position"},
+    {L"open-time", probe::OpenTime,
+     "open-time CLASS MSG WPARAM LPARAM --window SHOWN [--timeout MS]\n"
+     "                             post to CLASS, then time until a window of class SHOWN\n"
+     "                             is visible and painted with its children (milliseconds)"},
+    {L"tabs", probe::ListTabs,
+     "tabs CLASS                   the selected tab and each tab's screen rectangle of the\n"
+     "                             first tab control in the first window of CLASS (TSV)"},
     {L"menus", probe::ListMenus,
      "menus                        the items of every open pop-up menu (TSV)"},
     {L"window", probe::RunWindows,

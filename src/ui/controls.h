@@ -1,0 +1,167 @@
+// The controls the settings window is made of: one small class per kind over
+// the system's own controls (common controls where one exists), a container
+// window that hands its children's notifications to the top-level window,
+// and a scroll box. Windows only.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Loads the common control classes once per process.
+void InitCommonControlsOnce();
+
+// One child window. The object owns nothing: a child dies with its parent.
+class TWinControl {
+ public:
+  virtual ~TWinControl() = default;
+  HWND Handle() const { return handle_; }
+  int Id() const { return id_; }
+
+  void SetBounds(const RECT& r);  // in the parent's client coordinates
+  void SetEnabled(bool on);
+  bool Enabled() const;
+  void SetVisible(bool on);
+  bool Visible() const;  // its own style bit, whatever its parent shows
+  void SetFont(HFONT font);  // without redrawing: the caller repaints once
+  std::wstring Text() const;
+  void SetText(const std::wstring& text);
+
+ protected:
+  // Created in its place: moving a window later costs as much again.
+  void CreateChild(HWND parent, int id, const RECT& r, const wchar_t* cls, const std::wstring& text, DWORD style,
+                   DWORD exStyle = 0);
+  HWND handle_ = nullptr;
+  int id_ = 0;
+};
+
+// A plain window that holds controls and passes their notifications
+// (WM_COMMAND, WM_NOTIFY, WM_HSCROLL, WM_DRAWITEM, colours) on to the
+// top-level window, so one window procedure handles all of them.
+class TPanel : public TWinControl {
+ public:
+  void Create(HWND parent, int id);
+};
+
+class TLabel : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text, bool wrap = false);
+};
+
+class TGroupBox : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
+};
+
+class TButton : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
+  void Click();  // as a user's click: the parent gets BN_CLICKED
+};
+
+class TCheckBox : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
+  bool Checked() const;
+  void SetChecked(bool on);  // quietly: no notification
+};
+
+class TComboBox : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, const std::vector<std::wstring>& items);
+  int ItemIndex() const;
+  void SetItemIndex(int i);  // quietly
+  int Count() const;
+};
+
+class TTrackBar : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, int min, int max, int pageSize, int frequency);
+  int Position() const;
+  void SetPosition(int p);  // quietly
+  void SetThumbLength(int px);
+};
+
+// The common hot-key field; its raw word has the virtual key in the low
+// byte and HOTKEYF_* flags in the high byte.
+class THotKeyField : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r);
+  WORD Raw() const;
+  void SetRaw(WORD raw);  // quietly
+};
+
+// An edit that takes digits only, typed or pasted, and no input method.
+class TNumberEdit : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, int maxLength);
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+};
+
+class TReadOnlyEdit : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r);
+};
+
+// A colour swatch with centred text; a button underneath, so it takes the
+// focus and Space presses it like any other.
+class TColourLabel : public TWinControl {
+ public:
+  void Create(HWND parent, int id, const RECT& r, const std::wstring& text);
+  COLORREF Colour() const { return colour_; }
+  void SetColour(COLORREF c);
+  void SetTextColour(COLORREF c);
+  COLORREF TextColour() const { return textColour_; }
+  // Paints it; its parent passes WM_DRAWITEM here.
+  void Draw(const DRAWITEMSTRUCT& dis) const;
+
+ private:
+  COLORREF colour_ = RGB(255, 255, 255);
+  COLORREF textColour_ = RGB(0, 0, 0);
+};
+
+// A tab control with one page window per tab, shown over its display area.
+class TPageControl : public TWinControl {
+ public:
+  void Create(HWND parent, int id);
+  // The new page's window, a TPanel child of the tab control's parent.
+  HWND AddPage(const std::wstring& caption);
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  HWND Page(int i) const { return pages_[static_cast<std::size_t>(i)].Handle(); }
+  int ActivePage() const;
+  void SetActivePage(int i);
+  // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page, wrapping.
+  void StepPage(int delta);
+  // Shows only the selected page; called on TCN_SELCHANGE.
+  void SyncPages();
+  // Lays the tab control and its pages out in this rectangle.
+  void Place(const RECT& r);
+
+ private:
+  std::vector<TPanel> pages_;
+};
+
+// A window with scroll bars that moves its one content panel when the
+// content is larger than itself.
+class TScrollBox : public TWinControl {
+ public:
+  void Create(HWND parent, int id);
+  HWND Content() const { return content_.Handle(); }
+  // Content size in pixels; scroll bars appear only when it does not fit.
+  void SetContentSize(int w, int h);
+  void Resize(int w, int h);
+  POINT ScrollPos() const { return pos_; }
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+  void Update();
+  void ScrollTo(int x, int y);
+  void OnScroll(int bar, WORD code);
+  TPanel content_;
+  int contentW_ = 0, contentH_ = 0;
+  POINT pos_{};
+  bool updating_ = false;
+};

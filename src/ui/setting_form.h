@@ -1,0 +1,111 @@
+// The settings window's class: its controls built from the control table,
+// the apply routine, the button row and the input aids. The program reaches
+// it through setting_window.h; the Windows tests drive it here. Windows only.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/forms.h"
+#include "ui/controls.h"
+#include "ui/logic/setting_controls.h"
+#include "ui/setting_window.h"
+
+// Every message box of the window goes through here, so the tests can
+// answer it instead of a user.
+using TMessageBoxFn = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags);
+extern TMessageBoxFn SettingMessageBox;
+
+extern const wchar_t* const kHotKeyDuplicateText;
+extern const wchar_t* const kHelpMissingText;
+extern const wchar_t* const kSaveFailedText;  // followed by the file's path
+
+// "バージョン：1.0.0.0" from the running executable's fixed file version;
+// empty when it has none.
+std::wstring GetVersionText();
+
+class TMV_SettingF : public TForm {
+ public:
+  explicit TMV_SettingF(HWND owner);
+  ~TMV_SettingF() override;
+
+  // Fills every control from Setting without applying anything.
+  void SettingRefresh();
+  // Value labels, enabled and visible states, colour labels' text, the
+  // save buttons.
+  void ControlStateRefresh();
+  // Applies the whole window to Setting and refreshes what depends on it.
+  void ComChange();
+
+  void btnHelpClick();
+  void btnMouseClick();
+  void btnSaveClick();
+  void btnCancelClick();
+  void btnCloseClick();
+
+  // Input aids.
+  void btnBigCurFileClick();
+  // What the open dialog's confirmed path does.
+  void BigCurFilePicked(const std::wstring& path);
+  void btnBigCurFileClearClick();
+  void btnBigCurHotPointCalcClick();
+  void ColourLabelClick(int index);
+  void NumberEditExit(int index);
+
+  // The controls, parallel to SettingControls(); a place kept for an editor
+  // the window does not have yet is an empty disabled frame.
+  TWinControl* Control(std::string_view name) const;
+  template <class T>
+  T* As(std::string_view name) const {
+    return dynamic_cast<T*>(Control(name));
+  }
+  // What the controls hold now, in the table's terms.
+  TControlValues ReadValues() const;
+  void WriteValue(int index, const TControlValue& v);
+
+  TPageControl& Pages() { return pages_; }
+  const TScrollBox& ScrollBox() const { return scroll_; }
+  TButton btnHelp, btnMouse, btnSave, btnCancel, btnClose;
+  int Dpi() const { return dpi_; }
+  // While non-zero, ComChange applies nothing.
+  int SuppressFlag = 0;
+
+ protected:
+  void CreateParams(TCreateParams& p) override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool PreTranslateMessage(MSG& msg) override;
+  void HandleDestroyed() override;
+
+ private:
+  void BuildControls();
+  void MakeFont();
+  // A control's place at the current DPI, from the design at 96 dpi.
+  RECT ControlRect(const TControlDef& d) const;
+  // Fonts, pages and, with placeControls, every control's place for the
+  // current DPI (controls are created in their places).
+  void Layout(bool placeControls);
+  // Client area of the design size at the current DPI, kept on screen.
+  void SizeToDesign();
+  void ControlStateRefresh(const TControlValues& v);
+  void OnCommand(int id, int code, HWND from);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  bool HotKeysCheck();
+  THotKeyPair PairOfField(const char* name, TShortCut fallback) const;
+  int Scale(int v) const { return MulDiv(v, dpi_, 96); }
+  RECT ScaleRect(int x, int y, int w, int h) const { return {Scale(x), Scale(y), Scale(x + w), Scale(y + h)}; }
+
+  HWND owner_;
+  HWND lastFocus_ = nullptr;
+  bool deleting_ = false;
+  int dpi_ = 96;
+  HFONT font_ = nullptr;
+  TScrollBox scroll_;
+  TPageControl pages_;
+  std::vector<std::unique_ptr<TWinControl>> ctls_;
+  std::vector<bool> noHandlerYet_;
+  std::vector<std::wstring> labelTexts_;  // what each value label was last given  // buttons whose window comes later: kept disabled
+};

@@ -1,0 +1,227 @@
+// The settings window's two directions between controls and Setting: filling,
+// applying with its side effects, the state refresh, and the input aids that
+// change several controls and then apply once. Windows only.
+#include <windows.h>
+#include <commdlg.h>
+
+#include "hooks/hook_state.h"
+#include "overlays/big_cursor_form.h"
+#include "overlays/cursor_form.h"
+#include "overlays/logic/cursor_state.h"
+#include "platform/ini.h"
+#include "platform/win32/picture.h"
+#include "settings/setting.h"
+#include "settings/system_params.h"
+#include "ui/setting_form.h"
+
+namespace {
+
+std::wstring ExeFolder() {
+  wchar_t buf[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+  std::wstring path(buf, n);
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return !path.empty() && a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+TControlValues TMV_SettingF::ReadValues() const {
+  const auto& defs = SettingControls();
+  TControlValues v(defs.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    TWinControl* c = ctls_[i].get();
+    switch (defs[i].Kind) {
+      case TCtl::CheckBox: v[i].Number = static_cast<TCheckBox*>(c)->Checked() ? 1 : 0; break;
+      case TCtl::TrackBar: v[i].Number = static_cast<TTrackBar*>(c)->Position(); break;
+      case TCtl::Combo: v[i].Number = static_cast<TComboBox*>(c)->ItemIndex(); break;
+      case TCtl::HotKey: v[i].Number = ShortCutOfRaw(static_cast<THotKeyField*>(c)->Raw()); break;
+      case TCtl::NumberEdit:
+      case TCtl::PathEdit: v[i].Text = c->Text(); break;
+      case TCtl::ColourLabel: v[i].Number = static_cast<TColor>(static_cast<TColourLabel*>(c)->Colour()); break;
+      default: break;
+    }
+  }
+  return v;
+}
+
+void TMV_SettingF::WriteValue(int index, const TControlValue& v) {
+  const auto i = static_cast<std::size_t>(index);
+  TWinControl* c = ctls_[i].get();
+  switch (SettingControls()[i].Kind) {
+    case TCtl::CheckBox: static_cast<TCheckBox*>(c)->SetChecked(v.Number != 0); break;
+    case TCtl::TrackBar: static_cast<TTrackBar*>(c)->SetPosition(v.Number); break;
+    case TCtl::Combo: static_cast<TComboBox*>(c)->SetItemIndex(v.Number); break;
+    case TCtl::HotKey: static_cast<THotKeyField*>(c)->SetRaw(RawHotKeyOf(static_cast<TShortCut>(v.Number))); break;
+    case TCtl::NumberEdit:
+    case TCtl::PathEdit: c->SetText(v.Text); break;
+    case TCtl::ColourLabel: static_cast<TColourLabel*>(c)->SetColour(static_cast<COLORREF>(v.Number)); break;
+    default: break;
+  }
+}
+
+void TMV_SettingF::SettingRefresh() {
+  ++SuppressFlag;
+  const TControlValues v = ValuesFromSetting(Setting);
+  for (std::size_t i = 0; i < v.size() && i < ctls_.size(); ++i) WriteValue(static_cast<int>(i), v[i]);
+  --SuppressFlag;
+  ControlStateRefresh();
+}
+
+void TMV_SettingF::ControlStateRefresh() { ControlStateRefresh(ReadValues()); }
+
+// Reading every control costs a message each, which adds up under Wine: an
+// apply reads them once for both steps.
+void TMV_SettingF::ControlStateRefresh(const TControlValues& v) {
+  const auto& defs = SettingControls();
+  labelTexts_.resize(defs.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const TControlDef& d = defs[i];
+    TWinControl* c = ctls_[i].get();
+    if (d.Kind == TCtl::ValueLabel) {
+      std::wstring text = ValueLabelText(d, Setting);
+      if (text != labelTexts_[i]) {
+        c->SetText(text);
+        labelTexts_[i] = std::move(text);
+      }
+    }
+    const TControlState st = ControlStateOf(d, v, Setting);
+    c->SetEnabled(st.Enabled && !noHandlerYet_[i] && d.Kind != TCtl::Placeholder);
+    c->SetVisible(st.Visible);
+    if (d.Kind == TCtl::ColourLabel) {
+      auto* l = static_cast<TColourLabel*>(c);
+      l->SetTextColour(DarkTextOn(static_cast<TColor>(l->Colour())) ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    }
+  }
+  btnSave.SetEnabled(SaveButtonsEnabled(Setting));
+  btnCancel.SetEnabled(SaveButtonsEnabled(Setting));
+  // A control that has just been disabled under the keyboard hands the
+  // focus on, or the keyboard would reach nothing.
+  HWND f = GetFocus();
+  if (f && IsChild(Handle(), f) && !IsWindowEnabled(f))
+    if (HWND next = GetNextDlgTabItem(Handle(), f, FALSE)) SetFocus(next);
+}
+
+void TMV_SettingF::ComChange() {
+  if (SuppressFlag) return;
+  const TControlValues v = ReadValues();
+  const TApplyPlan plan = PlanApply(v, Setting);
+  if (plan.RestartRegChange && SettingHost.RestartRegChange) SettingHost.RestartRegChange();
+  if (plan.ResetCrossLineToggle) CrossLineToggle = false;
+  if (plan.ResetAjustToggle) CursorAjustToggle = false;
+  if (plan.ResetSlowToggle) CursorSlowToggle = false;
+  Setting.Changing = true;
+  SettingFromValues(v, Setting);
+  Setting.WheelBtnSave = Setting.WheelButton;
+  Setting.ChatModeSave = Setting.ChatChangeMode;
+  UpdateButtonMessages();
+  ControlStateRefresh(v);
+  if (plan.ImeCursorChanged && MV_CursorF) {
+    MV_CursorF->CursorFinalization();
+    MV_CursorF->CursorInitialization();
+  }
+  POINT p{};
+  if (plan.OrientationChanged && MV_CursorF && GetCursorPos(&p)) MV_CursorF->ChangeCursor(p.x, p.y);
+  if (plan.BigCursorChanged) LoadBigCursorImages();
+  if (plan.HookKindChanged && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
+}
+
+void TMV_SettingF::NumberEditExit(int index) {
+  const TControlDef& d = SettingControls()[static_cast<std::size_t>(index)];
+  TWinControl* c = ctls_[static_cast<std::size_t>(index)].get();
+  const std::wstring text = c->Text();
+  const std::wstring fixed =
+      std::string_view(d.Name) == "edtImeCaretMaxLen" ? ImeCaretMaxLenTextOnExit(text) : NumberTextOnExit(text);
+  if (fixed == text) return;
+  c->SetText(fixed);
+  ComChange();
+}
+
+void TMV_SettingF::btnBigCurFileClick() {
+  auto* edit = Control("edtBigCurImageFile");
+  if (!edit) return;
+  const std::wstring current = edit->Text();
+  std::wstring file(MAX_PATH * 4, L'\0');
+  std::wstring folder;
+  if (IsFile(current)) {
+    current.copy(file.data(), std::min(current.size(), file.size() - 1));
+    folder = current.substr(0, current.find_last_of(L"\\/"));
+  } else {
+    const std::wstring exe = ExeFolder();
+    folder = IsFolder(exe + L"\\BigCursor") ? exe + L"\\BigCursor" : exe;
+  }
+  static const wchar_t kFilter[] = L"画像イメージ(PNG,GIF,JPG,BMP)\0*.png;*.gif;*.jpg;*.bmp\0";
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = Handle();
+  ofn.lpstrFilter = kFilter;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
+              OFN_EXPLORER;
+  if (!GetOpenFileNameW(&ofn)) return;
+  file.resize(wcslen(file.c_str()));
+  BigCurFilePicked(file);
+}
+
+void TMV_SettingF::BigCurFilePicked(const std::wstring& path) {
+  auto* edit = Control("edtBigCurImageFile");
+  if (!edit || path == edit->Text()) return;
+  ++SuppressFlag;
+  edit->SetText(path);
+  if (const auto hot = HotSpotFromFileName(path)) {
+    if (auto* x = Control("edtBigCurHotPointX")) x->SetText(std::to_wstring(hot->X));
+    if (auto* y = Control("edtBigCurHotPointY")) y->SetText(std::to_wstring(hot->Y));
+  }
+  --SuppressFlag;
+  ComChange();
+}
+
+void TMV_SettingF::btnBigCurFileClearClick() {
+  auto* edit = Control("edtBigCurImageFile");
+  if (!edit || edit->Text().empty()) return;
+  edit->SetText(L"");
+  ComChange();
+}
+
+void TMV_SettingF::btnBigCurHotPointCalcClick() {
+  auto* edit = Control("edtBigCurImageFile");
+  if (!edit || !IsFile(edit->Text())) return;
+  TGdiPlusSession gdiPlus;
+  // A file that is no picture counts as 0×0, whose centre is 0, 0.
+  const TPicture pic = TPicture::FromFile(edit->Text());
+  const auto w = static_cast<std::uint32_t>(pic.Empty() ? 0 : pic.Width());
+  const auto h = static_cast<std::uint32_t>(pic.Empty() ? 0 : pic.Height());
+  ++SuppressFlag;
+  const THotSpot hot = CentreHotSpot(w, h);
+  if (auto* x = Control("edtBigCurHotPointX")) x->SetText(std::to_wstring(hot.X));
+  if (auto* y = Control("edtBigCurHotPointY")) y->SetText(std::to_wstring(hot.Y));
+  --SuppressFlag;
+  ComChange();
+}
+
+void TMV_SettingF::ColourLabelClick(int index) {
+  auto* label = dynamic_cast<TColourLabel*>(ctls_[static_cast<std::size_t>(index)].get());
+  if (!label) return;
+  static COLORREF custom[16] = {};
+  CHOOSECOLORW cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = Handle();
+  cc.rgbResult = label->Colour();
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!ChooseColorW(&cc) || cc.rgbResult == label->Colour()) return;
+  label->SetColour(cc.rgbResult);
+  ComChange();
+}

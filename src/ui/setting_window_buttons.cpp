@@ -1,0 +1,147 @@
+// The settings window's button row: Save, Revert, Close, Help and the mouse
+// properties; the hot-key duplicate check; the version text. Windows only.
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "overlays/big_cursor_form.h"
+#include "overlays/cursor_form.h"
+#include "settings/setting.h"
+#include "settings/settings_file.h"
+#include "ui/setting_form.h"
+#include "ui/startup_shortcut.h"
+
+TMessageBoxFn SettingMessageBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
+  return MessageBoxW(owner, text, caption, flags);
+};
+
+const wchar_t* const kHotKeyDuplicateText = L"ホットキーに同じキー組み合わせは指定できません。";
+const wchar_t* const kHelpMissingText = L"ヘルプファイル「Movaly.html」が見つかりません。";
+const wchar_t* const kSaveFailedText =
+    L"設定ファイルを保存できませんでした。\r\n"
+    L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
+    L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
+
+namespace {
+
+std::wstring ExePath() {
+  std::wstring buf(MAX_PATH * 4, L'\0');
+  buf.resize(GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size())));
+  return buf;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::wstring GetVersionText() {
+  const std::wstring exe = ExePath();
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+  if (size == 0) return {};
+  std::wstring block(size / sizeof(wchar_t) + 1, L'\0');
+  if (!GetFileVersionInfoW(exe.c_str(), 0, size, block.data())) return {};
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT len = 0;
+  if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info || len < sizeof *info)
+    return {};
+  wchar_t text[64];
+  swprintf(text, std::size(text), L"バージョン：%d.%d.%d.%d", static_cast<int>(info->dwFileVersionMS >> 16),
+           static_cast<int>(info->dwFileVersionMS & 0xFFFF), static_cast<int>(info->dwFileVersionLS >> 16),
+           static_cast<int>(info->dwFileVersionLS & 0xFFFF));
+  return text;
+}
+
+bool TMV_SettingF::HotKeysCheck() {
+  if (!HotKeysCollide(Setting.TermHotKeyValue, Setting.HookHotKeyValue, Setting.BigCurHotKeyValue)) return true;
+  SettingMessageBox(Handle(), kHotKeyDuplicateText, L"Error", MB_OK | MB_ICONERROR);
+  return false;
+}
+
+// From the field itself, as the registration wants it; from the stored
+// shortcut if the table has no such field.
+THotKeyPair TMV_SettingF::PairOfField(const char* name, TShortCut fallback) const {
+  if (auto* f = As<THotKeyField>(name)) return HotKeyPairOf(f->Raw());
+  return HotKeyPairOf(RawHotKeyOf(fallback));
+}
+
+void TMV_SettingF::btnSaveClick() {
+  if (!HotKeysCheck()) return;
+  const THotKeyPair term = PairOfField("hotTermHotKey", Setting.TermHotKeyValue);
+  const THotKeyPair hook = PairOfField("hotHookHotKey", Setting.HookHotKeyValue);
+  const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
+  Setting.TermHotKeyModi = term.Modi;
+  Setting.TermHotKeyCode = term.Code;
+  Setting.HookHotKeyModi = hook.Modi;
+  Setting.HookHotKeyCode = hook.Code;
+  Setting.BigCurHotKeyModi = big.Modi;
+  Setting.BigCurHotKeyCode = big.Code;
+  if (Setting.WinStartup != Setting.WinStartupSave) {
+    if (Setting.WinStartup)
+      CreateStartupShortcut(ExePath(), L"Movaly", CSIDL_STARTUP);
+    else
+      DeleteStartupShortcut(ExePath(), CSIDL_STARTUP);
+    Setting.WinStartupSave = Setting.WinStartup;
+  }
+  SaveSetting();
+  ControlStateRefresh();
+  // SaveSetting leaves Changing set when a write failed; the user must know
+  // that nothing reached the file, and keeps both buttons to try again.
+  if (Setting.Changing)
+    SettingMessageBox(Handle(), (std::wstring(kSaveFailedText) + IniFileName).c_str(), L"Error",
+                      MB_OK | MB_ICONERROR);
+}
+
+void TMV_SettingF::btnCancelClick() {
+  LoadSetting();
+  SettingRefresh();
+  if (MV_CursorF) {
+    MV_CursorF->CursorFinalization();
+    MV_CursorF->CursorInitialization();
+  }
+  LoadBigCursorImages();
+}
+
+void TMV_SettingF::btnCloseClick() {
+  LastSettingPage = pages_.ActivePage();
+  if (!HotKeysCheck()) return;
+  const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
+  Setting.BigCurHotKeyModi = big.Modi;
+  Setting.BigCurHotKeyCode = big.Code;
+  DestroyWindow(Handle());
+}
+
+void TMV_SettingF::btnHelpClick() {
+  // Only beside the program: never a file of that name in the current folder.
+  const std::wstring folder = FolderOf(ExePath());
+  const std::wstring help = folder + L"\\Movaly.html";
+  const DWORD a = GetFileAttributesW(help.c_str());
+  if (folder.empty() || a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) {
+    SettingMessageBox(Handle(), kHelpMissingText, L"Error", MB_OK | MB_ICONERROR);
+    return;
+  }
+  ShellExecuteW(Handle(), nullptr, help.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+}
+
+void TMV_SettingF::btnMouseClick() {
+  // By its full path in the system folder, so no control.exe of the current
+  // folder or the search path is started instead.
+  wchar_t sys[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(sys, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return;
+  const std::wstring folder(sys, n);
+  const std::wstring exe = folder + L"\\control.exe";
+  std::wstring cmd = L"\"" + exe + L"\" main.cpl";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi)) {
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+}

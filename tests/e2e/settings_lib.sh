@@ -1,0 +1,90 @@
+# Helpers for driving the settings window ("設定画面") with real X input:
+# where its controls are, its pages, its buttons. Sourced after lib.sh; used
+# by the scenarios and by the screenshot and timing scripts.
+#
+# Control positions come from the probe's list of the window's children
+# (screen rectangles, classes, texts), so nothing here hard-codes a layout.
+
+SETTINGS_TITLE='設定画面'
+SETTINGS_PAGES=(intro common wheel cursor bigcursor chattering ime)
+
+# settings_wait_open [TIMEOUT_MS]: waits for the visible window.
+settings_wait_open() {
+  e2e_probe wait-window --class TMV_SettingF --title "$SETTINGS_TITLE" --visible --timeout "${1:-20000}" >/dev/null
+}
+
+settings_wait_closed() {
+  e2e_probe wait-window --class TMV_SettingF --gone --timeout "${1:-10000}" >/dev/null
+}
+
+# The X window of the settings window (openbox's frame aside).
+settings_xid() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$SETTINGS_TITLE\$" | head -n 1
+}
+
+# Brings the window to the front with the keyboard focus; a click on another
+# window (the probe) puts it behind.
+settings_activate() {
+  local wid
+  wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  sleep 0.3
+}
+
+# The window's controls as the probe lists them ("control" lines).
+settings_controls() {
+  e2e_probe windows --children | awk -F'\t' '
+    /^window/ { inside = ($0 ~ /\tclass=TMV_SettingF\t/) ; next }
+    inside && /^control/'
+}
+
+# settings_rect CLASS TEXT [NTH]: "x y w h" of the NTH (1-based, top to
+# bottom) visible control of CLASS whose text is TEXT (TEXT empty: any text).
+settings_rect() {
+  local cls=$1 text=$2 nth=${3:-1}
+  settings_controls | awk -F'\t' -v cls="class=$cls" -v text="text=$text" -v any="${text:+x}" '
+    $4 == "visible=1" && $6 == cls && (any == "" || $7 == text) {
+      split(substr($5, 6), r, ","); print r[2], r[1], r[3], r[4] }' |
+    sort -n | sed -n "${nth}p" | awk '{print $2, $1, $3, $4}'
+}
+
+# settings_click CLASS TEXT [NTH]: clicks that control in the middle of its
+# width, 6 pixels from its top: where a user clicks a button whose lower
+# half the window's horizontal scroll bar covers.
+settings_click() {
+  local x y w h
+  read -r x y w h < <(settings_rect "$@") || true
+  [ -n "${h:-}" ] || e2e_fail "no visible $1 '$2' in the settings window"
+  xdotool mousemove $((x + w / 2)) $((y + (h < 12 ? h / 2 : 6))) click 1
+}
+
+# settings_text CLASS [NTH]: the text of the NTH visible control of CLASS.
+settings_text() {
+  settings_controls | awk -F'\t' -v cls="class=$1" '
+    $4 == "visible=1" && $6 == cls { split(substr($5, 6), r, ","); print r[2] "\t" substr($7, 6) }' |
+    sort -n | sed -n "${2:-1}p" | cut -f2-
+}
+
+# settings_page INDEX: clicks the page's tab, as a user does, and returns
+# once the tab control says that page is selected.
+settings_page() {
+  local line x y w h
+  line=$(e2e_probe tabs TMV_SettingF | grep -P "^tab\tindex=$1\t") || e2e_fail "no tab $1 in the settings window"
+  IFS=, read -r x y w h <<<"$(e2e_field "$line" rect)"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected='"$1"'\$"' ||
+    e2e_fail "a click on tab $1 did not select its page"
+  sleep 0.3
+}
+
+# settings_pick_item INDEX COUNT: in the drop-down list that is open, clicks
+# item INDEX (0-based) of COUNT; the list shows every item at one height
+# inside a 1-pixel border.
+settings_pick_item() {
+  local line rect lx ly lw lh count=$2 ih
+  line=$(e2e_probe wait-window --class ComboLBox --visible --timeout 5000) || e2e_fail "no drop-down list opened"
+  rect=$(e2e_field "$(head -n 1 <<<"$line")" rect)
+  IFS=, read -r lx ly lw lh <<<"$rect"
+  ih=$(((lh - 2) / count))
+  xdotool mousemove $((lx + lw / 2)) $((ly + 1 + ih * $1 + ih / 2)) click 1
+}

@@ -1,0 +1,640 @@
+// The real settings window: filled from a record and read back, applying
+// with its side effects, Save, Revert, a failed Save, the hot-key duplicate
+// check, numeric edits, the keyboard, closing and a DPI change.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hooks/hook_state.h"
+#include "overlays/logic/cursor_state.h"
+#include "platform/win32/forms.h"
+#include "settings/setting.h"
+#include "settings/settings_file.h"
+#include "ui/setting_form.h"
+#include "picture_files.h"
+#include "platform/win32/picture.h"
+#include "win_test_util.h"
+
+namespace {
+
+struct TBox {
+  std::wstring Text, Caption;
+  UINT Flags;
+};
+std::vector<TBox> Boxes;
+int Reinstalls = 0, RegRestarts = 0, ClosedNotes = 0;
+
+LRESULT CALLBACK OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_SETTINGCLOSED) ++ClosedNotes;
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+// The hot-key field's raw word for a stored shortcut, written out here so
+// the window's conversion is checked against something it does not share.
+WORD RawOf(TShortCut s) {
+  BYTE f = 0;
+  if (s & 0x2000) f |= HOTKEYF_SHIFT;
+  if (s & 0x4000) f |= HOTKEYF_CONTROL;
+  if (s & 0x8000) f |= HOTKEYF_ALT;
+  return MAKEWORD(s & 0xFF, f);
+}
+
+// Every field a control edits, away from its default and inside the
+// control's range.
+TACFSetting EditedRecord() {
+  const TACFSetting d = DefaultSetting();
+  TACFSetting r = d;
+  r.WinStartup = !d.WinStartup;
+  r.WinStartDelay = 15;
+  r.OrgCursorHide = !d.OrgCursorHide;
+  r.TrayLeftClick = 5;
+  r.CurInterval = 250;
+  r.TermHotKeyValue = 0x6000 | 'A';  // Ctrl+Shift+A
+  r.HookHotKeyValue = 0x8000 | 'B';  // Alt+B
+  r.BigCurHotKeyValue = 0x4000 | VK_F5;
+  r.UseHookExW = !d.UseHookExW;
+  r.WheelButton = 3;
+  r.WheelRelease = !d.WheelRelease;
+  r.WheelStartTime = 7;
+  r.WheelCancelTime = 12;
+  r.WheelVertical = -15;
+  r.WheelHorizontal = 25;
+  r.WheelMethodV = 1;
+  r.WheelMethodH = 2;
+  r.WheelCursorMode = 2;
+  r.CursorHideTime = 30;
+  r.CursorKeyHide = !d.CursorKeyHide;
+  r.CursorCrossLine = 6;
+  r.CursorAjustKey = 4;
+  r.CursorSlowDown = 7;
+  r.CursorSlowValue = 120;
+  r.CursorKeyMove = !d.CursorKeyMove;
+  r.CursorToggle = 450;
+  r.CursorReverse = !d.CursorReverse;
+  r.CursorRevStaDot = 12;
+  r.CursorRevRetDot = 34;
+  r.CursorLeftHand = !d.CursorLeftHand;
+  r.CursorRevAll = !d.CursorRevAll;
+  r.BigCurFile = L"C:\\\u753B\u50CF\\arrow.png";
+  r.BigCurHotPointX = 1234;
+  r.BigCurHotPointY = 56;
+  r.BigCurNoTrans = !d.BigCurNoTrans;
+  r.BigCurStdCurDisp = !d.BigCurStdCurDisp;
+  r.BigCurExpRatio = 3;
+  r.BigCurAlphaValue = 200;
+  r.BigCurRevRotate = !d.BigCurRevRotate;
+  r.BigCurStartUp = !d.BigCurStartUp;
+  r.BigCurTopMost = 500;
+  r.BigCurOrgCur = 2;
+  r.ChatChangeMode = 2;
+  r.ChatChangeBtn1 = 1;
+  r.ChatChangeBtn2 = 2;
+  r.ChatChangeBtn3 = 3;
+  r.ChatChangeBtn4 = 4;
+  r.ChatChangeBtn5 = 5;
+  r.ChatteringBtn = 4;
+  r.ChatteringTime = 150;
+  r.ImeMark = !d.ImeMark;
+  r.ImeCaret = !d.ImeCaret;
+  r.ImeColor = 0x00123456;
+  r.ImeCaretNon = !d.ImeCaretNon;
+  r.ImeColorNon = 0x00FEDCBA;
+  r.ImeCaretMaxLen = 7;
+  return r;
+}
+
+// The fields no control of this window edits, taken over from `from`.
+void CopyUnedited(const TACFSetting& from, TACFSetting& to) {
+  to.Changing = from.Changing;
+  to.WinStartupSave = from.WinStartupSave;
+  to.TermHotKeyModi = from.TermHotKeyModi, to.TermHotKeyCode = from.TermHotKeyCode;
+  to.HookHotKeyModi = from.HookHotKeyModi, to.HookHotKeyCode = from.HookHotKeyCode;
+  to.BigCurHotKeyModi = from.BigCurHotKeyModi, to.BigCurHotKeyCode = from.BigCurHotKeyCode;
+  to.WheelBtnSave = from.WheelBtnSave, to.ChatModeSave = from.ChatModeSave;
+  to.WheelAppList = from.WheelAppList;
+  to.CursorKeyHideFlag = from.CursorKeyHideFlag;
+  to.BigCurRevStaDot = from.BigCurRevStaDot, to.BigCurRevRetDot = from.BigCurRevRetDot;
+  to.BigCurHide = from.BigCurHide, to.ImeMarkFlip = from.ImeMarkFlip;
+  to.ImeMarkNLst = from.ImeMarkNLst, to.ImeMarkBLst = from.ImeMarkBLst;
+  to.ImeMarkNSiz = from.ImeMarkNSiz, to.ImeMarkBSiz = from.ImeMarkBSiz;
+  to.ImeCursorChg = from.ImeCursorChg, to.ImeCursorFile = from.ImeCursorFile;
+}
+
+class SettingWindowWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedSetting_ = Setting;
+    savedIni_ = IniFileName;
+    IniFileName = dir_.File(L"Movaly.ini");
+    Setting = DefaultSetting();
+    Boxes.clear();
+    Reinstalls = RegRestarts = ClosedNotes = 0;
+    SettingHost.ReinstallHooks = [] { ++Reinstalls; };
+    SettingHost.RestartRegChange = [] { ++RegRestarts; };
+    savedBox_ = SettingMessageBox;
+    SettingMessageBox = [](HWND, const wchar_t* text, const wchar_t* caption, UINT flags) {
+      Boxes.push_back({text, caption, flags});
+      return IDOK;
+    };
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"SettingOwnerProbe";
+    RegisterClassW(&wc);
+    owner_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    LastSettingPage = 0;
+    // A quit request left by an earlier test would end the loop before the keys.
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    Open();
+  }
+  void TearDown() override {
+    FreeSettingWindow();
+    PumpFor(20);
+    DestroyWindow(owner_);
+    SettingMessageBox = savedBox_;
+    SettingHost = {};
+    Setting = savedSetting_;
+    IniFileName = savedIni_;
+  }
+  void Open() {
+    ShowSettingWindow(owner_);
+    ASSERT_NE(MV_SettingF, nullptr);
+    w_ = MV_SettingF;
+  }
+  TWinControl* C(const char* name) {
+    TWinControl* c = w_->Control(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+
+ public:
+  // What a user does to a control, through the control itself.
+  void Click(const char* name) { SendMessageW(C(name)->Handle(), BM_CLICK, 0, 0); }
+  void Key(const char* name, WPARAM vk) { SendMessageW(C(name)->Handle(), WM_KEYDOWN, vk, 0); }
+
+ protected:
+
+  ScratchDir dir_{L"\u8A2D\u5B9A\u753B\u9762"};
+  TACFSetting savedSetting_;
+  std::wstring savedIni_;
+  TMessageBoxFn savedBox_ = nullptr;
+  HWND owner_ = nullptr;
+  TMV_SettingF* w_ = nullptr;
+};
+
+// Sets or reads one control the way its kind holds the value.
+void PutField(TMV_SettingF& w, const TControlDef& d, const TACFSetting& r) {
+  TWinControl* c = w.Control(d.Name);
+  switch (d.Kind) {
+    case TCtl::CheckBox: dynamic_cast<TCheckBox&>(*c).SetChecked(r.*d.Field.B); break;
+    case TCtl::TrackBar: dynamic_cast<TTrackBar&>(*c).SetPosition(r.*d.Field.I); break;
+    case TCtl::Combo: dynamic_cast<TComboBox&>(*c).SetItemIndex(r.*d.Field.I); break;
+    case TCtl::HotKey: dynamic_cast<THotKeyField&>(*c).SetRaw(RawOf(r.*d.Field.S)); break;
+    case TCtl::NumberEdit: c->SetText(std::to_wstring(r.*d.Field.I)); break;
+    case TCtl::PathEdit: c->SetText(r.*d.Field.T); break;
+    case TCtl::ColourLabel: dynamic_cast<TColourLabel&>(*c).SetColour(static_cast<COLORREF>(r.*d.Field.I)); break;
+    default: FAIL() << d.Name << " edits a field but is no editing control";
+  }
+}
+
+void ExpectField(TMV_SettingF& w, const TControlDef& d, const TACFSetting& r) {
+  TWinControl* c = w.Control(d.Name);
+  switch (d.Kind) {
+    case TCtl::CheckBox: EXPECT_EQ(dynamic_cast<TCheckBox&>(*c).Checked(), r.*d.Field.B) << d.Name; break;
+    case TCtl::TrackBar: EXPECT_EQ(dynamic_cast<TTrackBar&>(*c).Position(), r.*d.Field.I) << d.Name; break;
+    case TCtl::Combo: EXPECT_EQ(dynamic_cast<TComboBox&>(*c).ItemIndex(), r.*d.Field.I) << d.Name; break;
+    case TCtl::HotKey: EXPECT_EQ(dynamic_cast<THotKeyField&>(*c).Raw(), RawOf(r.*d.Field.S)) << d.Name; break;
+    case TCtl::NumberEdit: EXPECT_EQ(c->Text(), std::to_wstring(r.*d.Field.I)) << d.Name; break;
+    case TCtl::PathEdit: EXPECT_EQ(c->Text(), r.*d.Field.T) << d.Name; break;
+    case TCtl::ColourLabel:
+      EXPECT_EQ(dynamic_cast<TColourLabel&>(*c).Colour(), static_cast<COLORREF>(r.*d.Field.I)) << d.Name;
+      break;
+    default: ADD_FAILURE() << d.Name << " edits a field but is no editing control";
+  }
+}
+
+TEST_F(SettingWindowWin, ARecordFillsTheControlsAndTheControlsApplyAnEqualRecord) {
+  // The introduction page holds one text: the introduction, then the version.
+  HWND intro = C("lblIntroMsg1")->Handle();
+  EXPECT_EQ(C("lblIntroMsg1")->Text(), std::wstring(SettingIntroText) + GetVersionText());
+  EXPECT_EQ(GetWindow(intro, GW_HWNDFIRST), intro);
+  EXPECT_EQ(GetWindow(intro, GW_HWNDLAST), intro);
+
+  // Opening applies nothing.
+  EXPECT_FALSE(Setting.Changing);
+  EXPECT_FALSE(w_->btnSave.Enabled());
+  EXPECT_FALSE(w_->btnCancel.Enabled());
+
+  const TACFSetting r = EditedRecord();
+  Setting = r;
+  w_->SettingRefresh();
+  EXPECT_FALSE(Setting.Changing);
+  int edited = 0;
+  for (const TControlDef& d : SettingControls())
+    if (d.Field.Kind != TFieldRef::None) {
+      ExpectField(*w_, d, r);
+      ++edited;
+    }
+  EXPECT_GE(edited, 56);
+  // A few by name, so that a control tied to the wrong field shows.
+  EXPECT_EQ(w_->As<TTrackBar>("barWheelVertical")->Position(), -15);
+  EXPECT_EQ(w_->As<THotKeyField>("hotTermHotKey")->Raw(), MAKEWORD('A', HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+  EXPECT_EQ(w_->As<TComboBox>("cmbChatteringChgBtn3")->ItemIndex(), 3);
+  EXPECT_EQ(C("edtBigCurHotPointX")->Text(), L"1234");
+  EXPECT_EQ(w_->As<TColourLabel>("lblImeColorNon")->Colour(), 0x00FEDCBAu);
+
+  // Back from defaults: every control set through itself, one apply.
+  Setting = DefaultSetting();
+  w_->SettingRefresh();
+  for (const TControlDef& d : SettingControls())
+    if (d.Field.Kind != TFieldRef::None) PutField(*w_, d, r);
+  w_->ComChange();
+  TACFSetting expected = r;
+  CopyUnedited(Setting, expected);
+  EXPECT_EQ(Setting, expected);
+  EXPECT_TRUE(Setting.Changing);
+  EXPECT_EQ(Setting.WheelBtnSave, 3);
+  EXPECT_EQ(Setting.ChatModeSave, 2);
+  EXPECT_TRUE(w_->btnSave.Enabled());
+  EXPECT_TRUE(w_->btnCancel.Enabled());
+}
+
+// Each row is one user action; only the hook kind re-installs the hooks and
+// only the all-cursors box restarts the Control Panel refresh.
+TEST_F(SettingWindowWin, ApplyingRefreshesOnlyWhatTheChangedControlNeeds) {
+  struct Case {
+    const char* what;
+    void (*act)(SettingWindowWin&);
+    int reinstalls, restarts;
+  };
+  const Case cases[] = {
+      {"hook kind", [](SettingWindowWin& t) { t.Click("boxUseHookExW"); }, 1, 0},
+      {"all cursors", [](SettingWindowWin& t) { t.Click("boxCursorRevAll"); }, 0, 1},
+      {"left hand", [](SettingWindowWin& t) { t.Click("boxCursorLeftHand"); }, 0, 0},
+      {"interval bar", [](SettingWindowWin& t) { t.Key("barCurInterval", VK_RIGHT); }, 0, 0},
+      {"wheel button", [](SettingWindowWin& t) { t.Key("cmbWheelButton", VK_DOWN); }, 0, 0},
+      {"hot key typed", [](SettingWindowWin& t) { t.Key("hotTermHotKey", 'K'); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Setting = DefaultSetting();
+    w_->SettingRefresh();
+    Reinstalls = RegRestarts = 0;
+    c.act(*this);
+    if (std::string_view(c.what) == "wheel button") {
+      EXPECT_EQ(Setting.WheelButton, DefaultSetting().WheelButton + 1);
+      EXPECT_EQ(Setting.WheelBtnSave, Setting.WheelButton);
+    }
+    EXPECT_TRUE(Setting.Changing) << c.what;
+    EXPECT_EQ(Reinstalls, c.reinstalls) << c.what;
+    EXPECT_EQ(RegRestarts, c.restarts) << c.what;
+  }
+  EXPECT_EQ(Setting.TermHotKeyValue, 'K');
+
+  // Another slow-down item turns the slow-down toggle off, whatever the
+  // items; the other toggles stay.
+  Setting = DefaultSetting();
+  Setting.CursorSlowDown = 1;
+  w_->SettingRefresh();
+  CursorSlowToggle = true;
+  CrossLineToggle = true;
+  Key("cmbCursorSlowDown", VK_DOWN);
+  EXPECT_EQ(Setting.CursorSlowDown, 2);
+  EXPECT_FALSE(CursorSlowToggle);
+  EXPECT_TRUE(CrossLineToggle);
+  CrossLineToggle = false;
+}
+
+TEST_F(SettingWindowWin, SaveWritesTheFileAndRevertReadsItBack) {
+  const int before = Setting.CurInterval;
+  Key("barCurInterval", VK_RIGHT);
+  const int saved = Setting.CurInterval;
+  ASSERT_NE(saved, before);
+  w_->btnSave.Click();
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_FALSE(Setting.Changing);
+  EXPECT_FALSE(w_->btnSave.Enabled());
+  EXPECT_FALSE(w_->btnCancel.Enabled());
+  TACFSetting onDisk = DefaultSetting();
+  LoadSettingFrom(onDisk, IniFileName, CursorWidth);
+  EXPECT_EQ(onDisk.CurInterval, saved);
+
+  Key("barCurInterval", VK_RIGHT);
+  Click("boxOrgCursorHide");
+  ASSERT_NE(Setting.CurInterval, saved);
+  w_->btnCancel.Click();
+  EXPECT_EQ(Setting.CurInterval, saved);
+  EXPECT_EQ(Setting.OrgCursorHide, DefaultSetting().OrgCursorHide);
+  EXPECT_EQ(w_->As<TTrackBar>("barCurInterval")->Position(), saved);
+  EXPECT_EQ(w_->As<TCheckBox>("boxOrgCursorHide")->Checked(), DefaultSetting().OrgCursorHide);
+  EXPECT_FALSE(Setting.Changing);
+  EXPECT_FALSE(w_->btnSave.Enabled());
+  EXPECT_EQ(Reinstalls, 0);
+}
+
+// The file held open by another program without sharing; a read-only file
+// would do under Windows, but Wine running as root writes to it anyway.
+TEST_F(SettingWindowWin, AFailedSaveSaysSoAndKeepsTheChangesAndTheButtons) {
+  ASSERT_TRUE(SaveSettingTo(DefaultSetting(), IniFileName));
+  HANDLE lock = CreateFileW(IniFileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  Key("barCurInterval", VK_RIGHT);
+  const int wanted = Setting.CurInterval;
+  w_->btnSave.Click();
+  CloseHandle(lock);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Caption, L"Error");
+  EXPECT_EQ(Boxes[0].Text, std::wstring(kSaveFailedText) + IniFileName);
+  EXPECT_TRUE(Boxes[0].Flags & MB_ICONERROR);
+  EXPECT_TRUE(Setting.Changing);
+  EXPECT_EQ(Setting.CurInterval, wanted);
+  EXPECT_TRUE(w_->btnSave.Enabled());
+  EXPECT_TRUE(w_->btnCancel.Enabled());
+}
+
+TEST_F(SettingWindowWin, EqualHotKeysStopSaveAndCloseButNotTheCloseBox) {
+  struct Case {
+    WORD term, hook, big;
+    bool collide;
+  };
+  const WORD ctrlA = MAKEWORD('A', HOTKEYF_CONTROL), altB = MAKEWORD('B', HOTKEYF_ALT);
+  const Case cases[] = {
+      {ctrlA, 0, ctrlA, true}, {ctrlA, ctrlA, 0, true}, {0, altB, altB, true},
+      {0, 0, 0, false},        {ctrlA, altB, 0, false},
+  };
+  for (const Case& c : cases) {
+    Boxes.clear();
+    DeleteFileW(IniFileName.c_str());
+    w_->As<THotKeyField>("hotTermHotKey")->SetRaw(c.term);
+    w_->As<THotKeyField>("hotHookHotKey")->SetRaw(c.hook);
+    w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(c.big);
+    w_->ComChange();
+    w_->btnSave.Click();
+    const bool written = GetFileAttributesW(IniFileName.c_str()) != INVALID_FILE_ATTRIBUTES;
+    EXPECT_EQ(written, !c.collide) << c.term << " " << c.hook << " " << c.big;
+    EXPECT_EQ(Setting.Changing, c.collide);
+    ASSERT_EQ(Boxes.size(), c.collide ? 1u : 0u);
+    if (c.collide) {
+      EXPECT_EQ(Boxes[0].Text, kHotKeyDuplicateText);
+      EXPECT_EQ(Boxes[0].Caption, L"Error");
+      EXPECT_TRUE(Boxes[0].Flags & MB_ICONERROR);
+    }
+  }
+  // Saved pairs come from the fields.
+  EXPECT_EQ(Setting.TermHotKeyModi, 2u);  // MOD_CONTROL
+  EXPECT_EQ(Setting.TermHotKeyCode, static_cast<std::uint32_t>('A'));
+  EXPECT_EQ(Setting.HookHotKeyModi, 1u);  // MOD_ALT
+
+  w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(ctrlA);
+  w_->ComChange();
+  Boxes.clear();
+  w_->btnClose.Click();
+  EXPECT_EQ(Boxes.size(), 1u);
+  ASSERT_EQ(MV_SettingF, w_);
+  SendMessageW(w_->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(MV_SettingF, nullptr);
+  PumpFor(20);
+  EXPECT_EQ(ClosedNotes, 1);
+}
+
+// "閉じる" derives only the big cursor's pair and remembers the page; the
+// close box remembers nothing.
+TEST_F(SettingWindowWin, CloseRemembersThePageAndDerivesOnlyTheBigCursorPair) {
+  w_->As<THotKeyField>("hotTermHotKey")->SetRaw(MAKEWORD('K', HOTKEYF_CONTROL));
+  w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(MAKEWORD('M', HOTKEYF_SHIFT));
+  w_->ComChange();
+  w_->Pages().SetActivePage(tsBigCur);
+  w_->btnClose.Click();
+  EXPECT_EQ(MV_SettingF, nullptr);
+  EXPECT_EQ(LastSettingPage, tsBigCur);
+  EXPECT_EQ(Setting.BigCurHotKeyModi, 4u);  // MOD_SHIFT
+  EXPECT_EQ(Setting.BigCurHotKeyCode, static_cast<std::uint32_t>('M'));
+  EXPECT_EQ(Setting.TermHotKeyModi, DefaultSetting().TermHotKeyModi);
+  EXPECT_EQ(Setting.TermHotKeyCode, DefaultSetting().TermHotKeyCode);
+  EXPECT_TRUE(Setting.Changing);  // live changes outlive the window
+  PumpFor(20);
+  EXPECT_EQ(ClosedNotes, 1);
+
+  Open();
+  EXPECT_EQ(w_->Pages().ActivePage(), tsBigCur);
+  EXPECT_TRUE(IsWindowVisible(w_->Pages().Page(tsBigCur)));
+  EXPECT_FALSE(IsWindowVisible(w_->Pages().Page(tsIntro)));
+  EXPECT_TRUE(w_->btnSave.Enabled());
+  w_->Pages().SetActivePage(tsIme);
+  SendMessageW(w_->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(LastSettingPage, tsBigCur);
+}
+
+TEST_F(SettingWindowWin, NumericEditsTakeDigitsOnlyAndFixEmptyTextOnLeaving) {
+  HWND edit = C("edtCursorRevStaDot")->Handle();
+  SetWindowTextW(edit, L"");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::wstring pasted = L"1a2b";
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
+  memcpy(GlobalLock(mem), pasted.c_str(), (pasted.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(mem);
+  SetClipboardData(CF_UNICODETEXT, mem);
+  CloseClipboard();
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  SendMessageW(edit, WM_CHAR, L'x', 0);
+  SendMessageW(edit, WM_CHAR, L'7', 0);
+  EXPECT_EQ(C("edtCursorRevStaDot")->Text(), L"127");
+  EXPECT_EQ(Setting.CursorRevStaDot, 127);
+
+  struct Case {
+    const char* name;
+    const wchar_t* typed;
+    const wchar_t* left;
+    std::int32_t TACFSetting::*field;
+    std::int32_t applied;
+  };
+  const Case cases[] = {
+      {"edtCursorRevStaDot", L"", L"0", &TACFSetting::CursorRevStaDot, 0},
+      {"edtBigCurHotPointX", L"", L"0", &TACFSetting::BigCurHotPointX, 0},
+      {"edtImeCaretMaxLen", L"", L"20", &TACFSetting::ImeCaretMaxLen, 20},
+      {"edtImeCaretMaxLen", L"3", L"20", &TACFSetting::ImeCaretMaxLen, 20},
+      {"edtImeCaretMaxLen", L"4", L"4", &TACFSetting::ImeCaretMaxLen, 4},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextW(C(c.name)->Handle(), c.typed);
+    w_->NumberEditExit(ControlIndex(c.name));
+    EXPECT_EQ(C(c.name)->Text(), c.left) << c.name << " " << c.typed;
+    EXPECT_EQ(Setting.*c.field, c.applied) << c.name << " " << c.typed;
+  }
+}
+
+// The picked file's name may bring the hot spot; "中央値設定" takes the
+// picture's centre; "クリア" empties the path. Each applies once.
+TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
+  const std::wstring named = dir_.File(L"arrow.12.34.png"), plain = dir_.File(L"a.b.png");
+  const std::wstring broken = dir_.File(L"broken.png");
+  {
+    TGdiPlusSession gdiPlus;
+    const std::string png = EncodePicture(33, 20, [](int, int) { return RGB(0, 0, 255); }, L"image/png");
+    ASSERT_FALSE(png.empty());
+    WriteBytes(named, png);
+    WriteBytes(plain, png);
+  }
+  WriteBytes(broken, "not a picture");
+
+  w_->BigCurFilePicked(named);
+  EXPECT_EQ(Setting.BigCurFile, named);
+  EXPECT_EQ(Setting.BigCurHotPointX, 12);
+  EXPECT_EQ(Setting.BigCurHotPointY, 34);
+  EXPECT_TRUE(Setting.Changing);
+
+  // The same file again applies nothing; a name without the fields leaves
+  // the hot spot.
+  Setting.Changing = false;
+  w_->BigCurFilePicked(named);
+  EXPECT_FALSE(Setting.Changing);
+  w_->BigCurFilePicked(plain);
+  EXPECT_EQ(Setting.BigCurFile, plain);
+  EXPECT_EQ(Setting.BigCurHotPointX, 12);
+
+  w_->As<TButton>("btnBigCurHotPointCalc")->Click();
+  EXPECT_EQ(Setting.BigCurHotPointX, 16);  // (33 - 1) div 2
+  EXPECT_EQ(Setting.BigCurHotPointY, 9);   // (20 - 1) div 2
+  w_->BigCurFilePicked(broken);
+  w_->As<TButton>("btnBigCurHotPointCalc")->Click();
+  EXPECT_EQ(Setting.BigCurHotPointX, 0);
+  EXPECT_EQ(Setting.BigCurHotPointY, 0);
+
+  w_->As<TButton>("btnBigCurFileClear")->Click();
+  EXPECT_EQ(Setting.BigCurFile, L"");
+  EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
+}
+
+TEST_F(SettingWindowWin, CtrlTabSwitchesPagesBothWaysAndWraps) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE held[256];
+  memcpy(held, keys, sizeof held);
+  const auto press = [&](bool shift) {
+    held[VK_CONTROL] = 0x80;
+    held[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(held);
+    PostMessageW(w_->Pages().Handle(), WM_KEYDOWN, VK_TAB, 0);
+    Application.ProcessMessages();
+    SetKeyboardState(keys);
+  };
+  w_->Pages().SetActivePage(tsIntro);
+  press(false);
+  EXPECT_EQ(w_->Pages().ActivePage(), tsCommon);
+  EXPECT_TRUE(IsWindowVisible(w_->Pages().Page(tsCommon)));
+  EXPECT_FALSE(IsWindowVisible(w_->Pages().Page(tsIntro)));
+  press(true);
+  press(true);
+  EXPECT_EQ(w_->Pages().ActivePage(), tsIme);
+  press(false);
+  EXPECT_EQ(w_->Pages().ActivePage(), tsIntro);
+}
+
+// Tab walks the page row by row, then the button row, as the table orders it.
+TEST_F(SettingWindowWin, TabVisitsEveryEnabledControlOfThePageInRowOrder) {
+  Setting.WinStartup = true;
+  w_->SettingRefresh();
+  w_->Pages().SetActivePage(tsCommon);
+  SetForegroundWindow(w_->Handle());
+  SetFocus(w_->Pages().Handle());
+  std::vector<HWND> expected;
+  for (const TControlDef& d : SettingControls()) {
+    if (d.Page != tsCommon) continue;
+    HWND h = w_->Control(d.Name)->Handle();
+    if ((GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(h)) expected.push_back(h);
+  }
+  ASSERT_GE(expected.size(), 8u);
+  expected.push_back(w_->btnHelp.Handle());
+  expected.push_back(w_->btnMouse.Handle());
+  expected.push_back(w_->btnClose.Handle());  // save and revert are disabled
+  expected.push_back(w_->Pages().Handle());
+  std::vector<HWND> visited;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    Application.ProcessMessages();
+    visited.push_back(GetFocus());
+  }
+  EXPECT_EQ(visited, expected);
+}
+
+TEST_F(SettingWindowWin, HelpWithoutTheFileBesideTheProgramSaysSo) {
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring help = exe;
+  help = help.substr(0, help.find_last_of(L'\\')) + L"\\Movaly.html";
+  if (GetFileAttributesW(help.c_str()) != INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "a help file lies beside the tests";
+  // One in the current folder does not count.
+  wchar_t cwd[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, cwd);
+  SetCurrentDirectoryW(dir_.Path().c_str());
+  WriteBytes(dir_.File(L"Movaly.html"), "<html></html>");
+  w_->btnHelp.Click();
+  SetCurrentDirectoryW(cwd);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, kHelpMissingText);
+  EXPECT_EQ(Boxes[0].Caption, L"Error");
+}
+
+TEST_F(SettingWindowWin, ADpiChangeRescalesWithoutApplyingAndKeepsTheDesignSize) {
+  RECT suggested = w_->BoundsRect();
+  SendMessageW(w_->Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(w_->Dpi(), 144);
+  EXPECT_FALSE(Setting.Changing);
+  RECT client{};
+  GetClientRect(w_->Handle(), &client);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  GetMonitorInfoW(MonitorFromWindow(w_->Handle(), MONITOR_DEFAULTTONEAREST), &mi);
+  const RECT wa = mi.rcWork;
+  const RECT frame = w_->BoundsRect();
+  // The design at 144 dpi, or as much as the work area holds; scroll bars
+  // only then.
+  const LONG_PTR bars = GetWindowLongPtrW(w_->ScrollBox().Handle(), GWL_STYLE);
+  if (frame.bottom - frame.top < wa.bottom - wa.top) {
+    EXPECT_EQ(client.bottom, 530 * 3 / 2);
+    EXPECT_FALSE(bars & WS_VSCROLL);
+  }
+  if (frame.right - frame.left < wa.right - wa.left) {
+    EXPECT_EQ(client.right, 740 * 3 / 2);
+    EXPECT_FALSE(bars & WS_HSCROLL);
+  }
+  EXPECT_GE(frame.left, wa.left);
+  EXPECT_GE(frame.top, wa.top);
+  EXPECT_LE(frame.right, wa.right);
+  EXPECT_LE(frame.bottom, wa.bottom);
+  RECT close{};
+  GetWindowRect(w_->btnClose.Handle(), &close);
+  EXPECT_EQ(close.right - close.left, 120);
+  EXPECT_NEAR(close.bottom - close.top, 37.5, 1);
+
+  // Larger than any work area here: the window fits the work area and the
+  // content scrolls to its far corner.
+  suggested = w_->BoundsRect();
+  SendMessageW(w_->Handle(), 0x02E0, MAKEWPARAM(480, 480), reinterpret_cast<LPARAM>(&suggested));
+  GetMonitorInfoW(MonitorFromWindow(w_->Handle(), MONITOR_DEFAULTTONEAREST), &mi);
+  const RECT big = w_->BoundsRect();
+  EXPECT_EQ(big.bottom - big.top, mi.rcWork.bottom - mi.rcWork.top);
+  EXPECT_EQ(big.right - big.left, mi.rcWork.right - mi.rcWork.left);
+  HWND box = w_->ScrollBox().Handle();
+  const LONG_PTR style = GetWindowLongPtrW(box, GWL_STYLE);
+  EXPECT_TRUE((style & WS_VSCROLL) && (style & WS_HSCROLL));
+  SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0);
+  SendMessageW(box, WM_HSCROLL, SB_BOTTOM, 0);
+  RECT view{};
+  GetClientRect(box, &view);
+  MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&view), 2);
+  GetWindowRect(w_->btnClose.Handle(), &close);
+  EXPECT_GT(w_->ScrollBox().ScrollPos().y, 0);
+  EXPECT_LE(close.right, view.right);
+  EXPECT_LE(close.bottom, view.bottom);
+  EXPECT_GE(close.left, view.left);
+  EXPECT_GE(close.top, view.top);
+  EXPECT_FALSE(Setting.Changing);
+}
+
+}  // namespace
