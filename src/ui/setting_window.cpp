@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "settings/setting.h"
+#include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
 
 TSettingHost SettingHost;
@@ -75,7 +76,9 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   if (TWinControl* intro = Control("lblIntroMsg1"))
     intro->SetText(std::wstring(SettingIntroText) + GetVersionText());
   pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
+  if (ime_) ime_->SetDrawOn(LastImeMarkDraw);
   SettingRefresh();
+  ImeMarkRefresh();
   KeepFormOnScreen(Handle());
   Application.AddDialogForm(this);
   ShowWindow(Handle(), SW_SHOW);
@@ -122,7 +125,10 @@ void TMV_SettingF::BuildControls() {
   noHandlerYet_.assign(defs.size(), false);
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const TControlDef& d = defs[i];
-    const HWND parent = pages_.Page(d.Page);
+    // The mark editor's table controls live in its panel.
+    const HWND parent = d.Parent && ime_ && ControlIndex(d.Parent) == ime_->Id() - kFirstControlId
+                            ? ime_->Handle()
+                            : pages_.Page(d.Page);
     const int id = kFirstControlId + static_cast<int>(i);
     const RECT r = ControlRect(d);
     switch (d.Kind) {
@@ -176,7 +182,8 @@ void TMV_SettingF::BuildControls() {
         const std::string_view n = d.Name;
         // The key-hide map and the definition files have windows of their
         // own that do not exist yet: their buttons stay disabled until then.
-        noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc";
+        noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc" &&
+                           n != "btnImeCursorFile";
         ctls_[i] = std::move(c);
         break;
       }
@@ -189,6 +196,13 @@ void TMV_SettingF::BuildControls() {
       case TCtl::GroupBox: {
         auto c = std::make_unique<TGroupBox>();
         c->Create(parent, id, r, d.Caption);
+        ctls_[i] = std::move(c);
+        break;
+      }
+      case TCtl::Panel: {
+        auto c = std::make_unique<TImeMarkEditor>(*this);
+        c->Create(parent, id, r);
+        ime_ = c.get();
         ctls_[i] = std::move(c);
         break;
       }
@@ -221,7 +235,12 @@ void TMV_SettingF::BuildControls() {
 }
 
 RECT TMV_SettingF::ControlRect(const TControlDef& d) const {
-  RECT r = ScaleRect(d.Left, d.Top, d.Width, d.Height > 0 ? d.Height : DefaultHeight(d.Kind));
+  int left = d.Left, top = d.Top;
+  if (d.Parent) {
+    const TControlDef& p = SettingControls()[static_cast<std::size_t>(ControlIndex(d.Parent))];
+    if (p.Kind == TCtl::Panel) left -= p.Left, top -= p.Top;
+  }
+  RECT r = ScaleRect(left, top, d.Width, d.Height > 0 ? d.Height : DefaultHeight(d.Kind));
   if (d.Kind == TCtl::Combo) r.bottom += Scale(240);  // room for the drop-down list
   return r;
 }
@@ -248,6 +267,8 @@ void TMV_SettingF::Layout(bool placeControls) {
     if (placeControls) ctls_[i]->SetBounds(ControlRect(d));
     if (d.Kind == TCtl::TrackBar) static_cast<TTrackBar&>(*ctls_[i]).SetThumbLength(Scale(15));
   }
+  if (ime_) ime_->Layout(dpi_, font_);
+  PlaceMarkSizeEdits();
   if (!placeControls) return;
   btnHelp.SetBounds(ScaleRect(4, 502, 80, 25));
   btnMouse.SetBounds(ScaleRect(88, 502, 180, 25));
@@ -255,6 +276,28 @@ void TMV_SettingF::Layout(bool placeControls) {
   btnCancel.SetBounds(ScaleRect(572, 502, 80, 25));
   btnClose.SetBounds(ScaleRect(656, 502, 80, 25));
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TMV_SettingF::PlaceMarkSizeEdits() {
+  for (const auto& [label, edit] : {std::pair{"lblImeMarkNLst", "edtImeMarkNSiz"}, std::pair{"lblImeMarkBLst", "edtImeMarkBSiz"}}) {
+    TWinControl* l = Control(label);
+    TWinControl* e = Control(edit);
+    if (!l || !e) continue;
+    HDC dc = GetDC(l->Handle());
+    HGDIOBJ old = SelectObject(dc, font_);
+    const std::wstring text = l->Text();
+    SIZE ext{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &ext);
+    SelectObject(dc, old);
+    ReleaseDC(l->Handle(), dc);
+    RECT lr{}, er{};
+    GetWindowRect(l->Handle(), &lr);
+    GetWindowRect(e->Handle(), &er);
+    HWND parent = GetParent(e->Handle());
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&lr), 2);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&er), 2);
+    e->SetBounds(RECT{lr.left + ext.cx + 4, er.top, lr.left + ext.cx + 4 + (er.right - er.left), er.bottom});
+  }
 }
 
 void TMV_SettingF::SizeToDesign() {
@@ -278,6 +321,7 @@ void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   MakeFont();
   Layout(true);
+  ImeMarkRefresh();
   CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   SizeToDesign();
   InvalidateRect(Handle(), nullptr, TRUE);
@@ -314,6 +358,7 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DRAWITEM: {
       const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (ime_ && ime_->OnDrawItem(*dis)) return TRUE;
       const int i = static_cast<int>(dis->CtlID) - kFirstControlId;
       if (i >= 0 && static_cast<std::size_t>(i) < ctls_.size())
         if (auto* c = dynamic_cast<TColourLabel*>(ctls_[static_cast<std::size_t>(i)].get())) c->Draw(*dis);
@@ -330,6 +375,7 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       } else {
         SetFocus(lastFocus_ && IsChild(Handle(), lastFocus_) ? lastFocus_ : pages_.Handle());
       }
+      if (ime_) ime_->WindowActivation(LOWORD(wParam) != WA_INACTIVE, lastFocus_);
       return 0;
     case kWmDpiChanged:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -367,6 +413,7 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
     case idClose: if (code == BN_CLICKED) btnCloseClick(); return;
     default: break;
   }
+  if (ime_ && ime_->OnCommand(id, code)) return;
   const int i = id - kFirstControlId;
   const auto& defs = SettingControls();
   if (i < 0 || static_cast<std::size_t>(i) >= defs.size()) return;
@@ -394,6 +441,7 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
       if (name == "btnBigCurFile") btnBigCurFileClick();
       if (name == "btnBigCurFileClear") btnBigCurFileClearClick();
       if (name == "btnBigCurHotPointCalc") btnBigCurHotPointCalcClick();
+      if (name == "btnImeCursorFile") btnImeCursorFileClick();
       break;
     default:
       break;
@@ -419,6 +467,10 @@ void ShowSettingWindow(HWND owner) {
     // No window after all: the tray icon and the hotkeys come back.
     PostMessageW(owner, WM_SETTINGCLOSED, 0, 0);
   }
+}
+
+void RefreshSettingWindowMarks() {
+  if (MV_SettingF) MV_SettingF->ImeMarkRefresh();
 }
 
 void FreeSettingWindow() {

@@ -33,6 +33,7 @@ enum class TCtl {
   Button,
   ColourLabel,  // a label painted in its colour; a click opens the colour dialog
   GroupBox,
+  Panel,        // a borderless area whose contents the window builds itself
   Placeholder,  // a place kept for an editor that is not part of the window yet
 };
 
