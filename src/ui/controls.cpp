@@ -1,4 +1,5 @@
 // The settings window's controls over the system's own. Windows only.
+// The page control and the scroll box are in controls_containers.cpp.
 #include "ui/controls.h"
 
 #include <commctrl.h>
@@ -36,10 +37,12 @@ LRESULT CALLBACK PanelProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(wnd, msg, wParam, lParam);
 }
 
-void RegisterPanelClass() {
+}  // namespace
+
+const wchar_t* PanelClass() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  if (GetClassInfoExW(Application.Instance(), kPanelClass, &wc)) return;
+  if (GetClassInfoExW(Application.Instance(), kPanelClass, &wc)) return kPanelClass;
   wc = WNDCLASSEXW{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = PanelProc;
@@ -48,9 +51,8 @@ void RegisterPanelClass() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kPanelClass;
   RegisterClassExW(&wc);
+  return kPanelClass;
 }
-
-}  // namespace
 
 void InitCommonControlsOnce() {
   static bool done = false;
@@ -99,8 +101,7 @@ void TWinControl::SetText(const std::wstring& text) {
 }
 
 void TPanel::Create(HWND parent, int id) {
-  RegisterPanelClass();
-  CreateChild(parent, id, RECT{}, kPanelClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+  CreateChild(parent, id, RECT{}, PanelClass(), L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
 void TLabel::Create(HWND parent, int id, const RECT& r, const std::wstring& text, bool wrap) {
@@ -236,170 +237,4 @@ void TColourLabel::Draw(const DRAWITEMSTRUCT& dis) const {
     InflateRect(&f, -2, -2);
     DrawFocusRect(dis.hDC, &f);
   }
-}
-
-void TPageControl::Create(HWND parent, int id) {
-  CreateChild(parent, id, RECT{}, WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPSIBLINGS);
-}
-
-HWND TPageControl::AddPage(const std::wstring& caption) {
-  TCITEMW item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = const_cast<wchar_t*>(caption.c_str());
-  const int index = static_cast<int>(pages_.size());
-  SendMessageW(handle_, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-  pages_.emplace_back();
-  pages_.back().Create(GetParent(handle_), 0);
-  pages_.back().SetVisible(index == ActivePage());
-  return pages_.back().Handle();
-}
-
-int TPageControl::ActivePage() const { return static_cast<int>(SendMessageW(handle_, TCM_GETCURSEL, 0, 0)); }
-
-void TPageControl::SetActivePage(int i) {
-  if (i < 0 || i >= PageCount()) return;
-  SendMessageW(handle_, TCM_SETCURSEL, static_cast<WPARAM>(i), 0);
-  SyncPages();
-}
-
-void TPageControl::StepPage(int delta) {
-  const int n = PageCount();
-  if (n == 0) return;
-  SetActivePage(((ActivePage() + delta) % n + n) % n);
-}
-
-void TPageControl::SyncPages() {
-  const int active = ActivePage();
-  HWND focus = GetFocus();
-  for (int i = 0; i < PageCount(); ++i) {
-    // Focus left on a page that goes away would leave the keyboard nowhere.
-    if (i != active && focus && IsChild(Page(i), focus)) SetFocus(handle_);
-    pages_[static_cast<std::size_t>(i)].SetVisible(i == active);
-  }
-}
-
-void TPageControl::Place(const RECT& r) {
-  SetBounds(r);
-  RECT inner{0, 0, r.right - r.left, r.bottom - r.top};
-  SendMessageW(handle_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&inner));
-  // The tab control would paint its display area over the pages: its region
-  // leaves them out.
-  HRGN rgn = CreateRectRgn(0, 0, r.right - r.left, r.bottom - r.top);
-  HRGN hole = CreateRectRgn(inner.left, inner.top, inner.right, inner.bottom);
-  CombineRgn(rgn, rgn, hole, RGN_DIFF);
-  DeleteObject(hole);
-  SetWindowRgn(handle_, rgn, TRUE);  // the window owns rgn now
-  OffsetRect(&inner, r.left, r.top);
-  for (auto& p : pages_) p.SetBounds(inner);
-}
-
-void TScrollBox::Create(HWND parent, int id) {
-  RegisterPanelClass();
-  CreateChild(parent, id, RECT{}, kPanelClass, L"", WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
-  SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  content_.Create(handle_, 0);
-}
-
-void TScrollBox::SetContentSize(int w, int h) {
-  contentW_ = w;
-  contentH_ = h;
-  SetWindowPos(content_.Handle(), nullptr, -pos_.x, -pos_.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-  Update();
-}
-
-void TScrollBox::Resize(int w, int h) {
-  SetWindowPos(handle_, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-  Update();
-}
-
-void TScrollBox::Update() {
-  // Setting the bars resizes the client area, which comes back here.
-  if (updating_) return;
-  updating_ = true;
-  // Decided from the whole size: bars already shown must not keep
-  // themselves by the room they take.
-  RECT wr{};
-  GetWindowRect(handle_, &wr);
-  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
-  const int barW = GetSystemMetrics(SM_CXVSCROLL), barH = GetSystemMetrics(SM_CYHSCROLL);
-  bool needH = contentW_ > w, needV = contentH_ > h;
-  if (needH && !needV) needV = contentH_ > h - barH;
-  if (needV && !needH) needH = contentW_ > w - barW;
-  const int cw = w - (needV ? barW : 0), ch = h - (needH ? barH : 0);
-  SCROLLINFO si{};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_RANGE | SIF_PAGE;
-  // A page as large as the range hides the bar.
-  si.nMax = contentW_ - 1;
-  si.nPage = static_cast<UINT>(needH ? cw : contentW_);
-  SetScrollInfo(handle_, SB_HORZ, &si, TRUE);
-  si.nMax = contentH_ - 1;
-  si.nPage = static_cast<UINT>(needV ? ch : contentH_);
-  SetScrollInfo(handle_, SB_VERT, &si, TRUE);
-  ScrollTo(std::min(static_cast<int>(pos_.x), std::max(0, contentW_ - cw)),
-           std::min(static_cast<int>(pos_.y), std::max(0, contentH_ - ch)));
-  updating_ = false;
-}
-
-void TScrollBox::ScrollTo(int x, int y) {
-  x = std::max(0, x);
-  y = std::max(0, y);
-  SetScrollPos(handle_, SB_HORZ, x, TRUE);
-  SetScrollPos(handle_, SB_VERT, y, TRUE);
-  if (x == pos_.x && y == pos_.y) return;
-  pos_ = {x, y};
-  SetWindowPos(content_.Handle(), nullptr, -x, -y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-}
-
-void TScrollBox::OnScroll(int bar, WORD code) {
-  SCROLLINFO si{};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  GetScrollInfo(handle_, bar, &si);
-  int p = si.nPos;
-  const int line = 20;
-  const int last = std::max(0, si.nMax - static_cast<int>(si.nPage) + 1);
-  switch (code) {
-    case SB_LINEUP: p -= line; break;
-    case SB_LINEDOWN: p += line; break;
-    case SB_PAGEUP: p -= static_cast<int>(si.nPage); break;
-    case SB_PAGEDOWN: p += static_cast<int>(si.nPage); break;
-    case SB_THUMBTRACK:  // tracking: the content follows the thumb
-    case SB_THUMBPOSITION: p = si.nTrackPos; break;
-    case SB_TOP: p = 0; break;
-    case SB_BOTTOM: p = last; break;
-    default: return;
-  }
-  p = std::clamp(p, 0, last);
-  if (bar == SB_HORZ)
-    ScrollTo(p, pos_.y);
-  else
-    ScrollTo(pos_.x, p);
-}
-
-LRESULT CALLBACK TScrollBox::SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR data) {
-  return Guarded(
-      [&]() -> LRESULT {
-        auto* self = reinterpret_cast<TScrollBox*>(data);
-        switch (msg) {
-          case WM_HSCROLL:
-          case WM_VSCROLL:
-            if (lParam == 0) {
-              self->OnScroll(msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
-              return 0;
-            }
-            break;
-          case WM_SIZE:
-            self->Update();
-            break;
-          case WM_NCDESTROY:
-            RemoveWindowSubclass(wnd, SubclassProc, 0);
-            break;
-          default:
-            break;
-        }
-        return DefSubclassProc(wnd, msg, wParam, lParam);
-      },
-      [&]() -> LRESULT { return DefSubclassProc(wnd, msg, wParam, lParam); });
 }

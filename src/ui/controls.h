@@ -11,6 +11,8 @@
 
 // Loads the common control classes once per process.
 void InitCommonControlsOnce();
+// The window class of panels, registered on first use.
+const wchar_t* PanelClass();
 
 // One child window. The object owns nothing: a child dies with its parent.
 class TWinControl {

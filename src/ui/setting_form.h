@@ -89,6 +89,10 @@ class TMV_SettingF : public TForm {
   void HandleDestroyed() override;
 
  private:
+  static constexpr int kDesignW = 740, kDesignH = 530;
+  static constexpr int kFirstControlId = 1000;  // then one id per row of the table
+  enum : int { idScroll = 10, idPages, idHelp = 100, idMouse, idSave, idCancel, idClose };
+
   void BuildControls();
   void MakeFont();
   // A control's place at the current DPI, from the design at 96 dpi.

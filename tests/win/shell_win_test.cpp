@@ -16,6 +16,7 @@
 #include "settings/system_params.h"
 #include "shell/main_form.h"
 #include "shell/reg_monitor.h"
+#include "ui/setting_form.h"
 #include "win_test_util.h"
 
 namespace {
@@ -109,9 +110,13 @@ TEST_F(ShellWin, LeftClickActions) {
   ASSERT_TRUE(form_->TrayIcon1.Visible());
   ASSERT_NE(TermHotKeyAtom, 0);
   TrayClick(WM_LBUTTONUP);
+  ASSERT_NE(MV_SettingF, nullptr);
+  PumpFor(50);
   EXPECT_FALSE(form_->TrayIcon1.Visible());
   EXPECT_EQ(TermHotKeyAtom, 0);
-  PumpFor(50);  // it closes at once for now and gives them back
+  SendMessageW(MV_SettingF->Handle(), WM_CLOSE, 0, 0);  // the close box
+  PumpFor(50);  // closing gives them back
+  EXPECT_EQ(MV_SettingF, nullptr);
   EXPECT_TRUE(form_->TrayIcon1.Visible());
   EXPECT_NE(TermHotKeyAtom, 0);
 
