@@ -34,9 +34,17 @@ for i in "${!SETTINGS_PAGES[@]}"; do
   settings_page "$i"
   # No hover highlight, no tooltip in the picture.
   xdotool mousemove 2 2
-  sleep 0.6
   file="$OUT/$(printf '%02d' $((i + 1)))-${SETTINGS_PAGES[$i]}.png"
-  import -window "$xid" "$file" 2>/dev/null || e2e_fail "no screenshot of the settings window"
+  # Some controls finish painting well after the page shows (track bars'
+  # ticks under load): the picture is taken once two in a row agree.
+  prev="$E2E_RUN/prev.png"
+  import -window "$xid" "$prev" 2>/dev/null || e2e_fail "no screenshot of the settings window"
+  for ((try = 0; try < 20; try++)); do
+    sleep 0.5
+    import -window "$xid" "$file" 2>/dev/null || e2e_fail "no screenshot of the settings window"
+    [ "$(compare -metric AE "$prev" "$file" null: 2>&1 || true)" = 0 ] && break
+    cp "$file" "$prev"
+  done
   echo "$file"
 done
 e2e_pass "$OUT"

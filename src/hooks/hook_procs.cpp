@@ -5,8 +5,6 @@
 #include "hooks/mouse_engine.h"
 #include "platform/win32/callback_guard.h"
 
-TPhysicalToLogicalPoint PhysicalToLogicalPointProc = nullptr;
-
 // A thin adapter: the engine decides, nothing here allocates or waits.
 // A failing decision passes the event on: the input must keep flowing.
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {

@@ -4,10 +4,7 @@
 
 #include <windows.h>
 
-// Converts a physical screen point to a logical one for the window's DPI
-// context; looked up at start-up, null when the system has neither variant.
-using TPhysicalToLogicalPoint = BOOL(WINAPI*)(HWND, LPPOINT);
-extern TPhysicalToLogicalPoint PhysicalToLogicalPointProc;
+#include "platform/win32/dpi.h"
 
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,8 +131,9 @@ extern std::int32_t CursorWidth;
 extern bool MouseSwapped;
 extern std::int32_t WheelScrollLines;
 extern std::int32_t WheelScrollChars;
-extern std::int32_t CaretBlinkTime;
-extern std::int32_t CaretBlinkNow;
+// The IME caret tracker reads both and writes CaretBlinkNow from its thread.
+extern std::atomic<std::int32_t> CaretBlinkTime;
+extern std::atomic<std::int32_t> CaretBlinkNow;
 extern std::int32_t WheelBtnDownMsg;
 extern std::int32_t WheelBtnUpMsg;
 extern std::int32_t WheelBtnXButton;

@@ -21,8 +21,13 @@ void ReadSystemMouseParams() {
   if (plat::RegKey key = plat::RegOpenCurrentUserRead(L"Control Panel\\Desktop")) {
     WheelScrollLines = ReadScrollAmount(key, L"WheelScrollLines");
     WheelScrollChars = ReadScrollAmount(key, L"WheelScrollChars");
-    CaretBlinkTime = plat::GetCaretBlinkTime();
-    CaretBlinkNow = CaretBlinkTime;
+    // While the IME caret tracker holds the caret still, the system answers
+    // with our "never blink"; the user's time is the one we keep.
+    const std::int32_t blink = plat::GetCaretBlinkTime();
+    if (!(blink == -1 && CaretBlinkNow == -1)) {
+      CaretBlinkTime = blink;
+      CaretBlinkNow = blink;
+    }
     plat::RegClose(key);
   }
   if (plat::RegKey key = plat::RegOpenCurrentUserRead(L"Control Panel\\Mouse")) {

@@ -13,6 +13,7 @@
 #include "overlays/big_cursor_form.h"
 #include "overlays/cross_line_form.h"
 #include "overlays/cursor_form.h"
+#include "overlays/ime_caret_form.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/ini.h"
 #include "platform/overlay.h"
@@ -56,16 +57,6 @@ int ColourDepth(HWND wnd) {
   const int bits = GetDeviceCaps(dc, BITSPIXEL);
   ReleaseDC(wnd, dc);
   return bits;
-}
-
-void LookUpPhysicalToLogicalPoint() {
-  HMODULE user32 = LoadLibraryW(L"user32.dll");
-  if (!user32) return;
-  FARPROC proc = GetProcAddress(user32, "PhysicalToLogicalPointForPerMonitorDPI");
-  if (!proc) proc = GetProcAddress(user32, "PhysicalToLogicalPoint");
-  PhysicalToLogicalPointProc = reinterpret_cast<TPhysicalToLogicalPoint>(reinterpret_cast<void*>(proc));
-  // user32 stays mapped: the program itself links it.
-  FreeLibrary(user32);
 }
 
 }  // namespace
@@ -152,6 +143,7 @@ void TMV_MainF::FormCreate() {
     LookUpPhysicalToLogicalPoint();
     ReadSystemMouseParams();
     CreateCursorForm();
+    CreateImeCaretForm();
     EngineHost.HideCursor = [](bool hide) {
       if (MV_CursorF) MV_CursorF->HideCursor(hide);
     };
@@ -160,7 +152,6 @@ void TMV_MainF::FormCreate() {
     };
     EngineHost.HideCursorWindowSync = [] { TThread::Synchronize(SndInpHideCursor); };
     EngineHost.CrossLineShown = [] { return plat::CrossLinesShown(); };
-    // The IME caret window is created here once it exists.
     CreateBigCurForm();
     if (Setting.BigCurStartUp) popBigCursorClick();
     CreateCrossLineForms();
@@ -217,7 +208,8 @@ void TMV_MainF::FormDestroy() {
   step([&] { FreeThread(FACFRegMonThread); });
   step([] { FreeSettingWindow(); });
   SettingHost = {};
-  // The IME caret window is freed here once it exists.
+  // The IME caret window puts the caret blink time back as it goes.
+  step([] { FreeImeCaretForm(); });
   // The tracker stops with the big cursor window, before the windows and
   // the cursor set it uses go.
   step([] { FreeBigCurForm(); });
@@ -289,9 +281,11 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
+        ImeCaretPaused = true;
         ForceSysCursor = true;
         if (EngineHost.HideCursor) EngineHost.HideCursor(false);
       } else if (wParam == WTS_SESSION_UNLOCK) {
+        ImeCaretPaused = false;
         ForceSysCursor = false;
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }

@@ -56,6 +56,8 @@ class TMV_SettingF : public TForm {
   void btnBigCurFileClearClick();
   void btnBigCurHotPointCalcClick();
   void ColourLabelClick(int index);
+  // "詳細設定": the key-hide map, modal.
+  void btnCursorKeyHideClick();
   void NumberEditExit(int index);
   void btnImeCursorFileClick();
   void ImeCursorFilePicked(const std::wstring& path);

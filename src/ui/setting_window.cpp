@@ -205,6 +205,7 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
       if (name == "btnBigCurFileClear") btnBigCurFileClearClick();
       if (name == "btnBigCurHotPointCalc") btnBigCurHotPointCalcClick();
       if (name == "btnImeCursorFile") btnImeCursorFileClick();
+      if (name == "btnCursorKeyHide") btnCursorKeyHideClick();
       break;
     default:
       break;

@@ -16,6 +16,7 @@
 #include "settings/system_params.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/logic/ime_marks.h"
+#include "ui/keyboard_form.h"
 #include "ui/setting_form.h"
 
 namespace {
@@ -266,4 +267,11 @@ void TMV_SettingF::ColourLabelClick(int index) {
   if (!ChooseColorW(&cc) || cc.rgbResult == label->Colour()) return;
   label->SetColour(cc.rgbResult);
   ComChange();
+}
+
+void TMV_SettingF::btnCursorKeyHideClick() {
+  // The map writes Setting.CursorKeyHideFlag itself, live.
+  if (!ShowKeyboardForm(Handle())) return;
+  Setting.Changing = true;
+  SettingRefresh();
 }

@@ -95,10 +95,9 @@ void TMV_SettingF::BuildControls() {
         auto c = std::make_unique<TButton>();
         c->Create(parent, id, r, d.Caption);
         const std::string_view n = d.Name;
-        // The key-hide map and the definition files have windows of their
-        // own that do not exist yet: their buttons stay disabled until then.
+        // A button whose window does not exist yet stays disabled until then.
         noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc" &&
-                           n != "btnImeCursorFile";
+                           n != "btnCursorKeyHide" && n != "btnImeCursorFile";
         ctls_[i] = std::move(c);
         break;
       }

@@ -6,9 +6,11 @@ E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${MOVALY_WIN_BUILD_DIR:=$MOVALY_SOURCE_DIR/build/win64}"
 : "${MOVALY_SESSION_DIR:=$MOVALY_SOURCE_DIR/build/native/wine-session}"
 
-# Without these Wine would offer to download Mono and Gecko on a new prefix
-# and wait for an answer nobody gives.
-E2E_WINEDLLOVERRIDES='mscoree,mshtml='
+# Without the first two Wine would offer to download Mono and Gecko on a new
+# prefix and wait for an answer nobody gives. Without the third every shell
+# link saved in the Start Menu (the start-up shortcut) would become a menu
+# entry of the Linux desktop, outside the prefix.
+E2E_WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
 e2e_now_ms() { date +%s%3N; }
 e2e_note() { printf '[%s] %s\n' "$(date +%H:%M:%S.%3N)" "$*" >&2; }

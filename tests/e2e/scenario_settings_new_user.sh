@@ -101,18 +101,18 @@ e2e_alive "$MOVALY" || e2e_fail "Ctrl+Alt+Q ended Movaly while the settings wind
 settings_activate
 settings_click Button '保存する'
 e2e_poll 10000 test -f "$E2E_APP/Movaly.ini" || e2e_fail "'保存する' wrote no settings file"
-# The file appears with the first value and grows key by key; under load
-# the whole Save takes seconds.
-ini=
-section_of() { awk -v s="[$1]" '/^\[/ { on = ($0 == s); next } on' <<<"$ini"; }
-saved() {
-  ini=$(iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" 2>/dev/null | tr -d '\r') || return 1
-  section_of Wheel | grep -qx 'Button=3' && section_of Common | grep -qx 'HotKeyCode=81'
+# The file is written key by key: wait until the keys that matter are in.
+ini_section() {
+  iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" 2>/dev/null | tr -d '\r' |
+    awk -v s="[$1]" '/^\[/ { on = ($0 == s); next } on'
 }
-e2e_poll 20000 saved || true
-section_of Wheel | grep -qx 'Button=3' || e2e_fail "no Button=3 in [Wheel]: $(section_of Wheel | tr '\n' ' ')"
-section_of Common | grep -qx 'HotKeyModifiers=3' || e2e_fail "no HotKeyModifiers=3 (Ctrl+Alt) in [Common]"
-section_of Common | grep -qx 'HotKeyCode=81' || e2e_fail "no HotKeyCode=81 (Q) in [Common]"
+saved() {
+  ini_section Wheel | grep -qx 'Button=3' &&
+    ini_section Common | grep -qx 'HotKeyModifiers=3' &&  # Ctrl+Alt
+    ini_section Common | grep -qx 'HotKeyCode=81'         # Q
+}
+e2e_poll 10000 saved || e2e_fail "the settings file lacks Button=3 in [Wheel] or HotKeyModifiers=3, HotKeyCode=81 in [Common]:
+$(iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" | head -n 20)"
 
 settings_click Button 'ヘルプ'
 box=$(e2e_probe wait-window --class '#32770' --title 'Error' --visible --timeout 10000) ||

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -510,6 +511,46 @@ TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
   w_->As<TButton>("btnBigCurFileClear")->Click();
   EXPECT_EQ(Setting.BigCurFile, L"");
   EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
+}
+
+BOOL CALLBACK FindOkButton(HWND h, LPARAM out) {
+  wchar_t text[16] = {};
+  GetWindowTextW(h, text, 16);
+  if (std::wstring(text) != L"\u767B\u9332") return TRUE;  // 登録
+  *reinterpret_cast<HWND*>(out) = h;
+  return FALSE;
+}
+
+// "詳細設定" opens the key-hide map while its box is ticked; "登録" counts as
+// a change, the close box does not.
+TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndOKIsAChange) {
+  EXPECT_EQ(w_->As<TButton>("btnCursorKeyHide")->Enabled(), Setting.CursorKeyHide);
+  if (!Setting.CursorKeyHide) Click("boxCursorKeyHide");
+  ASSERT_TRUE(w_->As<TButton>("btnCursorKeyHide")->Enabled());
+  for (bool ok : {false, true}) {
+    Setting.Changing = false;
+    w_->ControlStateRefresh();
+    std::thread user([ok] {
+      HWND map = nullptr;
+      for (int i = 0; i < 500 && !(map && IsWindowVisible(map)); ++i, Sleep(20))
+        map = FindWindowW(L"TMV_KeyboardF", nullptr);
+      ASSERT_NE(map, nullptr) << "the key-hide map did not open";
+      HWND button = nullptr;
+      if (ok) {
+        // The buttons sit in the window or in its panel.
+        EnumChildWindows(map, FindOkButton, reinterpret_cast<LPARAM>(&button));
+      }
+      if (button)
+        PostMessageW(button, BM_CLICK, 0, 0);
+      else
+        PostMessageW(map, WM_CLOSE, 0, 0);
+    });
+    w_->As<TButton>("btnCursorKeyHide")->Click();
+    user.join();
+    EXPECT_EQ(FindWindowW(L"TMV_KeyboardF", nullptr), nullptr);
+    EXPECT_EQ(Setting.Changing, ok);
+    EXPECT_EQ(w_->btnSave.Enabled(), ok);
+  }
 }
 
 TEST_F(SettingWindowWin, CtrlTabSwitchesPagesBothWaysAndWraps) {

@@ -25,6 +25,7 @@ struct WindowKind {
 void SetupBars(HWND hwnd);
 void SetupDirectUi(HWND hwnd);
 void SetupChain(HWND hwnd);
+void SetupEdit(HWND hwnd);
 
 constexpr WindowKind kKinds[] = {
     {L"plain", L"MovalyProbe", WS_OVERLAPPEDWINDOW, 0, nullptr, false, COLOR_WINDOW},
@@ -39,6 +40,8 @@ constexpr WindowKind kKinds[] = {
     {L"owncursor", L"MovalyProbeOwnCursor", WS_OVERLAPPEDWINDOW, 0, nullptr, true, COLOR_WINDOW},
     // Black where the others are white, for what the screen shows over both.
     {L"black", L"MovalyProbeBlack", WS_OVERLAPPEDWINDOW, 0, nullptr, false, COLOR_WINDOWTEXT},
+    // An edit field across the top; a click below it takes the focus away.
+    {L"edit", L"MovalyProbeEdit", WS_OVERLAPPEDWINDOW, 0, SetupEdit, false, COLOR_WINDOW},
 };
 
 const WindowKind* FindKind(std::wstring_view name) {
@@ -164,6 +167,17 @@ std::string Rect(HWND hwnd) {
 // so messages posted to the control itself show in the log.
 constexpr wchar_t kOriginalProc[] = L"MovalyProbe.proc";
 
+// The caret of this thread on the screen, as another program's
+// GetGUIThreadInfo reports it.
+std::string CaretOnScreen() {
+  GUITHREADINFO g{};
+  g.cbSize = sizeof g;
+  if (!GetGUIThreadInfo(GetCurrentThreadId(), &g) || !g.hwndCaret) return "none";
+  MapWindowPoints(g.hwndCaret, nullptr, reinterpret_cast<POINT*>(&g.rcCaret), 2);
+  return Num(g.rcCaret.left) + "," + Num(g.rcCaret.top) + "," + Num(g.rcCaret.right - g.rcCaret.left) + "," +
+         Num(g.rcCaret.bottom - g.rcCaret.top);
+}
+
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOriginalProc));
   LogMessage(hwnd, msg, wp, lp);
@@ -171,7 +185,10 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     RemovePropW(hwnd, kOriginalProc);
   }
-  return CallWindowProcW(original, hwnd, msg, wp, lp);
+  const LRESULT result = CallWindowProcW(original, hwnd, msg, wp, lp);
+  // The control makes its caret while it takes the focus.
+  if (msg == WM_SETFOCUS) Log("win=" + Name(NameOf(hwnd)) + " caret=" + CaretOnScreen());
+  return result;
 }
 
 void AddScrollBar(HWND parent, const wchar_t* name, DWORD sbs, int x, int y, int w, int h) {
@@ -233,6 +250,18 @@ void SetupDirectUi(HWND hwnd) {
   AddScrollBar(hwnd, L"directui.bar2", SBS_VERT, c.cx - 24, 0, 24, c.cy - 24);
 }
 
+void SetupEdit(HWND hwnd) {
+  SIZE c = ClientSize(hwnd);
+  HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 20, 20, c.cx - 40,
+                              28, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!edit) return;
+  SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(L"edit.field"));
+  SetPropW(edit, kOriginalProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(edit, GWLP_WNDPROC)));
+  SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc));
+  SetPropW(hwnd, L"MovalyProbe.takesFocus", reinterpret_cast<HANDLE>(1));
+  Log("child=edit.field class=Edit hwnd=" + Hex(reinterpret_cast<ULONG_PTR>(edit)) + " rect=" + Rect(edit));
+}
+
 void SetupChain(HWND hwnd) {
   SIZE c = ClientSize(hwnd);
   AddPane(hwnd, L"chain.left", L"MovalyChainLeft", L"Chain left", 0, 0, c.cx / 2, c.cy);
@@ -253,6 +282,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         SetCursor(g_ownCursor);
         return TRUE;
       }
+      break;
+    case WM_LBUTTONDOWN:
+      if (GetPropW(hwnd, L"MovalyProbe.takesFocus")) SetFocus(hwnd);
       break;
     case WM_SYSCOMMAND:
       // A lone Alt release (as after a hotkey that ate its key) would

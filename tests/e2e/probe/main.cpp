@@ -105,7 +105,7 @@ constexpr Command kCommands[] = {
     {L"window", probe::RunWindows,
      "window LOG [KIND...] [--hook-keys] [--hook-mouse] [--log-moves]\n"
      "                             open input-logging windows (default kind: plain; kinds:\n"
-     "                             plain bars scrollpane directui chain owncursor)"},
+     "                             plain bars scrollpane directui chain owncursor black edit)"},
 };
 
 int Usage() {

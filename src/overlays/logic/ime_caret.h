@@ -1,0 +1,95 @@
+// The IME caret tracker: ten times a second it looks at the focused caret
+// and the input method, publishes ImeOpen for the cursor marks, and decides
+// the coloured rectangle over the caret, its blink phase and whether the
+// system caret may blink meanwhile. Portable: the system is reached through
+// platform/ime.h, the window through the update the caller passes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/cursor.h"
+#include "platform/window.h"
+#include "settings/setting.h"
+
+constexpr unsigned ImeCaretTickMs = 100;
+
+// WM_IME_CONTROL commands.
+constexpr std::uint32_t imcGetConversionMode = 1;
+constexpr std::uint32_t imcGetOpenStatus = 5;
+
+// What last went to the window; all 0 at the start.
+struct TImeCaretThread {
+  std::int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  std::int32_t FAlpha = 0;  // 0 or 255: the blink phase
+  TColor FColor = 0;
+  std::int32_t FCount = 0;  // milliseconds left in the blink phase
+};
+
+// Kinds of caret window, by class name.
+enum TImeCaretKind : std::int32_t { ikOther = 0, ikChrome = 1, ikMozilla = 2, ikExplorer = 3, ikReadOnlyEdit = 4 };
+
+struct TImeCaretKindRow {
+  TImeCaretKind Kind;
+  const wchar_t* Class;     // upper case
+  bool Exact;               // equal rather than contained
+  std::uint32_t StyleBits;  // all of them must be set; 0 = any style
+  // Whether the caret is coloured with the input method off: while the
+  // conversion mode reads non-zero, and while it reads 0 (or no answer).
+  bool NonImeWithMode, NonImeWithoutMode;
+};
+// In the order they are tried; ikOther is what none of them matches.
+extern const TImeCaretKindRow ImeCaretKinds[4];
+extern const TImeCaretKindRow ImeCaretOtherKind;
+
+const TImeCaretKindRow& ImeCaretTargetKind(const wchar_t* cls, std::uint32_t style);
+
+// One tick's view of the system.
+struct TImeCaretSample {
+  bool Target = false;          // a caret or focus window whose origin was read
+  plat::Point Origin{};         // its client origin on the screen
+  plat::ScreenRect Caret{};     // the caret, client coordinates, DPI-converted
+  std::int32_t Kind = ikOther;
+  bool ModeAnswered = false;    // the conversion mode read non-zero
+  bool OpenStatus = false;
+  bool ClientOk = false;        // the client area was read
+  bool BottomOk = false;
+  std::int32_t ClientBottom = 0;  // screen y of the client area's bottom edge
+};
+
+// Queries the system in the order that keeps a closed window from being
+// asked again: nothing while both settings are off.
+TImeCaretSample SampleImeCaret();
+
+struct TImeCaretDecision {
+  bool ImeOpen = false;
+  std::int32_t Left = 0, Top = 0, Width = 0, Height = 0, Alpha = 0;
+  TColor Color = 0;
+  std::int32_t Count = 0;
+  std::int32_t BlinkTime = 0;  // the system caret's blink time wanted now
+};
+
+// Pure: the next state from the previous one and a sample.
+TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample& s);
+
+// One tick: sample, decide, publish ImeOpen, set the blink time when it
+// changes, and call update (which must apply the fields to the window on
+// the main thread and return when it has) when the window must change.
+using TRunImeCaretUpdate = void (*)(TImeCaretThread&);
+bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update);
+
+// The window's size and opacity for the fields: the rectangle, or a small
+// invisible one.
+struct TImeCaretWindow {
+  std::int32_t Left, Top, Width, Height, Alpha;
+  TColor Color;
+  bool operator==(const TImeCaretWindow&) const = default;
+};
+TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t);
+
+// Puts the system caret's blink time back if the tracker changed it.
+void RestoreCaretBlinkTime();
+
+// Set while the session is locked: the rectangle goes and the caret blinks
+// as the user set it.
+extern std::atomic<bool> ImeCaretPaused;
