@@ -249,7 +249,7 @@ void TMV_MainF::tmRegChangeTimer() {
     MV_CursorF->CursorInitialization();
   }
   LoadBigCursorImages();
-  // The settings window's mark previews are refreshed here once it exists.
+  RefreshSettingWindowMarks();
   CursorRefresh = true;
 }
 

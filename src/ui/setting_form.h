@@ -35,6 +35,8 @@ extern const wchar_t* const kSaveFailedText;  // followed by the file's path
 // empty when it has none.
 std::wstring GetVersionText();
 
+class TImeMarkEditor;
+
 class TMV_SettingF : public TForm {
  public:
   explicit TMV_SettingF(HWND owner);
@@ -64,6 +66,12 @@ class TMV_SettingF : public TForm {
   // "詳細設定": the key-hide map, modal.
   void btnCursorKeyHideClick();
   void NumberEditExit(int index);
+  void btnImeCursorFileClick();
+  void ImeCursorFilePicked(const std::wstring& path);
+
+  // Redraws the IME mark previews (the Control Panel refresh calls it too).
+  void ImeMarkRefresh();
+  TImeMarkEditor* ImeMarks() const { return ime_; }
 
   // The application list.
   TStringGrid* AppGrid() const;
@@ -125,12 +133,15 @@ class TMV_SettingF : public TForm {
   void ControlStateRefresh(const TControlValues& v);
   void OnCommand(int id, int code, HWND from);
   void OnDpiChanged(int dpi, const RECT& suggested);
+  // The font-size edits stand 4 pixels right of their labels' text.
+  void PlaceMarkSizeEdits();
   bool HotKeysCheck();
   THotKeyPair PairOfField(const char* name, TShortCut fallback) const;
   int Scale(int v) const { return MulDiv(v, dpi_, 96); }
   RECT ScaleRect(int x, int y, int w, int h) const { return {Scale(x), Scale(y), Scale(x + w), Scale(y + h)}; }
 
   HWND owner_;
+  TImeMarkEditor* ime_ = nullptr;  // the control of pnlImeMark
   HWND lastFocus_ = nullptr;
   bool deleting_ = false;
   int dpi_ = 96;

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "settings/setting.h"
+#include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
 
 TSettingHost SettingHost;
@@ -59,7 +60,9 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   if (TWinControl* intro = Control("lblIntroMsg1"))
     intro->SetText(std::wstring(SettingIntroText) + GetVersionText());
   pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
+  if (ime_) ime_->SetDrawOn(LastImeMarkDraw);
   SettingRefresh();
+  ImeMarkRefresh();
   KeepFormOnScreen(Handle());
   Application.AddDialogForm(this);
   ShowWindow(Handle(), SW_SHOW);
@@ -118,6 +121,7 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DRAWITEM: {
       const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (ime_ && ime_->OnDrawItem(*dis)) return TRUE;
       const int i = static_cast<int>(dis->CtlID) - kFirstControlId;
       if (i >= 0 && static_cast<std::size_t>(i) < ctls_.size())
         if (auto* c = dynamic_cast<TColourLabel*>(ctls_[static_cast<std::size_t>(i)].get())) c->Draw(*dis);
@@ -134,6 +138,7 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       } else {
         SetFocus(lastFocus_ && IsChild(Handle(), lastFocus_) ? lastFocus_ : pages_.Handle());
       }
+      if (ime_) ime_->WindowActivation(LOWORD(wParam) != WA_INACTIVE, lastFocus_);
       return 0;
     case kWmDpiChanged:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -171,6 +176,7 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
     case idClose: if (code == BN_CLICKED) btnCloseClick(); return;
     default: break;
   }
+  if (ime_ && ime_->OnCommand(id, code)) return;
   const int i = id - kFirstControlId;
   const auto& defs = SettingControls();
   if (i < 0 || static_cast<std::size_t>(i) >= defs.size()) return;
@@ -198,6 +204,7 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
       if (name == "btnBigCurFile") btnBigCurFileClick();
       if (name == "btnBigCurFileClear") btnBigCurFileClearClick();
       if (name == "btnBigCurHotPointCalc") btnBigCurHotPointCalcClick();
+      if (name == "btnImeCursorFile") btnImeCursorFileClick();
       if (name == "btnCursorKeyHide") btnCursorKeyHideClick();
       if (name == "btnWheelIniLoad") btnWheelIniLoadClick();
       if (name == "btnWheelIniSave") btnWheelIniSaveClick();
@@ -226,6 +233,10 @@ void ShowSettingWindow(HWND owner) {
     // No window after all: the tray icon and the hotkeys come back.
     PostMessageW(owner, WM_SETTINGCLOSED, 0, 0);
   }
+}
+
+void RefreshSettingWindowMarks() {
+  if (MV_SettingF) MV_SettingF->ImeMarkRefresh();
 }
 
 void FreeSettingWindow() {

@@ -31,3 +31,5 @@ extern TMV_SettingF* MV_SettingF;
 void ShowSettingWindow(HWND owner);
 // Destroys the window if it is open (shut-down).
 void FreeSettingWindow();
+// Redraws the window's IME mark previews if it is open.
+void RefreshSettingWindowMarks();

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <optional>
+
 #include "hooks/hook_state.h"
 #include "overlays/big_cursor_form.h"
 #include "overlays/cursor_form.h"
@@ -12,6 +14,8 @@
 #include "platform/win32/picture.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
+#include "ui/ime_mark_editor.h"
+#include "ui/logic/ime_marks.h"
 #include "ui/keyboard_form.h"
 #include "ui/setting_form.h"
 
@@ -33,6 +37,35 @@ bool IsFolder(const std::wstring& path) {
 bool IsFile(const std::wstring& path) {
   const DWORD a = GetFileAttributesW(path.c_str());
   return !path.empty() && a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The open dialog of the file pickers: the current file preselected in its
+// folder, else the subfolder beside the executable, else the executable's
+// folder. Nothing when the user cancels.
+std::optional<std::wstring> PickFile(HWND owner, const std::wstring& current, const wchar_t* subfolder,
+                                     const wchar_t* filter) {
+  std::wstring file(MAX_PATH * 4, L'\0');
+  std::wstring folder;
+  if (IsFile(current)) {
+    current.copy(file.data(), std::min(current.size(), file.size() - 1));
+    folder = current.substr(0, current.find_last_of(L"\\/"));
+  } else {
+    const std::wstring exe = ExeFolder();
+    const std::wstring sub = exe + L"\\" + subfolder;
+    folder = IsFolder(sub) ? sub : exe;
+  }
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
+              OFN_EXPLORER;
+  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  file.resize(wcslen(file.c_str()));
+  return file;
 }
 
 }  // namespace
@@ -76,6 +109,7 @@ void TMV_SettingF::SettingRefresh() {
   const TControlValues v = ValuesFromSetting(Setting);
   for (std::size_t i = 0; i < v.size() && i < ctls_.size(); ++i) WriteValue(static_cast<int>(i), v[i]);
   RefreshAppGrid();
+  if (ime_) ime_->Fill();
   --SuppressFlag;
   ControlStateRefresh();
 }
@@ -105,6 +139,7 @@ void TMV_SettingF::ControlStateRefresh(const TControlValues& v) {
       l->SetTextColour(DarkTextOn(static_cast<TColor>(l->Colour())) ? RGB(0, 0, 0) : RGB(255, 255, 255));
     }
   }
+  if (ime_) ime_->SetEnabledAll(ime_->Enabled());
   btnSave.SetEnabled(SaveButtonsEnabled(Setting));
   btnCancel.SetEnabled(SaveButtonsEnabled(Setting));
   // A control that has just been disabled under the keyboard hands the
@@ -143,39 +178,46 @@ void TMV_SettingF::NumberEditExit(int index) {
   const TControlDef& d = SettingControls()[static_cast<std::size_t>(index)];
   TWinControl* c = ctls_[static_cast<std::size_t>(index)].get();
   const std::wstring text = c->Text();
-  const std::wstring fixed =
-      std::string_view(d.Name) == "edtImeCaretMaxLen" ? ImeCaretMaxLenTextOnExit(text) : NumberTextOnExit(text);
-  if (fixed == text) return;
-  c->SetText(fixed);
+  const std::string_view name = d.Name;
+  const std::wstring fixed = name == "edtImeCaretMaxLen" ? ImeCaretMaxLenTextOnExit(text)
+                             : name == "edtImeMarkNSiz"  ? NormalMarkSizeOnExit(text)
+                             : name == "edtImeMarkBSiz"  ? BigMarkSizeOnExit(text)
+                                                         : NumberTextOnExit(text);
+  if (fixed != text) {
+    c->SetText(fixed);
+    ComChange();
+  }
+  // The previews' font follows the normal marks' size.
+  if (name == "edtImeMarkNSiz") ImeMarkRefresh();
+}
+
+void TMV_SettingF::ImeMarkRefresh() {
+  if (ime_) ime_->ImeMarkRefresh();
+}
+
+void TMV_SettingF::btnImeCursorFileClick() {
+  auto* edit = Control("edtImeCursorFile");
+  if (!edit) return;
+  if (const auto file = PickFile(Handle(), edit->Text(), L"ImeCursor", L"マウスカーソル(CUR)\0*.cur\0"))
+    ImeCursorFilePicked(*file);
+}
+
+void TMV_SettingF::ImeCursorFilePicked(const std::wstring& path) {
+  auto* edit = Control("edtImeCursorFile");
+  if (!edit || path == edit->Text()) return;
+  // The apply sees the new file and rebuilds the cursor set.
+  ++SuppressFlag;
+  edit->SetText(path);
+  --SuppressFlag;
   ComChange();
 }
 
 void TMV_SettingF::btnBigCurFileClick() {
   auto* edit = Control("edtBigCurImageFile");
   if (!edit) return;
-  const std::wstring current = edit->Text();
-  std::wstring file(MAX_PATH * 4, L'\0');
-  std::wstring folder;
-  if (IsFile(current)) {
-    current.copy(file.data(), std::min(current.size(), file.size() - 1));
-    folder = current.substr(0, current.find_last_of(L"\\/"));
-  } else {
-    const std::wstring exe = ExeFolder();
-    folder = IsFolder(exe + L"\\BigCursor") ? exe + L"\\BigCursor" : exe;
-  }
-  static const wchar_t kFilter[] = L"画像イメージ(PNG,GIF,JPG,BMP)\0*.png;*.gif;*.jpg;*.bmp\0";
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = Handle();
-  ofn.lpstrFilter = kFilter;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = folder.c_str();
-  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
-              OFN_EXPLORER;
-  if (!GetOpenFileNameW(&ofn)) return;
-  file.resize(wcslen(file.c_str()));
-  BigCurFilePicked(file);
+  if (const auto file = PickFile(Handle(), edit->Text(), L"BigCursor",
+                                 L"画像イメージ(PNG,GIF,JPG,BMP)\0*.png;*.gif;*.jpg;*.bmp\0"))
+    BigCurFilePicked(*file);
 }
 
 void TMV_SettingF::BigCurFilePicked(const std::wstring& path) {

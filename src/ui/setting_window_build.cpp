@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/setting.h"
+#include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
 
 namespace {
@@ -39,7 +40,10 @@ void TMV_SettingF::BuildControls() {
   noHandlerYet_.assign(defs.size(), false);
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const TControlDef& d = defs[i];
-    const HWND parent = pages_.Page(d.Page);
+    // The mark editor's table controls live in its panel.
+    const HWND parent = d.Parent && ime_ && ControlIndex(d.Parent) == ime_->Id() - kFirstControlId
+                            ? ime_->Handle()
+                            : pages_.Page(d.Page);
     const int id = kFirstControlId + static_cast<int>(i);
     const RECT r = ControlRect(d);
     switch (d.Kind) {
@@ -93,7 +97,8 @@ void TMV_SettingF::BuildControls() {
         const std::string_view n = d.Name;
         // A button whose window does not exist yet stays disabled until then.
         noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc" &&
-                           n != "btnCursorKeyHide" && n != "btnWheelIniLoad" && n != "btnWheelIniSave";
+                           n != "btnCursorKeyHide" && n != "btnWheelIniLoad" && n != "btnWheelIniSave" &&
+                           n != "btnImeCursorFile";
         ctls_[i] = std::move(c);
         break;
       }
@@ -112,6 +117,13 @@ void TMV_SettingF::BuildControls() {
       case TCtl::Grid:
         CreateAppGrid(parent, id, r);
         break;
+      case TCtl::Panel: {
+        auto c = std::make_unique<TImeMarkEditor>(*this);
+        c->Create(parent, id, r);
+        ime_ = c.get();
+        ctls_[i] = std::move(c);
+        break;
+      }
       case TCtl::Placeholder: {
         // The place of an editor that comes later: its button disabled, or
         // an empty disabled frame.
@@ -141,7 +153,12 @@ void TMV_SettingF::BuildControls() {
 }
 
 RECT TMV_SettingF::ControlRect(const TControlDef& d) const {
-  RECT r = ScaleRect(d.Left, d.Top, d.Width, d.Height > 0 ? d.Height : DefaultHeight(d.Kind));
+  int left = d.Left, top = d.Top;
+  if (d.Parent) {
+    const TControlDef& p = SettingControls()[static_cast<std::size_t>(ControlIndex(d.Parent))];
+    if (p.Kind == TCtl::Panel) left -= p.Left, top -= p.Top;
+  }
+  RECT r = ScaleRect(left, top, d.Width, d.Height > 0 ? d.Height : DefaultHeight(d.Kind));
   if (d.Kind == TCtl::Combo) r.bottom += Scale(240);  // room for the drop-down list
   return r;
 }
@@ -168,6 +185,8 @@ void TMV_SettingF::Layout(bool placeControls) {
     if (placeControls) ctls_[i]->SetBounds(ControlRect(d));
     if (d.Kind == TCtl::TrackBar) static_cast<TTrackBar&>(*ctls_[i]).SetThumbLength(Scale(15));
   }
+  if (ime_) ime_->Layout(dpi_, font_);
+  PlaceMarkSizeEdits();
   if (!placeControls) return;
   btnHelp.SetBounds(ScaleRect(4, 502, 80, 25));
   btnMouse.SetBounds(ScaleRect(88, 502, 180, 25));
@@ -175,6 +194,29 @@ void TMV_SettingF::Layout(bool placeControls) {
   btnCancel.SetBounds(ScaleRect(572, 502, 80, 25));
   btnClose.SetBounds(ScaleRect(656, 502, 80, 25));
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TMV_SettingF::PlaceMarkSizeEdits() {
+  for (const auto& [label, edit] :
+       {std::pair{"lblImeMarkNLst", "edtImeMarkNSiz"}, std::pair{"lblImeMarkBLst", "edtImeMarkBSiz"}}) {
+    TWinControl* l = Control(label);
+    TWinControl* e = Control(edit);
+    if (!l || !e) continue;
+    HDC dc = GetDC(l->Handle());
+    HGDIOBJ old = SelectObject(dc, font_);
+    const std::wstring text = l->Text();
+    SIZE ext{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &ext);
+    SelectObject(dc, old);
+    ReleaseDC(l->Handle(), dc);
+    RECT lr{}, er{};
+    GetWindowRect(l->Handle(), &lr);
+    GetWindowRect(e->Handle(), &er);
+    HWND parent = GetParent(e->Handle());
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&lr), 2);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&er), 2);
+    e->SetBounds(RECT{lr.left + ext.cx + 4, er.top, lr.left + ext.cx + 4 + (er.right - er.left), er.bottom});
+  }
 }
 
 void TMV_SettingF::SizeToDesign() {
@@ -199,6 +241,7 @@ void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
   MakeFont();
   Layout(true);
   StretchAppGrid();
+  ImeMarkRefresh();
   CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   SizeToDesign();
   InvalidateRect(Handle(), nullptr, TRUE);

@@ -8,6 +8,7 @@
 #include "overlays/cursor_form.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
+#include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
 #include "ui/startup_shortcut.h"
 
@@ -102,11 +103,13 @@ void TMV_SettingF::btnCancelClick() {
     MV_CursorF->CursorFinalization();
     MV_CursorF->CursorInitialization();
   }
+  ImeMarkRefresh();
   LoadBigCursorImages();
 }
 
 void TMV_SettingF::btnCloseClick() {
   LastSettingPage = pages_.ActivePage();
+  if (ime_) LastImeMarkDraw = ime_->DrawOn();
   if (!HotKeysCheck()) return;
   const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
   Setting.BigCurHotKeyModi = big.Modi;

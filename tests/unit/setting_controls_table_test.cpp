@@ -122,7 +122,14 @@ const Named Expected[] = {
     {tsChattering, "lblChatteringTime", ValueLabel, L"チャタリングと判断する間隔("},
     {tsChattering, "barChatteringTime", TrackBar, L""},
     {tsIme, "boxImeMark", CheckBox, L"日本語入力時、マウスカーソルにマークをつける"},
-    {tsIme, "pnlImeMark", Placeholder, L""},
+    {tsIme, "pnlImeMark", Panel, L""},
+    {tsIme, "lblImeMarkNLst", Label, L"通常のマウスカーソル用　　フォントサイズ="},
+    {tsIme, "edtImeMarkNSiz", NumberEdit, L""},
+    {tsIme, "lblImeMarkBLst", Label, L"巨大マウスカーソル用　　　フォントサイズ="},
+    {tsIme, "edtImeMarkBSiz", NumberEdit, L""},
+    {tsIme, "boxImeCursorChg", CheckBox, L"通常のマウスカーソルはマーク付けではなく、指定したマウスカーソルに変更する"},
+    {tsIme, "edtImeCursorFile", PathEdit, L""},
+    {tsIme, "btnImeCursorFile", Button, L"選択"},
     {tsIme, "boxImeCaret", CheckBox, L"日本語入力時、キャレットの色を変更する"},
     {tsIme, "lblImeColor", ColourLabel, L"ここをクリックして色を設定"},
     {tsIme, "boxImeCaretNon", CheckBox, L"通常時のキャレットの色も変更する"},
@@ -224,7 +231,8 @@ TEST(SettingControlTable, TrackBarRangesAndNumericEdits) {
   };
   const struct { const char* name; int maxLength, emptyValue; } edits[] = {
       {"edtCursorRevStaDot", 3, 0}, {"edtCursorRevRetDot", 3, 0}, {"edtBigCurHotPointX", 4, 0},
-      {"edtBigCurHotPointY", 4, 0}, {"edtImeCaretMaxLen", 3, 20},
+      {"edtBigCurHotPointY", 4, 0}, {"edtImeMarkNSiz", 2, 0},     {"edtImeMarkBSiz", 2, 0},
+      {"edtImeCaretMaxLen", 3, 20},
   };
   int barCount = 0, editCount = 0;
   for (const TControlDef& c : SettingControls()) {
@@ -285,11 +293,12 @@ TEST(SettingControlTable, NothingOverlapsAndEverythingFitsItsPageAndGroup) {
     EXPECT_TRUE(a.Width > 0 && a.Height > 0 && Inside(RectOf(a), page)) << a.Name;
     if (a.Parent) {
       const TControlDef& group = Def(a.Parent);
-      EXPECT_EQ(group.Kind, TCtl::GroupBox) << a.Name;
+      EXPECT_TRUE(group.Kind == TCtl::GroupBox || group.Kind == TCtl::Panel) << a.Name;
       EXPECT_EQ(group.Page, a.Page) << a.Name;
-      // Below the group's caption, inside its frame.
-      EXPECT_TRUE(Inside(RectOf(a), {group.Left + 4, group.Top + 16, group.Left + group.Width - 4,
-                                     group.Top + group.Height - 2}))
+      // Below the group's caption, inside its frame; a panel has neither.
+      const int caption = group.Kind == TCtl::GroupBox ? 16 : 0, frame = group.Kind == TCtl::GroupBox ? 4 : 0;
+      EXPECT_TRUE(Inside(RectOf(a), {group.Left + frame, group.Top + caption, group.Left + group.Width - frame,
+                                     group.Top + group.Height - frame / 2}))
           << a.Name;
     }
     for (std::size_t j = i + 1; j < controls.size(); ++j) {

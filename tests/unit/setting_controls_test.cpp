@@ -35,7 +35,6 @@ S WithUnmappedFieldsSet() {
   s.BigCurRevStaDot = 7, s.BigCurRevRetDot = 8, s.BigCurHide = true, s.ImeMarkFlip = true;
   s.ImeMarkNLst[3] = {L"あ", 1, 2};
   s.ImeMarkBLst[13] = {L"A", 30, 40};
-  s.ImeMarkNSiz = 12, s.ImeMarkBSiz = 40, s.ImeCursorChg = true, s.ImeCursorFile = L"C:\\ime.cur";
   return s;
 }
 
@@ -43,7 +42,7 @@ bool S::*const MappedBools[] = {
     &S::WinStartup,     &S::OrgCursorHide,   &S::UseHookExW,       &S::WheelRelease,    &S::CursorKeyHide,
     &S::CursorKeyMove,  &S::CursorReverse,   &S::CursorLeftHand,   &S::CursorRevAll,    &S::BigCurNoTrans,
     &S::BigCurStdCurDisp, &S::BigCurRevRotate, &S::BigCurStartUp,  &S::ImeMark,         &S::ImeCaret,
-    &S::ImeCaretNon,
+    &S::ImeCaretNon,    &S::ImeCursorChg,
 };
 std::int32_t S::*const MappedInts[] = {
     &S::WinStartDelay,   &S::TrayLeftClick,   &S::CurInterval,     &S::WheelButton,     &S::WheelStartTime,
@@ -53,7 +52,7 @@ std::int32_t S::*const MappedInts[] = {
     &S::BigCurHotPointY, &S::BigCurExpRatio,  &S::BigCurAlphaValue, &S::BigCurTopMost,  &S::BigCurOrgCur,
     &S::ChatChangeMode,  &S::ChatChangeBtn1,  &S::ChatChangeBtn2,  &S::ChatChangeBtn3,  &S::ChatChangeBtn4,
     &S::ChatChangeBtn5,  &S::ChatteringBtn,   &S::ChatteringTime,  &S::ImeCaretMaxLen,  &S::ImeColor,
-    &S::ImeColorNon,
+    &S::ImeColorNon,     &S::ImeMarkNSiz,     &S::ImeMarkBSiz,
 };
 
 S RoundTrip(const S& from, S into) {
@@ -69,6 +68,7 @@ TEST(SettingControls, EveryMappedFieldRoundTripsAndNothingElseIsWritten) {
   s.WheelVertical = -7;  // a sign survives the track bar
   s.TermHotKeyValue = 0x4041, s.HookHotKeyValue = 0x2042, s.BigCurHotKeyValue = 0x8043;
   s.BigCurFile = L"C:\\画像\\arrow.12.34.png";
+  s.ImeCursorFile = L"C:\\ImeCursor\\arrow01.cur";
   for (auto f : MappedBools) s.*f = true;
   EXPECT_EQ(RoundTrip(s, base), s);
 
@@ -86,6 +86,7 @@ TEST(SettingControls, NumericEditsReadTheirTextOrTheirEmptyValue) {
       {"edtCursorRevRetDot", L"1a", &S::CursorRevRetDot, 0},    {"edtBigCurHotPointX", L"0042", &S::BigCurHotPointX, 42},
       {"edtBigCurHotPointY", L"", &S::BigCurHotPointY, 0},      {"edtImeCaretMaxLen", L"", &S::ImeCaretMaxLen, 20},
       {"edtImeCaretMaxLen", L"x", &S::ImeCaretMaxLen, 20},      {"edtImeCaretMaxLen", L"3", &S::ImeCaretMaxLen, 3},
+      {"edtImeMarkNSiz", L"", &S::ImeMarkNSiz, 0},              {"edtImeMarkBSiz", L"40", &S::ImeMarkBSiz, 40},
   };
   for (const auto& c : cases) {
     S s;
@@ -153,8 +154,9 @@ TEST(SettingControls, EverythingOffDisablesAndHidesExactlyTheDependents) {
       "lblWheelCursorMode", "cmbWheelCursorMode", "lblWheelAppList", "btnWheelIniLoad", "btnWheelIniSave",
       "grdWheelAppList", "btnCursorKeyHide", "lblCursorSlowValue", "barCursorSlowValue", "boxCursorKeyMove",
       "lblCursorToggle", "barCursorToggle", "edtCursorRevStaDot", "edtCursorRevRetDot", "lblCursorRevStaDot",
-      "lblCursorRevRetDot", "boxCursorRevAll", "pnlImeMark", "boxImeCaretNon", "lblImeCaretMaxLen",
-      "edtImeCaretMaxLen"};
+      "lblCursorRevRetDot", "boxCursorRevAll", "pnlImeMark", "lblImeMarkNLst", "edtImeMarkNSiz",
+      "lblImeMarkBLst", "edtImeMarkBSiz", "boxImeCursorChg", "edtImeCursorFile", "btnImeCursorFile",
+      "boxImeCaretNon", "lblImeCaretMaxLen", "edtImeCaretMaxLen"};
   EXPECT_EQ(Names(v, s, false), disabled);
   EXPECT_EQ(Names(v, s, true), (std::set<std::string>{"lblImeColor", "lblImeColorNon"}));
 
@@ -177,6 +179,12 @@ TEST(SettingControls, EachRuleReadsItsOwnSource) {
       {"reverse only", [](TControlValues& v, S&) { At(v, "boxCursorReverse").Number = 1; }, "boxCursorRevAll", {true, true}},
       {"left hand only", [](TControlValues& v, S&) { At(v, "boxCursorLeftHand").Number = 1; }, "boxCursorRevAll", {true, true}},
       {"mark ticked", [](TControlValues& v, S&) { At(v, "boxImeMark").Number = 1; }, "pnlImeMark", {true, true}},
+      {"mark ticked", [](TControlValues& v, S&) { At(v, "boxImeMark").Number = 1; }, "edtImeMarkBSiz", {true, true}},
+      {"mark ticked", [](TControlValues& v, S&) { At(v, "boxImeMark").Number = 1; }, "btnImeCursorFile", {false, true}},
+      {"cursor file only", [](TControlValues& v, S&) { At(v, "boxImeCursorChg").Number = 1; }, "edtImeCursorFile",
+       {false, true}},
+      {"mark and cursor file", [](TControlValues& v, S&) { At(v, "boxImeMark").Number = At(v, "boxImeCursorChg").Number = 1; },
+       "btnImeCursorFile", {true, true}},
       {"caret ticked", [](TControlValues& v, S&) { At(v, "boxImeCaret").Number = 1; }, "edtImeCaretMaxLen", {true, true}},
       {"caret ticked", [](TControlValues& v, S&) { At(v, "boxImeCaret").Number = 1; }, "lblImeColor", {true, true}},
       {"caret ticked", [](TControlValues& v, S&) { At(v, "boxImeCaret").Number = 1; }, "lblImeColorNon", {true, false}},
@@ -228,6 +236,7 @@ TEST(SettingControls, ApplyPlanFollowsOnlyTheControlsThatNeedMore) {
       {"edtBigCurImageFile", {.BigCursorChanged = true}},
       {"cmbBigCurExpRatio", {.BigCursorChanged = true}},
       {"boxBigCurNoTrans", {.BigCursorChanged = true}},
+      {"edtImeCursorFile", {.ImeCursorChanged = true}},
       {"boxUseHookExW", {.HookKindChanged = true}},
       {"cmbCursorCrossLine", {.ResetCrossLineToggle = true}},
       {"cmbCursorAjust", {.ResetAjustToggle = true}},

@@ -105,6 +105,10 @@ TACFSetting EditedRecord() {
   r.ImeCaretNon = !d.ImeCaretNon;
   r.ImeColorNon = 0x00FEDCBA;
   r.ImeCaretMaxLen = 7;
+  r.ImeMarkNSiz = 12;
+  r.ImeMarkBSiz = 40;
+  r.ImeCursorChg = !d.ImeCursorChg;
+  r.ImeCursorFile = L"C:\\ImeCursor\\arrow01.cur";
   return r;
 }
 
@@ -121,8 +125,6 @@ void CopyUnedited(const TACFSetting& from, TACFSetting& to) {
   to.BigCurRevStaDot = from.BigCurRevStaDot, to.BigCurRevRetDot = from.BigCurRevRetDot;
   to.BigCurHide = from.BigCurHide, to.ImeMarkFlip = from.ImeMarkFlip;
   to.ImeMarkNLst = from.ImeMarkNLst, to.ImeMarkBLst = from.ImeMarkBLst;
-  to.ImeMarkNSiz = from.ImeMarkNSiz, to.ImeMarkBSiz = from.ImeMarkBSiz;
-  to.ImeCursorChg = from.ImeCursorChg, to.ImeCursorFile = from.ImeCursorFile;
 }
 
 class SettingWindowWin : public ::testing::Test {

@@ -208,7 +208,6 @@ TApplyPlan PlanApply(const TControlValues& v, const TACFSetting& s) {
   const TControlValue* file = ValueOf(v, "edtBigCurImageFile");
   p.BigCursorChanged = (file && file->Text != s.BigCurFile) || DiffersFrom(v, "cmbBigCurExpRatio", s.BigCurExpRatio) ||
                        DiffersFrom(v, "boxBigCurNoTrans", s.BigCurNoTrans);
-  // The IME cursor file has no control until the mark editor joins the window.
   const TControlValue* imeFile = ValueOf(v, "edtImeCursorFile");
   p.ImeCursorChanged = imeFile && imeFile->Text != s.ImeCursorFile;
   p.HookKindChanged = DiffersFrom(v, "boxUseHookExW", s.UseHookExW);

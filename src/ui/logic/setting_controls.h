@@ -34,6 +34,7 @@ enum class TCtl {
   ColourLabel,  // a label painted in its colour; a click opens the colour dialog
   GroupBox,
   Grid,         // the application list's string grid
+  Panel,        // a borderless area whose contents the window builds itself
   Placeholder,  // a place kept for an editor that is not part of the window yet
 };
 

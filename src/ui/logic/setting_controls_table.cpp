@@ -295,9 +295,21 @@ void ChatteringPage(std::vector<TControlDef>& out) {
 void ImePage(std::vector<TControlDef>& out) {
   TPage p(out, tsIme);
   p.Check("boxImeMark", 0, L"日本語入力時、マウスカーソルにマークをつける", &S::ImeMark);
-  // The mark editor is not part of the window yet; its panel keeps the place
-  // between the mark box and the caret rows.
-  p.Add("pnlImeMark", TCtl::Placeholder, L"", 4, RowY(1), 716, RowY(12) - 6 - RowY(1));
+  // The mark editor: the window builds its previews, toggle and grids in the
+  // panel; the controls below map fields like any other.
+  p.Add("pnlImeMark", TCtl::Panel, L"", 4, RowY(1), 716, RowY(12) - 6 - RowY(1));
+  p.EnterGroup("pnlImeMark");
+  const int top = RowY(1);
+  p.Add("lblImeMarkNLst", TCtl::Label, L"通常のマウスカーソル用　　フォントサイズ=", 8, top + 45, 290, 20);
+  p.Number("edtImeMarkNSiz", 0, 300, 2, &S::ImeMarkNSiz).Top = top + 42;
+  p.Add("lblImeMarkBLst", TCtl::Label, L"巨大マウスカーソル用　　　フォントサイズ=", 8, top + 137, 290, 20);
+  p.Number("edtImeMarkBSiz", 0, 300, 2, &S::ImeMarkBSiz).Top = top + 134;
+  p.Check("boxImeCursorChg", 0, L"通常のマウスカーソルはマーク付けではなく、指定したマウスカーソルに変更する",
+          &S::ImeCursorChg, false, 700)
+      .Top = top + 228;
+  p.Add("edtImeCursorFile", TCtl::PathEdit, L"", 24, top + 256, 592, 24).Field = Ref(&S::ImeCursorFile);
+  p.Add("btnImeCursorFile", TCtl::Button, L"選択", 620, top + 256, 80, 25);
+  p.LeaveGroup();
   p.Check("boxImeCaret", 12, L"日本語入力時、キャレットの色を変更する", &S::ImeCaret, false, 300);
   p.Add("lblImeColor", TCtl::ColourLabel, L"ここをクリックして色を設定", 320, RowY(12) + 2, 180, 20).Field =
       ColourRef(&S::ImeColor);

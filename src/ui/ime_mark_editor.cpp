@@ -1,0 +1,340 @@
+// The IME mark editor's controls: previews drawn from the standard cursors
+// with the normal grid's marks, the toggle, the grids and their in-place
+// editors with the input method per row, and what each change refreshes.
+// Windows only.
+#include "ui/ime_mark_editor.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include "overlays/big_cursor_form.h"
+#include "overlays/cursor_form.h"
+#include "overlays/logic/cursor_state.h"
+#include "overlays/logic/cursor_table.h"
+#include "platform/win32/callback_guard.h"
+#include "settings/setting.h"
+#include "ui/setting_form.h"
+
+namespace {
+
+enum : int { idToggle = ImeMarkFirstId, idGridN, idGridB, idEditN, idEditB, idImage1 };
+using K = TMarkGridKind;
+
+// Panel coordinates at 96 dpi.
+constexpr int kGridLeft = 4, kGridTopN = 70, kGridTopB = 162;
+constexpr int kGridWidth = MarkGridHeaderWidth + CursorKindCount * (MarkGridCellWidth + 1) + 5;
+constexpr int kGridHeight = MarkGridRows * (MarkGridRowHeight + 1) + 4;
+
+RECT Scaled(int dpi, int x, int y, int w, int h) {
+  return {MulDiv(x, dpi, 96), MulDiv(y, dpi, 96), MulDiv(x + w, dpi, 96), MulDiv(y + h, dpi, 96)};
+}
+
+void Place(HWND wnd, const RECT& r) {
+  SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring TextOf(HWND wnd) {
+  std::wstring s(static_cast<std::size_t>(GetWindowTextLengthW(wnd)) + 1, L'\0');
+  s.resize(static_cast<std::size_t>(GetWindowTextW(wnd, s.data(), static_cast<int>(s.size()))));
+  return s;
+}
+
+}  // namespace
+
+TImeMarkEditor::~TImeMarkEditor() { FreeBitmaps(); }
+
+void TImeMarkEditor::FreeBitmaps() {
+  for (HBITMAP& b : bitmaps_) {
+    if (b) DeleteObject(b);
+    b = nullptr;
+  }
+}
+
+void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
+  TPanel::Create(parent, id);
+  SetBounds(r);
+  const HINSTANCE inst = Application.Instance();
+  auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int cid, DWORD ex = 0) {
+    HWND w = CreateWindowExW(ex, cls, text, WS_CHILD | style, 0, 0, 0, 0, handle_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(cid)), inst, nullptr);
+    if (!w) throw EMovalyError(std::wstring(L"CreateWindowEx failed: ") + cls);
+    return w;
+  };
+  // Creation order is the tab order: toggle, normal grid, big grid.
+  toggle_ = child(L"BUTTON", L"描画", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, idToggle);
+  for (int i = 0; i < CursorKindCount; ++i) {
+    images_[static_cast<std::size_t>(i)] = child(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i);
+    SetWindowSubclass(images_[static_cast<std::size_t>(i)], PreviewProc, 0, static_cast<DWORD_PTR>(i));
+  }
+  grdNormal_.Create(handle_, idGridN, RECT{}, &normal_);
+  grdBig_.Create(handle_, idGridB, RECT{}, &big_);
+  for (K k : {K::Normal, K::Big}) {
+    TMarkGridView& g = Grid(k);
+    g.OnDblClick = [this, k](int col, int row) { GridDblClick(k, col, row); };
+    g.OnEnterKey = [this, k] { GridEnterKey(k); };
+  }
+  grdBig_.OnFocus = [](bool focused) {
+    ImeMarkPreview = MarkPreviewAfter(focused ? TMarkPreviewEvent::BigGridEnter : TMarkPreviewEvent::BigGridExit,
+                                      focused, ImeMarkPreview);
+  };
+  // The in-place editors are no tab stops: only a double-click or Enter reaches them.
+  edtNormal_ = child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditN);
+  edtBig_ = child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditB);
+  SetWindowSubclass(edtNormal_, EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  SetWindowSubclass(edtBig_, EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
+
+  // Hints: each preview names its cursor, each grid says what it holds.
+  tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, handle_,
+                          nullptr, inst, nullptr);
+  if (tips_) {
+    auto addTip = [&](HWND w, const wchar_t* text) {
+      TOOLINFOW ti{};
+      ti.cbSize = sizeof ti;
+      ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      ti.hwnd = handle_;
+      ti.uId = reinterpret_cast<UINT_PTR>(w);
+      ti.lpszText = const_cast<wchar_t*>(text);
+      SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    };
+    for (int i = 0; i < CursorKindCount; ++i) addTip(images_[static_cast<std::size_t>(i)], StdCursors[static_cast<std::size_t>(i)].Label);
+    addTip(grdNormal_.Handle(), MarkGridHint);
+    addTip(grdBig_.Handle(), MarkGridHint);
+  }
+  SendMessageW(toggle_, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void TImeMarkEditor::Layout(int dpi, HFONT font) {
+  dpi_ = dpi;
+  Place(toggle_, Scaled(dpi, 4, 4, 56, 32));
+  for (int i = 0; i < CursorKindCount; ++i) Place(images_[static_cast<std::size_t>(i)], Scaled(dpi, 68 + 37 * i, 4, 32, 32));
+  Place(grdNormal_.Handle(), Scaled(dpi, kGridLeft, kGridTopN, kGridWidth, kGridHeight));
+  Place(grdBig_.Handle(), Scaled(dpi, kGridLeft, kGridTopB, kGridWidth, kGridHeight));
+  for (HWND w : {toggle_, grdNormal_.Handle(), grdBig_.Handle(), edtNormal_, edtBig_})
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // The column widths follow the display resolution; the row height too, so
+  // that the text fits.
+  for (TMarkGridView* g : {&grdNormal_, &grdBig_})
+    g->SetMeasures(MulDiv(MarkGridHeaderWidth, dpi, 96), MulDiv(MarkGridCellWidth, dpi, 96),
+                   MulDiv(MarkGridRowHeight, dpi, 96));
+}
+
+void TImeMarkEditor::SetEnabledAll(bool on) {
+  EnableWindow(toggle_, on);
+  for (HWND w : images_) EnableWindow(w, on);
+  EnableWindow(grdNormal_.Handle(), on);
+  EnableWindow(grdBig_.Handle(), on);
+}
+
+void TImeMarkEditor::Fill() {
+  normal_.Fill(Setting.ImeMarkNLst);
+  big_.Fill(Setting.ImeMarkBLst);
+  grdNormal_.Redraw();
+  grdBig_.Redraw();
+}
+
+bool TImeMarkEditor::DrawOn() const { return SendMessageW(toggle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void TImeMarkEditor::SetDrawOn(bool on) { SendMessageW(toggle_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+void TImeMarkEditor::ImeMarkRefresh() {
+  // The user's own cursors, not the program's marked set, are what the
+  // previews copy.
+  if (MV_CursorF) {
+    ForceSysCursor = true;
+    MV_CursorF->HideCursor(false);
+    ForceSysCursor = false;
+  }
+  const int cx = GetSystemMetrics(SM_CXCURSOR), cy = GetSystemMetrics(SM_CYCURSOR);
+  FreeBitmaps();
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HDC maskDc = CreateCompatibleDC(screen);
+  const bool draw = DrawOn();
+  const int points = Setting.ImeMarkNSiz;
+  HFONT font = CreateFontW(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                           FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           FIXED_PITCH | FF_MODERN, L"ＭＳ ゴシック");
+  const RECT all{0, 0, cx, cy};
+  for (int c = 1; c <= CursorKindCount; ++c) {
+    const auto i = static_cast<std::size_t>(c - 1);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, cx, cy);
+    if (!bmp) continue;
+    HGDIOBJ old = SelectObject(dc, bmp);
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HCURSOR copy = draw ? CopyCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id))) : nullptr;
+    if (copy) {
+      DrawIconEx(dc, 0, 0, copy, cx, cy, 0, nullptr, DI_IMAGE);
+      HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, RGB(255, 255, 255));
+      const std::wstring& mark = normal_.Cell(c, MarkRowText);
+      TextOutW(dc, MarkTextToInt(normal_.Cell(c, MarkRowX)), MarkTextToInt(normal_.Cell(c, MarkRowY)), mark.c_str(),
+               static_cast<int>(mark.size()));
+      if (oldFont) SelectObject(dc, oldFont);
+      // Where the cursor is transparent its image is black: the mask turns
+      // that back to the background and the mark to its inverse.
+      if (HBITMAP mask = CreateCompatibleBitmap(screen, cx, cy)) {
+        HGDIOBJ oldMask = SelectObject(maskDc, mask);
+        FillRect(maskDc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawIconEx(maskDc, 0, 0, copy, cx, cy, 0, nullptr, DI_MASK);
+        BitBlt(dc, 0, 0, cx, cy, maskDc, 0, 0, SRCINVERT);
+        SelectObject(maskDc, oldMask);
+        DeleteObject(mask);
+      }
+      DestroyCursor(copy);
+    }
+    SelectObject(dc, old);
+    bitmaps_[i] = bmp;
+    InvalidateRect(images_[i], nullptr, FALSE);
+  }
+  if (font) DeleteObject(font);
+  DeleteDC(maskDc);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  // The big cursor keeps the system cursors blank.
+  if (BigCurOn && MV_CursorF) MV_CursorF->HideCursor(true);
+}
+
+bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {
+  const int i = static_cast<int>(dis.CtlID) - idImage1;
+  if (i < 0 || i >= CursorKindCount) return false;
+  const RECT& r = dis.rcItem;
+  HBITMAP bmp = bitmaps_[static_cast<std::size_t>(i)];
+  BITMAP bm{};
+  if (!bmp || !GetObjectW(bmp, sizeof bm, &bm)) {
+    FillRect(dis.hDC, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return true;
+  }
+  HDC src = CreateCompatibleDC(dis.hDC);
+  HGDIOBJ old = SelectObject(src, bmp);
+  SetStretchBltMode(dis.hDC, COLORONCOLOR);
+  StretchBlt(dis.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+  SelectObject(src, old);
+  DeleteDC(src);
+  return true;
+}
+
+bool TImeMarkEditor::OnCommand(int id, int code) {
+  switch (id) {
+    case idToggle:
+      if (code == BN_CLICKED) ImeMarkRefresh();
+      return true;
+    case idEditN:
+    case idEditB:
+      if (code == EN_KILLFOCUS) EditorExit(id == idEditN ? K::Normal : K::Big);
+      return true;
+    default:
+      return id >= ImeMarkFirstId && id < idImage1 + CursorKindCount;
+  }
+}
+
+void TImeMarkEditor::GridDblClick(TMarkGridKind kind, int col, int row) {
+  if (col == 0) {
+    ApplyRefresh(Model(kind).FillRow(row, Setting));
+    Grid(kind).Redraw();
+    return;
+  }
+  Grid(kind).SetCell(col, row);
+  GridEnterKey(kind);
+}
+
+void TImeMarkEditor::GridEnterKey(TMarkGridKind kind) {
+  TMarkGridView& g = Grid(kind);
+  const auto mode = Model(kind).BeginEdit(g.Col(), g.Row());
+  if (!mode) return;
+  HWND edit = Editor(kind);
+  SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(mode->MaxLength), 0);
+  if (mode->ImeOpen) {
+    ImmAssociateContextEx(edit, nullptr, IACE_DEFAULT);
+    if (HIMC imc = ImmGetContext(edit)) {
+      ImmSetOpenStatus(imc, TRUE);
+      ImmReleaseContext(edit, imc);
+    }
+  } else {
+    ImmAssociateContext(edit, nullptr);
+  }
+  // Over the cell, inside the grid's frame.
+  RECT grid{};
+  GetWindowRect(g.Handle(), &grid);
+  MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&grid), 2);
+  const RECT cell = g.CellRect(g.Col(), g.Row());
+  SetWindowPos(edit, HWND_TOP, grid.left + cell.left + 1, grid.top + cell.top + 2, cell.right - cell.left + 1,
+               cell.bottom - cell.top + 1, SWP_NOACTIVATE);
+  SetWindowTextW(edit, Model(kind).Cell(g.Col(), g.Row()).c_str());
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  ShowWindow(edit, SW_SHOW);
+  SetFocus(edit);
+}
+
+void TImeMarkEditor::EditorKey(TMarkGridKind kind, wchar_t key) {
+  if (key == VK_ESCAPE) SetWindowTextW(Editor(kind), Model(kind).CancelEdit().c_str());
+  SetFocus(Grid(kind).Handle());
+}
+
+void TImeMarkEditor::EditorExit(TMarkGridKind kind) {
+  TMarkGridModel& m = Model(kind);
+  if (!m.Editing()) return;
+  HWND edit = Editor(kind);
+  if (m.EditRow() == MarkRowText) {
+    if (HIMC imc = ImmGetContext(edit)) {
+      if (ImmGetOpenStatus(imc)) ImmSetOpenStatus(imc, FALSE);
+      ImmReleaseContext(edit, imc);
+    }
+  }
+  const TMarkRefresh r = m.EndEdit(TextOf(edit), CursorWidth, Setting);
+  ShowWindow(edit, SW_HIDE);
+  Grid(kind).Redraw();
+  ApplyRefresh(r);
+}
+
+void TImeMarkEditor::ApplyRefresh(const TMarkRefresh& r) {
+  if (!r.Apply) return;
+  if (r.ReloadBigCursor) LoadBigCursorImages();
+  form_.ControlStateRefresh();
+  if (r.RebuildCursorSet && MV_CursorF) {
+    MV_CursorF->CursorFinalization();
+    MV_CursorF->CursorInitialization();
+  }
+  if (r.RedrawPreviews) ImeMarkRefresh();
+}
+
+void TImeMarkEditor::WindowActivation(bool active, HWND lastFocus) {
+  ImeMarkPreview = MarkPreviewAfter(active ? TMarkPreviewEvent::WindowActivated : TMarkPreviewEvent::WindowDeactivated,
+                                    lastFocus && lastFocus == grdBig_.Handle(), ImeMarkPreview);
+}
+
+LRESULT CALLBACK TImeMarkEditor::EditorProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR ref) {
+  return Guarded(
+      [&]() -> LRESULT {
+        auto* self = reinterpret_cast<TImeMarkEditor*>(ref);
+        switch (msg) {
+          case WM_GETDLGCODE:
+            // Enter and Escape end the edit here, not in the dialog keyboard.
+            return DefSubclassProc(wnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+          case WM_CHAR:
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+              self->EditorKey(id == 0 ? K::Normal : K::Big, static_cast<wchar_t>(wParam));
+              return 0;
+            }
+            break;
+          case WM_NCDESTROY:
+            RemoveWindowSubclass(wnd, EditorProc, id);
+            break;
+          default:
+            break;
+        }
+        return DefSubclassProc(wnd, msg, wParam, lParam);
+      },
+      [&]() -> LRESULT { return DefSubclassProc(wnd, msg, wParam, lParam); });
+}
+
+LRESULT CALLBACK TImeMarkEditor::PreviewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR ref) {
+  if (msg == WM_SETCURSOR) {
+    // Resting on a preview shows the cursor it stands for.
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[static_cast<std::size_t>(ref)].Id)));
+    return TRUE;
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(wnd, PreviewProc, 0);
+  return DefSubclassProc(wnd, msg, wParam, lParam);
+}

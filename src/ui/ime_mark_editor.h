@@ -1,0 +1,73 @@
+// The IME mark editor inside the settings window's panel pnlImeMark: the 14
+// cursor previews with their marks, the "描画" toggle, the two mark grids
+// with their in-place editors, and the preview switch of the big-cursor
+// marks. The font-size edits and the IME cursor file are table controls of
+// the window. Windows only.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+#include "ui/controls.h"
+#include "ui/logic/ime_marks.h"
+#include "ui/mark_grid_view.h"
+
+class TMV_SettingF;
+
+// The panel's own controls take ids from here on; the window hands their
+// notifications back through OnCommand and OnDrawItem.
+constexpr int ImeMarkFirstId = 3000;
+
+class TImeMarkEditor : public TPanel {
+ public:
+  explicit TImeMarkEditor(TMV_SettingF& form) : form_(form) {}
+  ~TImeMarkEditor() override;
+  void Create(HWND parent, int id, const RECT& r);
+  // The controls' places for the window's DPI (96 = design).
+  void Layout(int dpi, HFONT font);
+  void SetEnabledAll(bool on);
+
+  // Grids from Setting (part of SettingRefresh).
+  void Fill();
+  // Redraws the 14 previews from the normal grid's cells.
+  void ImeMarkRefresh();
+  bool DrawOn() const;
+  void SetDrawOn(bool on);
+
+  // Grid and editor events, as the user causes them.
+  void GridDblClick(TMarkGridKind kind, int col, int row);
+  void GridEnterKey(TMarkGridKind kind);
+  void EditorExit(TMarkGridKind kind);
+  // Enter or Escape in an editor.
+  void EditorKey(TMarkGridKind kind, wchar_t key);
+  // The window was activated or deactivated; lastFocus is its active control.
+  void WindowActivation(bool active, HWND lastFocus);
+
+  bool OnCommand(int id, int code);
+  bool OnDrawItem(const DRAWITEMSTRUCT& dis);
+
+  TMarkGridModel& Model(TMarkGridKind k) { return k == TMarkGridKind::Normal ? normal_ : big_; }
+  TMarkGridView& Grid(TMarkGridKind k) { return k == TMarkGridKind::Normal ? grdNormal_ : grdBig_; }
+  HWND Editor(TMarkGridKind k) const { return k == TMarkGridKind::Normal ? edtNormal_ : edtBig_; }
+  HWND Preview(int i) const { return images_[static_cast<std::size_t>(i)]; }
+  // The picture a preview shows, cx × cy of the system cursor size.
+  HBITMAP PreviewBitmap(int i) const { return bitmaps_[static_cast<std::size_t>(i)]; }
+  HWND DrawToggle() const { return toggle_; }
+
+ private:
+  static LRESULT CALLBACK EditorProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
+  static LRESULT CALLBACK PreviewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
+  void ApplyRefresh(const TMarkRefresh& r);
+  void FreeBitmaps();
+
+  TMV_SettingF& form_;
+  TMarkGridModel normal_{TMarkGridKind::Normal}, big_{TMarkGridKind::Big};
+  TMarkGridView grdNormal_, grdBig_;
+  HWND edtNormal_ = nullptr, edtBig_ = nullptr;
+  HWND toggle_ = nullptr;
+  HWND tips_ = nullptr;
+  std::array<HWND, CursorKindCount> images_{};
+  std::array<HBITMAP, CursorKindCount> bitmaps_{};
+  int dpi_ = 96;
+};

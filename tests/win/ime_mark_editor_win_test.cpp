@@ -1,0 +1,241 @@
+// The IME mark editor in the real settings window: the previews carry the
+// normal grid's marks, "描画" and its memory across reopening, an edit of the
+// normal grid rebuilding the cursor set, Escape, and the big-cursor preview
+// following the big grid's focus and the window's activation.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "overlays/cursor_form.h"
+#include "overlays/logic/cursor_state.h"
+#include "platform/win32/forms.h"
+#include "settings/setting.h"
+#include "settings/settings_file.h"
+#include "ui/ime_mark_editor.h"
+#include "ui/setting_form.h"
+#include "win_test_util.h"
+
+namespace {
+
+using K = TMarkGridKind;
+
+std::vector<std::uint32_t> PixelsOf(HBITMAP bmp) {
+  BITMAP bm{};
+  if (!bmp || !GetObjectW(bmp, sizeof bm, &bm)) return {};
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(bm.bmWidth * bm.bmHeight));
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = -bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bmp, 0, static_cast<UINT>(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  for (auto& p : px) p &= 0xFFFFFF;
+  return px;
+}
+
+bool AllWhite(const std::vector<std::uint32_t>& px) {
+  if (px.empty()) return false;
+  for (auto p : px)
+    if (p != 0xFFFFFF) return false;
+  return true;
+}
+
+// A cursor's colour picture.
+std::vector<std::uint32_t> ColourOf(std::uintptr_t cursor) {
+  ICONINFO ii{};
+  if (!GetIconInfo(reinterpret_cast<HCURSOR>(cursor), &ii)) return {};
+  auto px = PixelsOf(ii.hbmColor ? ii.hbmColor : ii.hbmMask);
+  DeleteObject(ii.hbmMask);
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  return px;
+}
+
+class ImeMarkEditorWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Setting;
+    savedIni_ = IniFileName;
+    savedDraw_ = LastImeMarkDraw;
+    IniFileName = dir_.File(L"Movaly.ini");
+    Setting = DefaultSetting();
+    Setting.ImeMark = true;
+    Setting.ImeMarkNSiz = 16;
+    for (auto& m : Setting.ImeMarkNLst) m = {L"", 0, 0};
+    CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+    ResetCursorState();
+    LastSettingPage = tsIme;
+    LastImeMarkDraw = true;
+    Open();
+  }
+  void TearDown() override {
+    FreeSettingWindow();
+    PumpFor(20);
+    FreeCursorForm();
+    ResetCursorState();
+    Setting = saved_;
+    IniFileName = savedIni_;
+    LastImeMarkDraw = savedDraw_;
+  }
+  void Open() {
+    ShowSettingWindow(nullptr);
+    ASSERT_NE(MV_SettingF, nullptr);
+    w_ = MV_SettingF;
+    ed_ = w_->ImeMarks();
+    ASSERT_NE(ed_, nullptr);
+  }
+  // The user's double-click on a cell, typing, and Enter.
+  void Type(K k, int col, int row, const wchar_t* text) {
+    ed_->GridDblClick(k, col, row);
+    HWND edit = ed_->Editor(k);
+    ASSERT_TRUE(IsWindowVisible(edit));
+    ASSERT_EQ(GetFocus(), edit);
+    SetWindowTextW(edit, text);
+    SendMessageW(edit, WM_CHAR, VK_RETURN, 0);
+  }
+  std::vector<std::uint32_t> Preview(int i) { return PixelsOf(ed_->PreviewBitmap(i)); }
+
+  ScratchDir dir_{L"\u65E5\u672C\u8A9E"};
+  TACFSetting saved_;
+  std::wstring savedIni_;
+  bool savedDraw_ = true;
+  TMV_SettingF* w_ = nullptr;
+  TImeMarkEditor* ed_ = nullptr;
+};
+
+TEST_F(ImeMarkEditorWin, PreviewsShowTheNormalGridsMarksAndTheToggleBlanksThem) {
+  const auto plain = Preview(0);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_FALSE(AllWhite(plain)) << "the arrow itself is drawn";
+
+  Type(K::Normal, 1, MarkRowText, L"■");
+  const auto marked = Preview(0);
+  EXPECT_NE(marked, plain) << "the edit redraws the preview with its mark";
+  EXPECT_EQ(Preview(1), PixelsOf(ed_->PreviewBitmap(1))) << "stable between reads";
+
+  // Moved by the coordinate cells, the mark moves in the picture.
+  Type(K::Normal, 1, MarkRowX, L"8");
+  EXPECT_NE(Preview(0), marked);
+
+  SendMessageW(ed_->DrawToggle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(ed_->DrawOn());
+  for (int i = 0; i < CursorKindCount; ++i) EXPECT_TRUE(AllWhite(Preview(i))) << i;
+  SendMessageW(ed_->DrawToggle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(ed_->DrawOn());
+  EXPECT_FALSE(AllWhite(Preview(0)));
+}
+
+TEST_F(ImeMarkEditorWin, DrawToggleSurvivesCloseButNotTheCloseBox) {
+  SendMessageW(ed_->DrawToggle(), BM_CLICK, 0, 0);
+  w_->btnCloseClick();
+  PumpFor(20);
+  ASSERT_EQ(MV_SettingF, nullptr);
+  EXPECT_FALSE(LastImeMarkDraw);
+  Open();
+  EXPECT_FALSE(ed_->DrawOn());
+  EXPECT_TRUE(AllWhite(Preview(0))) << "reopened previews follow the toggle";
+
+  // The close box remembers nothing.
+  SendMessageW(ed_->DrawToggle(), BM_CLICK, 0, 0);
+  SendMessageW(w_->Handle(), WM_CLOSE, 0, 0);
+  PumpFor(20);
+  EXPECT_FALSE(LastImeMarkDraw);
+  Open();
+  EXPECT_FALSE(ed_->DrawOn());
+}
+
+TEST_F(ImeMarkEditorWin, NormalGridEditRebuildsTheCursorSetWithTheMark) {
+  CreateCursorForm();
+  ASSERT_NE(MV_CursorF, nullptr);
+  const auto plain = ColourOf(MV_CursorF->VariantHandle(0, 0, 0));
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(ColourOf(MV_CursorF->VariantHandle(0, 1, 0)), plain) << "no mark yet";
+
+  Type(K::Normal, 1, MarkRowText, L"■");
+  EXPECT_EQ(Setting.ImeMarkNLst[0].Mark, L"■");
+  EXPECT_TRUE(Setting.Changing);
+  EXPECT_TRUE(w_->btnSave.Enabled());
+  EXPECT_NE(ColourOf(MV_CursorF->VariantHandle(0, 1, 0)), plain) << "the marked arrow was rebuilt";
+
+  // A coordinate beyond the cursor is kept inside it.
+  Type(K::Normal, 2, MarkRowX, L"99");
+  EXPECT_EQ(ed_->Model(K::Normal).Cell(2, MarkRowX), std::to_wstring(CursorWidth - 1));
+  EXPECT_EQ(Setting.ImeMarkNLst[1].X, CursorWidth - 1);
+}
+
+TEST_F(ImeMarkEditorWin, EscapeLeavesCellAndRecordAndHeaderFillCopiesAcross) {
+  Setting.ImeMarkBLst[3] = {L"B", 7, 8};
+  w_->SettingRefresh();
+  ed_->GridDblClick(K::Big, 4, MarkRowY);
+  HWND edit = ed_->Editor(K::Big);
+  ASSERT_EQ(GetFocus(), edit);
+  EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 3);
+  SetWindowTextW(edit, L"500");
+  SendMessageW(edit, WM_CHAR, VK_ESCAPE, 0);
+  EXPECT_FALSE(IsWindowVisible(edit));
+  EXPECT_EQ(GetFocus(), ed_->Grid(K::Big).Handle());
+  EXPECT_EQ(ed_->Model(K::Big).Cell(4, MarkRowY), L"8");
+  EXPECT_EQ(Setting.ImeMarkBLst[3].Y, 8);
+  EXPECT_FALSE(Setting.Changing);
+
+  ed_->Model(K::Big).SetCell(1, MarkRowText, L"ア");
+  ed_->GridDblClick(K::Big, 0, MarkRowText);
+  for (const auto& m : Setting.ImeMarkBLst) EXPECT_EQ(m.Mark, L"ア");
+  EXPECT_TRUE(Setting.Changing);
+}
+
+TEST_F(ImeMarkEditorWin, BigGridFocusPreviewsTheMarksUntilTheWindowLosesActivation) {
+  HWND big = ed_->Grid(K::Big).Handle();
+  SetForegroundWindow(w_->Handle());
+  PumpFor(20);
+  SetFocus(ed_->Grid(K::Normal).Handle());
+  EXPECT_FALSE(ImeMarkPreview) << "the normal grid does not preview";
+  SetFocus(big);
+  EXPECT_TRUE(ImeMarkPreview);
+
+  // Another window comes to the front, then the settings window again.
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  SetActiveWindow(other);
+  PumpFor(50);
+  EXPECT_FALSE(ImeMarkPreview);
+  SetForegroundWindow(w_->Handle());
+  SetActiveWindow(w_->Handle());
+  PumpFor(50);
+  EXPECT_EQ(GetFocus(), big);
+  EXPECT_TRUE(ImeMarkPreview);
+
+  SetFocus(ed_->Grid(K::Normal).Handle());
+  EXPECT_FALSE(ImeMarkPreview);
+  DestroyWindow(other);
+}
+
+TEST_F(ImeMarkEditorWin, FontSizeEditsFixTheirTextOnLeaving) {
+  struct Case {
+    const char* edit;
+    const wchar_t* typed;
+    const wchar_t* shown;
+  } const cases[] = {
+      {"edtImeMarkNSiz", L"20", L"16"}, {"edtImeMarkNSiz", L"5", L"8"},
+      {"edtImeMarkBSiz", L"5", L"11"},  {"edtImeMarkBSiz", L"40", L"40"},
+  };
+  for (const Case& c : cases) {
+    TWinControl* e = w_->Control(c.edit);
+    ASSERT_NE(e, nullptr);
+    SetFocus(e->Handle());
+    e->SetText(c.typed);
+    SetFocus(w_->Pages().Handle());
+    EXPECT_EQ(e->Text(), c.shown) << c.edit;
+  }
+  EXPECT_EQ(Setting.ImeMarkNSiz, 8);
+  EXPECT_EQ(Setting.ImeMarkBSiz, 40);
+}
+
+}  // namespace
