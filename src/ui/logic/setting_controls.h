@@ -61,7 +61,6 @@ struct TControlDef {
   const char* Parent = nullptr;     // a group box's name; nullptr = the page
   TFieldRef Field;
   std::int32_t EmptyValue = 0;      // numeric edits: what empty or invalid text reads as
-  bool operator==(const TControlDef&) const = default;
 };
 
 // In tab order: page by page, row by row, left to right.
