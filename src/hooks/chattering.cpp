@@ -100,19 +100,21 @@ TVerdict ChatDiscardEvent(std::uint32_t msg, std::int32_t xid) {
     // overtake it, and applications would lose this click.
     if (QueueWriteIndex == QueueReadIndex) return TVerdict::Pass;
     const TMouseEvent press{msg, {}, static_cast<std::uint32_t>(xid) << 16, 0, 0};
-    return QueueInput(qkButton, ReplayValue(press)) ? TVerdict::Swallow : TVerdict::Pass;
+    return HoldBackButton(ReplayValue(press)) ? TVerdict::Swallow : TVerdict::Pass;
   }
   if (msg != static_cast<std::uint32_t>(ChatBtnUpMsg)) return TVerdict::Pass;
   // A window of 0 would never fire and keep the release back for good.
   if (Setting.ChatteringTime <= 0) return TVerdict::Pass;
+  // Undo a replayed press exactly; otherwise this button as the system sees it now.
+  const TMouseEvent release{msg, {}, static_cast<std::uint32_t>(xid) << 16, 0, 0};
+  const std::int32_t up = ReplayValue(release);
+  if (TakeLostPress(up)) return TVerdict::Swallow;  // its press was dropped
   plat::TimerStop(plat::MainTimer::Chat);
   plat::TimerStart(plat::MainTimer::Chat, static_cast<unsigned>(Setting.ChatteringTime));
   ChatReleasePending = true;
   Chat.PendingDownMsg = static_cast<std::uint32_t>(ChatBtnDownMsg);
   Chat.PendingXButton = ChatBtnXButton;
-  // Undo a replayed press exactly; otherwise this button as the system sees it now.
-  const TMouseEvent release{msg, {}, static_cast<std::uint32_t>(xid) << 16, 0, 0};
-  Chat.PendingUpFlag = ReplayValue(release);
+  Chat.PendingUpFlag = up;
   return TVerdict::Swallow;
 }
 

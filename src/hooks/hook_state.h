@@ -61,7 +61,11 @@ struct TInputQueueItem {
   bool operator==(const TInputQueueItem&) const = default;
 };
 
-constexpr int InputQueueSize = 20;
+// Room for the wheel items of one sender pass and, behind them, the clicks of
+// a user who keeps clicking while the sender works off a long run of notches
+// (seen: five clicks in two seconds). With only 20 slots such clicks found
+// the ring full.
+constexpr int InputQueueSize = 64;
 
 struct TRingRecord {
   std::array<TInputQueueItem, InputQueueSize> Items{};
@@ -70,6 +74,10 @@ struct TRingRecord {
   TShared<std::int32_t> ReadIndex;
   std::uint32_t Dropped = 0;   // items refused because the ring was full
   std::uint32_t Deferred = 0;  // wheel items left in the accumulator for a later pass
+  // Buttons (ring-value order: left, right, middle, X1, X2) whose press found
+  // no room behind an earlier event of the same button and was dropped: its
+  // release is dropped too, so the application never sees half a click.
+  std::uint32_t LostPresses = 0;
   // The physical up flags of each logical button's replayed press, so its
   // release undoes exactly that press even if the buttons were swapped in
   // between; 0 when its last press was not replayed.

@@ -9,7 +9,7 @@ namespace {
 
 // The longest run of wheel items one pass injects, so the sender still sees
 // a request to stop while the user scrolls on.
-constexpr int kMaxRun = InputQueueSize * 4;
+constexpr int kMaxRun = 80;
 
 // The slot is complete before the index that makes it visible moves.
 void PublishWriteIndex(std::int32_t next) { QueueWriteIndex.store(next, std::memory_order_release); }
@@ -45,19 +45,102 @@ std::int32_t PendingQueueItems() {
   return n < 0 ? n + InputQueueSize : n;
 }
 
+namespace {
+
+// A button item's button (0..4, X buttons by id) and whether it presses;
+// -1 for anything else.
+int ButtonSlot(std::int32_t value, bool& press) {
+  const std::uint32_t flags = static_cast<std::uint32_t>(value) & 0xFFFF;
+  static constexpr std::uint32_t kDown[] = {0x0002, 0x0008, 0x0020, 0x0080};
+  for (int b = 0; b < 4; ++b) {
+    if (flags != kDown[b] && flags != kDown[b] << 1) continue;
+    press = flags == kDown[b];
+    return b < 3 ? b : (value & 0x20000) ? 4 : 3;
+  }
+  return -1;
+}
+
+// Presses waiting in the ring whose release is not in it yet: each keeps a
+// slot for that release, or the application would get the release first.
+std::uint32_t OpenPressMask() {
+  std::uint32_t open = 0;
+  const std::int32_t written = QueueWriteIndex.load(std::memory_order_relaxed);
+  for (std::int32_t i = QueueReadIndex.load(); i != written;) {
+    i = NextQueueIndex(i);
+    const TInputQueueItem& item = InputQueue[i];
+    bool press = false;
+    const int b = item.Kind == qkButton || (item.Kind == qkWheelPressPair && item.Value != 0)
+                      ? ButtonSlot(item.Value, press)
+                      : -1;
+    if (b < 0) continue;
+    if (press)
+      open |= 1u << b;
+    else
+      open &= ~(1u << b);
+  }
+  return open;
+}
+
+int Count(std::uint32_t mask) {
+  int n = 0;
+  for (; mask != 0; mask &= mask - 1) ++n;
+  return n;
+}
+
+// Whether an item of this kind may take one of the free slots.
+bool Fits(std::int32_t kind, std::int32_t value, std::int32_t free) {
+  if (kind != qkButton && !IsWheelKind(kind)) return free >= 1;
+  const std::uint32_t open = OpenPressMask();
+  bool press = false;
+  const int b = kind == qkButton ? ButtonSlot(value, press) : -1;
+  if (b >= 0 && !press && (open & (1u << b))) return free >= 1;  // its kept slot
+  const int kept = Count(open);
+  return free - 1 >= kept + (b >= 0 && press ? 1 : 0);
+}
+
+}  // namespace
+
 bool QueueInput(std::int32_t kind, std::int32_t value) {
   const std::int32_t next = NextQueueIndex(QueueWriteIndex);
-  if (IsWheelKind(kind) && PendingQueueItems() >= InputQueueSize - 1 - ButtonReserve) {
+  const std::int32_t free = InputQueueSize - 1 - PendingQueueItems();
+  if (IsWheelKind(kind) &&
+      (PendingQueueItems() >= InputQueueSize - 1 - ButtonReserve || !Fits(kind, value, free))) {
     ++Ring.Deferred;
     return false;
   }
-  if (next == QueueReadIndex) {
+  if (next == QueueReadIndex || !Fits(kind, value, free)) {
     ++QueueDropped;
     return false;
   }
   InputQueue[next].Kind = kind;
   InputQueue[next].Value = value;
   PublishWriteIndex(next);
+  return true;
+}
+
+bool HoldBackButton(std::int32_t value) {
+  if (QueueInput(qkButton, value)) return true;
+  bool press = false;
+  const int b = ButtonSlot(value, press);
+  if (b < 0 || !press) return false;
+  const std::int32_t written = QueueWriteIndex.load(std::memory_order_relaxed);
+  for (std::int32_t i = QueueReadIndex.load(); i != written;) {
+    i = NextQueueIndex(i);
+    bool p = false;
+    const TInputQueueItem& item = InputQueue[i];
+    if ((item.Kind == qkButton || (item.Kind == qkWheelPressPair && item.Value != 0)) && ButtonSlot(item.Value, p) == b) {
+      Ring.LostPresses |= 1u << b;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TakeLostPress(std::int32_t value) {
+  bool press = false;
+  const int b = ButtonSlot(value, press);
+  if (b < 0 || press || !(Ring.LostPresses & (1u << b))) return false;
+  Ring.LostPresses &= ~(1u << b);
   return true;
 }
 

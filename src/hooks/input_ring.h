@@ -14,16 +14,29 @@ constexpr std::uintptr_t InjectMarker = 0x4D6F7661;  // "Mova"
 inline std::int32_t NextQueueIndex(std::int32_t i) { return i == InputQueueSize - 1 ? 0 : i + 1; }
 
 // Slots that wheel items leave free, so a click made while scrolling fast
-// always finds room: wheel steps wait in the accumulator instead.
-constexpr int ButtonReserve = 6;
+// always finds room: wheel steps wait in the accumulator instead. Wheel
+// items take at most 13 slots, as many as one pass has ever needed.
+constexpr int ButtonReserve = InputQueueSize - 1 - 13;
 
 // Items written and not yet injected.
 std::int32_t PendingQueueItems();
 
-// Appends one item. False when it did not fit: a button item only when 19
-// are pending (counted in QueueDropped), a wheel item already when the
-// reserve would be touched (counted in Ring.Deferred; the caller keeps it).
+// Appends one item. False when it did not fit: a button item when 19 are
+// pending, or when it would take the slot a waiting press keeps for its
+// release (a press also needs one for its own release) (counted in
+// QueueDropped; the caller lets the event through), a wheel item already
+// when the reserve would be touched (counted in Ring.Deferred; the caller
+// keeps it).
 bool QueueInput(std::int32_t kind, std::int32_t value);
+
+// Holds a button event (ring value) back behind the ring's items. True: the
+// hook swallows it (queued, or a press dropped because it could only have
+// gone ahead of an earlier event of its own button). False: it goes through
+// now, late rather than lost.
+bool HoldBackButton(std::int32_t value);
+
+// For a release (ring value): true, once, when its press was dropped.
+bool TakeLostPress(std::int32_t value);
 
 // Appends the two items of a qkWheelPressPair, or neither when the ring has
 // no room for both, so the sender never meets half a pair.

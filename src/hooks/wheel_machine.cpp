@@ -64,13 +64,18 @@ void QueueWheelPress(std::int32_t kind) {
 
 // The ordering guard: while the ring still holds items, or over the cover
 // window, a button event is injected again behind them instead. With no room
-// in the ring it goes through now: late order is better than a lost button.
+// in the ring it goes through now (late order is better than a lost button),
+// unless it would overtake an earlier event of its own button.
 bool HeldBack(const TMouseEvent& e) {
   const bool busy = QueueWriteIndex != QueueReadIndex;
   const bool cover = plat::CursorWindowAlpha() == plat::cwCover && !IsWheelButtonEvent(e);
+  const bool release = !codes::IsPress(e.Message);
+  if (!busy && !cover && !(release && Ring.LostPresses != 0)) return false;
+  const std::int32_t value = ReplayValue(e);
+  if (release && TakeLostPress(value)) return true;
   if (!busy && !cover) return false;
   plat::SetCursorWindowAlpha(plat::cwParked);
-  return QueueInput(qkButton, ReplayValue(e));
+  return HoldBackButton(value);
 }
 
 // What every button event that reaches the state table goes through first:
@@ -231,7 +236,7 @@ TVerdict OnWheel(Ev ev, const TMouseEvent* e) {
         Wheel.AlphaRestore = TAlphaRestore::None;
         Wheel.AsideButton = ButtonOfEvent(*e);
         plat::SetCursorWindowAlpha(plat::cwParked);
-        return QueueInput(qkButton, ReplayValue(*e)) ? S : P;
+        return HoldBackButton(ReplayValue(*e)) ? S : P;
       }
       Wheel.SavedCursorAlpha = 0;
       Wheel.AlphaRestore = TAlphaRestore::None;

@@ -36,17 +36,18 @@ class InputRing : public ::testing::Test {
   static inline int hides = 0;
 };
 
-TEST_F(InputRing, HoldsNineteenAndWraps) {
-  for (int i = 0; i < 25; ++i) QueueInput(qkButton, i);
-  EXPECT_EQ(QueueWriteIndex, 19);  // the 20th and later were dropped
+TEST_F(InputRing, HoldsOneLessThanItsSlotsAndWraps) {
+  constexpr int kHeld = InputQueueSize - 1;
+  for (int i = 0; i < InputQueueSize + 5; ++i) QueueInput(qkButton, 0x1000 + i);
+  EXPECT_EQ(QueueWriteIndex, kHeld);  // the rest were dropped
   int passes = 0;
   while (SenderPass()) ++passes;
-  EXPECT_EQ(passes, 19);
-  ASSERT_EQ(Injected().size(), 19u);
-  EXPECT_EQ(Injected().back().Flags, 18u);
+  EXPECT_EQ(passes, kHeld);
+  ASSERT_EQ(Injected().size(), std::size_t(kHeld));
+  EXPECT_EQ(Injected().back().Flags, std::uint32_t(0x1000 + kHeld - 1));
 
-  // Across the wrap: slot 19 is followed by slot 0.
-  QueueWriteIndex = QueueReadIndex = 17;
+  // Across the wrap: the last slot is followed by slot 0.
+  QueueWriteIndex = QueueReadIndex = InputQueueSize - 3;
   fake::Injections.clear();
   for (int i = 0; i < 5; ++i) QueueInput(qkButton, 0x100 + i);
   EXPECT_EQ(QueueWriteIndex, 2);
@@ -55,6 +56,28 @@ TEST_F(InputRing, HoldsNineteenAndWraps) {
   std::vector<In> expected;
   for (int i = 0; i < 5; ++i) expected.push_back({std::uint32_t(0x100 + i), 0});
   EXPECT_EQ(Injected(), expected);
+}
+
+// With the ring nearly full, a click is held back whole or not at all.
+TEST_F(InputRing, AWaitingPressKeepsASlotForItsRelease) {
+  constexpr std::int32_t kLeftDown = 0x2, kLeftUp = 0x4, kRightDown = 0x8, kRightUp = 0x10;
+  for (int i = 0; i < InputQueueSize - 4; ++i) QueueInput(qkButton, 0x1000);  // three slots left
+  const std::uint32_t dropped = QueueDropped;
+  EXPECT_TRUE(HoldBackButton(kLeftDown));    // two left after it, one of them kept
+  EXPECT_FALSE(HoldBackButton(kRightDown));  // its own release would find no room: it goes now
+  EXPECT_TRUE(QueueInput(qkButton, 0x1000));
+  EXPECT_FALSE(HoldBackButton(kRightUp));  // only the kept slot is left, and it is not for this
+  EXPECT_TRUE(HoldBackButton(kLeftUp));    // takes the kept slot
+  EXPECT_EQ(PendingQueueItems(), InputQueueSize - 1);
+  EXPECT_EQ(QueueDropped - dropped, 2u);
+
+  // The ring full and a left click waiting in it: a new left press would
+  // overtake it, so it is dropped, and its release with it.
+  EXPECT_TRUE(HoldBackButton(kLeftDown));
+  EXPECT_EQ(PendingQueueItems(), InputQueueSize - 1);
+  EXPECT_TRUE(TakeLostPress(kLeftUp));
+  EXPECT_FALSE(TakeLostPress(kLeftUp));
+  EXPECT_FALSE(TakeLostPress(kRightUp));
 }
 
 TEST_F(InputRing, SenderDecodesEveryKind) {
@@ -131,12 +154,12 @@ TEST_F(InputRing, ReplayedPressEndsTheCancelledState) {
 }
 
 TEST_F(InputRing, PairIsWrittenWholeOrNotAtAll) {
-  for (int i = 0; i < 18; ++i) QueueInput(qkButton, 2);
+  for (int i = 0; i < InputQueueSize - 2; ++i) QueueInput(qkButton, 0x1000);
   QueueInputPair(0x8);  // one slot left: neither half goes in
-  EXPECT_EQ(QueueWriteIndex, 18);
-  QueueInput(qkButton, 4);
-  EXPECT_EQ(QueueWriteIndex, 19);
-  EXPECT_EQ(InputQueue[19].Kind, qkButton);
+  EXPECT_EQ(QueueWriteIndex, InputQueueSize - 2);
+  QueueInput(qkButton, 0x1000);
+  EXPECT_EQ(QueueWriteIndex, InputQueueSize - 1);
+  EXPECT_EQ(InputQueue[InputQueueSize - 1].Kind, qkButton);
 
   // A pair whose second half is not there yet waits for it.
   QueueWriteIndex = QueueReadIndex = 5;

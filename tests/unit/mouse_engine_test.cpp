@@ -134,7 +134,7 @@ TEST_F(MouseEngine, StateMachineTable) {
       {"own injected event with only itself left resets", wsPassThrough,
        [] {
          InputQueue[0] = {qkWheelClick, 1};
-         QueueReadIndex = 19;
+         QueueReadIndex = InputQueueSize - 1;
          QueueWriteIndex = 0;  // the item in slot 0 is being injected: the successor wraps
        },
        Injected(0x208, true), P, wsIdle, {{qkWheelClick, 1}}, {"send:9/0"}},

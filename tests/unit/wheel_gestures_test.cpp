@@ -75,6 +75,57 @@ TEST_F(WheelGestures, FastScrollingNeverLosesAClickOrANotch) {
   EXPECT_TRUE(problems.empty());
 }
 
+// The sender falls behind (it injects notches one by one while the user
+// scrolls on): clicks queue up behind the notches. As many clicks as the
+// reserve holds all arrive, in order; beyond that the ring is full, and a
+// click must still reach the application whole or not at all: a press that
+// waits in the ring keeps room for its release, and a press never overtakes
+// an earlier event of its own button.
+TEST_F(WheelGestures, ClicksWhileTheSenderLagsStayWhole) {
+  struct Case {
+    const char* name;
+    int clicks;
+    int clicksPerPass;  // 0: no pass at all until the user stops
+  };
+  const Case cases[] = {
+      {"as many clicks as the reserve holds", ButtonReserve / 2, 0},
+      {"more: one pass for every two clicks, which can leave one slot free", ButtonReserve + 8, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Setting.WheelRelease = true;
+    Setting.WheelVertical = 1;
+    EnterWheelMode();
+    int moved = 0;
+    Log expected;
+    for (int i = 0; i < c.clicks; ++i) {
+      for (int m = 0; m < 10; ++m) {
+        MoveBy(0, -3);
+        moved += 3;
+      }
+      const codes::TButton b = i % 3 == 1 ? mbRight : mbLeft;
+      Click(b);
+      expected.push_back(b == mbLeft ? "L down" : "R down");
+      expected.push_back(b == mbLeft ? "L up" : "R up");
+      if (c.clicksPerPass != 0 && i % c.clicksPerPass == 1) SenderPassAndReplay();
+    }
+    for (int i = 0; i < 400 && WheelAccV != 0; ++i) {
+      MoveBy(0, 0);
+      Settle();
+    }
+    Settle();
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    EXPECT_EQ(WheelTotal(), moved * 120);
+    if (c.clicksPerPass == 0) {
+      EXPECT_EQ(Buttons(), expected);
+      EXPECT_EQ(QueueDropped, 0u);
+    } else {
+      EXPECT_GT(QueueDropped, 0u) << "the ring never filled with clicks: the case does not test what it says";
+    }
+  }
+}
+
 // Left-handed users: every replayed press and its release are the same
 // logical button, whichever path replays them.
 TEST_F(WheelGestures, SwappedButtonsReplayPressAndReleaseAsOneButton) {
