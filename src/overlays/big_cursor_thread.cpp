@@ -13,18 +13,7 @@
 
 namespace {
 
-class TBigCursorThread : public TThread {
- public:
-  TBigCursorThread() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-  ~TBigCursorThread() override {
-    if (stop_) CloseHandle(stop_);
-  }
-  // Wakes the worker from its wait, so shutting down never waits a whole tick.
-  void RequestStop() {
-    Terminate();
-    if (stop_) SetEvent(stop_);
-  }
-
+class TBigCursorThread : public TTickThread {
  protected:
   void Execute() override {
     TBigCursorTracker t;
@@ -33,7 +22,7 @@ class TBigCursorThread : public TThread {
         if (MV_CursorF) TrackerTick(t, *MV_CursorF, RunUpdate);
       }, [] {});
       const std::int32_t ms = Setting.CurInterval;
-      WaitForSingleObject(stop_, static_cast<DWORD>(ms < 10 ? 10 : ms > 1000 ? 1000 : ms));
+      WaitTick(static_cast<DWORD>(ms < 10 ? 10 : ms > 1000 ? 1000 : ms));
     }
   }
 
@@ -43,8 +32,6 @@ class TBigCursorThread : public TThread {
       if (MV_CursorF) BigCursorUpdate(t, *MV_CursorF);
     });
   }
-
-  HANDLE stop_;
 };
 
 TBigCursorThread* Tracker = nullptr;

@@ -60,7 +60,7 @@ void FreeLine(TMV_CrossLineF*& form) {
 
 TMV_CrossLineF::TMV_CrossLineF() : TForm(L"TMV_CrossLineF") {}
 
-TMV_CrossLineF::~TMV_CrossLineF() { FreePicture(); }
+TMV_CrossLineF::~TMV_CrossLineF() = default;
 
 void TMV_CrossLineF::CreateParams(TCreateParams& p) {
   p.Style = WS_POPUP | WS_DISABLED;
@@ -79,13 +79,7 @@ LRESULT TMV_CrossLineF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Handle(), &ps);
-      if (FPicture) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, FPicture);
-        BitBlt(dc, 0, 0, FPicWidth, FPicHeight, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-      }
+      if (FPicture.Ok()) BitBlt(dc, 0, 0, FPicture.Width(), FPicture.Height(), FPicture.Dc(), 0, 0, SRCCOPY);
       EndPaint(Handle(), &ps);
       return 0;
     }
@@ -94,44 +88,19 @@ LRESULT TMV_CrossLineF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void TMV_CrossLineF::FreePicture() {
-  if (FPicture) DeleteObject(FPicture);
-  FPicture = nullptr;
-  FBits = nullptr;
-  FPicWidth = FPicHeight = 0;
-}
-
 void TMV_CrossLineF::CaptureInverted(HDC screen, int x, int y, int width, int height) {
-  if (!FPicture || width != FPicWidth || height != FPicHeight) {
-    FreePicture();
-    if (width <= 0 || height <= 0) return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    FPicture = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!FPicture) return;
-    FBits = static_cast<std::uint32_t*>(bits);
-    FPicWidth = width;
-    FPicHeight = height;
+  if (!FPicture.Ok() || width != FPicture.Width() || height != FPicture.Height()) {
+    FPicture = TDib(width, height);
+    if (!FPicture.Ok()) return;
   }
-  HDC mem = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(mem, FPicture);
-  BitBlt(mem, 0, 0, width, height, screen, x, y, NOTSRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  BitBlt(FPicture.Dc(), 0, 0, width, height, screen, x, y, NOTSRCCOPY);
   InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 std::uint32_t TMV_CrossLineF::PicturePixel(int x, int y) const {
-  if (!FBits || x < 0 || y < 0 || x >= FPicWidth || y >= FPicHeight) return 0;
+  if (!FPicture.Ok() || x < 0 || y < 0 || x >= FPicture.Width() || y >= FPicture.Height()) return 0;
   GdiFlush();
-  return FBits[static_cast<std::size_t>(y) * static_cast<std::size_t>(FPicWidth) + static_cast<std::size_t>(x)] &
-         0xFFFFFFu;
+  return FPicture.Word(x, y) & 0xFFFFFFu;
 }
 
 void CreateCrossLineForms() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/win32/forms.h"
+#include "platform/win32/picture.h"
 
 class TMV_CrossLineF : public TForm {
  public:
@@ -19,7 +20,7 @@ class TMV_CrossLineF : public TForm {
   void CaptureInverted(HDC screen, int x, int y, int width, int height);
 
   // The picture as the window paints it: its size and one pixel as 0xRRGGBB.
-  SIZE PictureSize() const { return {FPicWidth, FPicHeight}; }
+  SIZE PictureSize() const { return {FPicture.Width(), FPicture.Height()}; }
   std::uint32_t PicturePixel(int x, int y) const;
 
  protected:
@@ -27,11 +28,7 @@ class TMV_CrossLineF : public TForm {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void FreePicture();
-
-  HBITMAP FPicture = nullptr;
-  std::uint32_t* FBits = nullptr;  // top-down 32-bit rows of FPicture
-  int FPicWidth = 0, FPicHeight = 0;
+  TDib FPicture;
 };
 
 extern TMV_CrossLineF* MV_CrossLineH;  // horizontal, one pixel high

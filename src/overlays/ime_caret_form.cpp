@@ -22,18 +22,7 @@ void NameThisThread(const wchar_t* name) {
       fn(GetCurrentThread(), name);
 }
 
-class TImeCaretWorker : public TThread {
- public:
-  TImeCaretWorker() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-  ~TImeCaretWorker() override {
-    if (stop_) CloseHandle(stop_);
-  }
-  // Wakes the worker from its wait, so shutting down never waits a whole tick.
-  void RequestStop() {
-    Terminate();
-    if (stop_) SetEvent(stop_);
-  }
-
+class TImeCaretWorker : public TTickThread {
  protected:
   void Execute() override {
     NameThisThread(L"MovalyImeCaret");
@@ -41,7 +30,7 @@ class TImeCaretWorker : public TThread {
     TImeCaretThread t;
     while (!Terminated()) {
       Guarded([&] { ImeCaretTick(t, RunUpdate); }, [] {});
-      WaitForSingleObject(stop_, ImeCaretTickMs);
+      WaitTick(ImeCaretTickMs);
     }
     // A stopped tracker must not leave the cursor marks on.
     ImeOpen = false;
@@ -53,8 +42,6 @@ class TImeCaretWorker : public TThread {
       if (MV_ImeCaretF) MV_ImeCaretF->ImeCaretUpdate(t);
     });
   }
-
-  HANDLE stop_;
 };
 
 TImeCaretWorker* Worker = nullptr;

@@ -103,6 +103,9 @@ class TDib {
   std::uint32_t& Word(int x, int y) {
     return bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)];
   }
+  std::uint32_t Word(int x, int y) const {
+    return bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)];
+  }
   // The picture as a BMP file (24 bits a pixel).
   std::string BmpBytes() const;
 

@@ -40,6 +40,26 @@ class TThread {
   std::atomic<bool> terminated_{false};
 };
 
+// A worker that runs one tick, then waits a while or until asked to stop,
+// so shutting down never waits a whole tick.
+class TTickThread : public TThread {
+ public:
+  TTickThread() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~TTickThread() override {
+    if (stop_) CloseHandle(stop_);
+  }
+  void RequestStop() {
+    Terminate();
+    if (stop_) SetEvent(stop_);
+  }
+
+ protected:
+  void WaitTick(DWORD ms) { WaitForSingleObject(stop_, ms); }
+
+ private:
+  HANDLE stop_;
+};
+
 // Asks the thread to terminate, waits for it, then frees it.
 template <class T>
 void FreeThread(T*& thread) {
