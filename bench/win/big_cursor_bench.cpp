@@ -12,34 +12,9 @@
 #include "picture_files.h"
 #include "platform/overlay.h"
 #include "settings/settings_file.h"
+#include "bench_timing.h"
 
 namespace {
-
-double Now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-template <typename Run>
-void Measure(const char* name, int runs, Run run) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const double t0 = Now();
-    run();
-    ms.push_back(Now() - t0);
-  }
-  std::sort(ms.begin(), ms.end());
-  double sum = 0;
-  for (double m : ms) sum += m;
-  std::printf("%-52s runs %4d  min %8.3f ms  median %8.3f ms  mean %8.3f ms  max %8.3f ms\n", name, runs, ms.front(),
-              ms[ms.size() / 2], sum / static_cast<double>(ms.size()), ms.back());
-}
 
 // Address space in use: what runs out first in the 32-bit program. (Wine
 // reports no private bytes, so this is the figure both systems give.)
@@ -54,7 +29,7 @@ void Load(const std::wstring& file, const char* what) {
   Setting.BigCurFile = file;
   LoadBigCursorImages();  // warm
   const double before = AddressSpaceMb();
-  Measure(what, 20, [] { LoadBigCursorImages(); });
+  BenchMeasure(what, 20, [] { LoadBigCursorImages(); });
   std::printf("%-52s address space in use after the loads %.1f MB (%+.1f MB)\n", "", AddressSpaceMb(), AddressSpaceMb() - before);
 }
 
@@ -97,9 +72,9 @@ int main() {
   for (int status = 0; status < 4; ++status) {
     char name[80];
     std::snprintf(name, sizeof name, "DrawBigCursorPicture 256x256, status %d, rotating, mark", status);
-    Measure(name, 100, [&] { plat::DrawBigCursorPicture(0, status, true, &mark); });
+    BenchMeasure(name, 100, [&] { plat::DrawBigCursorPicture(0, status, true, &mark); });
   }
-  Measure("DrawBigCursorPicture 256x256, status 0, no mark", 100,
+  BenchMeasure("DrawBigCursorPicture 256x256, status 0, no mark", 100,
           [&] { plat::DrawBigCursorPicture(0, 0, false, nullptr); });
 
   FreeBigCurForm();
