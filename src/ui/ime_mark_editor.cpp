@@ -7,6 +7,10 @@
 #include <commctrl.h>
 #include <imm.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "overlays/big_cursor_form.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
@@ -22,8 +26,6 @@ using K = TMarkGridKind;
 
 // Panel coordinates at 96 dpi.
 constexpr int kGridLeft = 4, kGridTopN = 70, kGridTopB = 162;
-constexpr int kGridWidth = MarkGridHeaderWidth + CursorKindCount * (MarkGridCellWidth + 1) + 5;
-constexpr int kGridHeight = MarkGridRows * (MarkGridRowHeight + 1) + 4;
 
 RECT Scaled(int dpi, int x, int y, int w, int h) {
   return {MulDiv(x, dpi, 96), MulDiv(y, dpi, 96), MulDiv(x + w, dpi, 96), MulDiv(y + h, dpi, 96)};
@@ -66,12 +68,27 @@ void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
     images_[static_cast<std::size_t>(i)] = child(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i);
     SetWindowSubclass(images_[static_cast<std::size_t>(i)], PreviewProc, 0, static_cast<DWORD_PTR>(i));
   }
-  grdNormal_.Create(handle_, idGridN, RECT{}, &normal_);
-  grdBig_.Create(handle_, idGridB, RECT{}, &big_);
+  // Cells are edited only through the panel's own editors, never typed in.
+  TStringGrid::TOptions o;
+  o.Cols = MarkGridCols;
+  o.FixedRows = 0;
+  o.FixedCols = 1;
+  o.DesignRowHeight = MarkGridRowHeight;
+  o.DesignColWidths.assign(MarkGridCols, MarkGridCellWidth);
+  o.DesignColWidths[0] = MarkGridHeaderWidth;
+  o.VertScrollBar = false;
+  grdNormal_.Create(handle_, idGridN, RECT{}, o, 96);
+  grdBig_.Create(handle_, idGridB, RECT{}, o, 96);
   for (K k : {K::Normal, K::Big}) {
-    TMarkGridView& g = Grid(k);
-    g.OnDblClick = [this, k](int col, int row) { GridDblClick(k, col, row); };
+    TStringGrid& g = Grid(k);
+    g.Model().SetRowCount(MarkGridRows);
+    g.OnDblClick = [this, k](POINT client) {
+      int col = -1, row = -1;
+      Grid(k).CellAt(client, col, row);
+      if (col >= 0) GridDblClick(k, col, row);
+    };
     g.OnEnterKey = [this, k] { GridEnterKey(k); };
+    ShowCells(k);
   }
   grdBig_.OnFocus = [](bool focused) {
     ImeMarkPreview = MarkPreviewAfter(focused ? TMarkPreviewEvent::BigGridEnter : TMarkPreviewEvent::BigGridExit,
@@ -107,20 +124,50 @@ void TImeMarkEditor::Layout(int dpi, HFONT font) {
   dpi_ = dpi;
   Place(toggle_, Scaled(dpi, 4, 4, 56, 32));
   for (int i = 0; i < CursorKindCount; ++i) Place(images_[static_cast<std::size_t>(i)], Scaled(dpi, 68 + 37 * i, 4, 32, 32));
-  Place(grdNormal_.Handle(), Scaled(dpi, kGridLeft, kGridTopN, kGridWidth, kGridHeight));
-  Place(grdBig_.Handle(), Scaled(dpi, kGridLeft, kGridTopB, kGridWidth, kGridHeight));
   for (HWND w : {toggle_, grdNormal_.Handle(), grdBig_.Handle(), edtNormal_, edtBig_})
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  // The column widths follow the display resolution; the row height too, so
-  // that the text fits.
-  for (TMarkGridView* g : {&grdNormal_, &grdBig_})
-    g->SetMeasures(MulDiv(MarkGridHeaderWidth, dpi, 96), MulDiv(MarkGridCellWidth, dpi, 96),
-                   MulDiv(MarkGridRowHeight, dpi, 96));
+  // The column widths follow the display resolution, the row height too, so
+  // that the text fits; the grid's frame wraps exactly its cells.
+  const int edgeX = 2 * GetSystemMetrics(SM_CXEDGE), edgeY = 2 * GetSystemMetrics(SM_CYEDGE);
+  for (K k : {K::Normal, K::Big}) {
+    TStringGrid& g = Grid(k);
+    g.SetDpi(dpi);
+    const RECT last = g.CellRect(MarkGridCols - 1, MarkGridRows - 1);
+    const int top = MulDiv(k == K::Normal ? kGridTopN : kGridTopB, dpi, 96);
+    SetWindowPos(g.Handle(), nullptr, MulDiv(kGridLeft, dpi, 96), top, last.right + edgeX, last.bottom + edgeY,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (!tabsOrdered_) OrderTabsByRows();
+}
+
+void TImeMarkEditor::OrderTabsByRows() {
+  // The window's table controls join this panel after its own controls, so
+  // creation order alone would tab through both grids before either size edit.
+  std::vector<std::pair<RECT, HWND>> kids;
+  for (HWND w = GetWindow(handle_, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    kids.emplace_back(r, w);
+  }
+  std::stable_sort(kids.begin(), kids.end(), [](const auto& a, const auto& b) {
+    return a.first.top != b.first.top ? a.first.top < b.first.top : a.first.left < b.first.left;
+  });
+  HWND after = HWND_TOP;
+  for (const auto& [r, w] : kids) {
+    SetWindowPos(w, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = w;
+  }
+  // Once the table controls are there: the toggle, previews, grids and editors alone are not all.
+  tabsOrdered_ = kids.size() > static_cast<std::size_t>(1 + CursorKindCount + 4);
 }
 
 void TImeMarkEditor::SetEnabledAll(bool on) {
   EnableWindow(toggle_, on);
-  for (HWND w : images_) EnableWindow(w, on);
+  for (HWND w : images_)
+    if ((IsWindowEnabled(w) != FALSE) != on) {
+      EnableWindow(w, on);
+      InvalidateRect(w, nullptr, FALSE);  // the pictures grey out
+    }
   EnableWindow(grdNormal_.Handle(), on);
   EnableWindow(grdBig_.Handle(), on);
 }
@@ -128,8 +175,16 @@ void TImeMarkEditor::SetEnabledAll(bool on) {
 void TImeMarkEditor::Fill() {
   normal_.Fill(Setting.ImeMarkNLst);
   big_.Fill(Setting.ImeMarkBLst);
-  grdNormal_.Redraw();
-  grdBig_.Redraw();
+  ShowCells(K::Normal);
+  ShowCells(K::Big);
+}
+
+void TImeMarkEditor::ShowCells(TMarkGridKind kind) {
+  TStringGrid& g = Grid(kind);
+  const TMarkGridModel& m = Model(kind);
+  for (int c = 0; c < MarkGridCols; ++c)
+    for (int r = 0; r < MarkGridRows; ++r) g.Model().SetCell(c, r, m.Cell(c, r));
+  g.Refresh();
 }
 
 bool TImeMarkEditor::DrawOn() const { return SendMessageW(toggle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -206,8 +261,23 @@ bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {
   }
   HDC src = CreateCompatibleDC(dis.hDC);
   HGDIOBJ old = SelectObject(src, bmp);
+  const int w = r.right - r.left, h = r.bottom - r.top;
   SetStretchBltMode(dis.hDC, COLORONCOLOR);
-  StretchBlt(dis.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+  if (IsWindowEnabled(dis.hwndItem)) {
+    StretchBlt(dis.hDC, r.left, r.top, w, h, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+  } else if (HBITMAP sized = CreateCompatibleBitmap(dis.hDC, w, h)) {
+    // Disabled: the system's embossed grey of the picture, as on a disabled button.
+    HDC tmp = CreateCompatibleDC(dis.hDC);
+    HGDIOBJ oldTmp = SelectObject(tmp, sized);
+    SetStretchBltMode(tmp, COLORONCOLOR);
+    StretchBlt(tmp, 0, 0, w, h, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    SelectObject(tmp, oldTmp);
+    DeleteDC(tmp);
+    FillRect(dis.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    DrawStateW(dis.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(sized), 0, r.left, r.top, w, h,
+               DST_BITMAP | DSS_DISABLED);
+    DeleteObject(sized);
+  }
   SelectObject(src, old);
   DeleteDC(src);
   return true;
@@ -229,17 +299,19 @@ bool TImeMarkEditor::OnCommand(int id, int code) {
 
 void TImeMarkEditor::GridDblClick(TMarkGridKind kind, int col, int row) {
   if (col == 0) {
-    ApplyRefresh(Model(kind).FillRow(row, Setting));
-    Grid(kind).Redraw();
+    const TMarkRefresh r = Model(kind).FillRow(row, Setting);
+    ShowCells(kind);
+    ApplyRefresh(r);
     return;
   }
-  Grid(kind).SetCell(col, row);
+  Grid(kind).SelectCell(col, row);
   GridEnterKey(kind);
 }
 
 void TImeMarkEditor::GridEnterKey(TMarkGridKind kind) {
-  TMarkGridView& g = Grid(kind);
-  const auto mode = Model(kind).BeginEdit(g.Col(), g.Row());
+  TStringGrid& g = Grid(kind);
+  const int col = g.Model().Col(), row = g.Model().Row();
+  const auto mode = Model(kind).BeginEdit(col, row);
   if (!mode) return;
   HWND edit = Editor(kind);
   SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(mode->MaxLength), 0);
@@ -256,10 +328,10 @@ void TImeMarkEditor::GridEnterKey(TMarkGridKind kind) {
   RECT grid{};
   GetWindowRect(g.Handle(), &grid);
   MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&grid), 2);
-  const RECT cell = g.CellRect(g.Col(), g.Row());
+  const RECT cell = g.CellRect(col, row);
   SetWindowPos(edit, HWND_TOP, grid.left + cell.left + 1, grid.top + cell.top + 2, cell.right - cell.left + 1,
                cell.bottom - cell.top + 1, SWP_NOACTIVATE);
-  SetWindowTextW(edit, Model(kind).Cell(g.Col(), g.Row()).c_str());
+  SetWindowTextW(edit, Model(kind).Cell(col, row).c_str());
   SendMessageW(edit, EM_SETSEL, 0, -1);
   ShowWindow(edit, SW_SHOW);
   SetFocus(edit);
@@ -282,7 +354,7 @@ void TImeMarkEditor::EditorExit(TMarkGridKind kind) {
   }
   const TMarkRefresh r = m.EndEdit(TextOf(edit), CursorWidth, Setting);
   ShowWindow(edit, SW_HIDE);
-  Grid(kind).Redraw();
+  ShowCells(kind);
   ApplyRefresh(r);
 }
 

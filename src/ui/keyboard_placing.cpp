@@ -30,23 +30,6 @@ RECT WorkAreaOf(HWND wnd) {
   return r;
 }
 
-// The settings window's rule: no larger than the work area of the window's
-// monitor, then moved in from the top, left, bottom and right, in that order.
-void KeepOnWorkArea(HWND wnd) {
-  const RECT wa = WorkAreaOf(wnd);
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  int w = r.right - r.left, h = r.bottom - r.top, x = r.left, y = r.top;
-  h = std::min<int>(h, wa.bottom - wa.top);
-  w = std::min<int>(w, wa.right - wa.left);
-  if (y < wa.top) y = wa.top;
-  if (x < wa.left) x = wa.left;
-  if (y + h > wa.bottom) y = wa.bottom - h;
-  if (x + w > wa.right) x = wa.right - w;
-  if (x != r.left || y != r.top || w != r.right - r.left || h != r.bottom - r.top)
-    SetWindowPos(wnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 // The first layout at the resolution of the monitor the window starts on,
@@ -55,7 +38,7 @@ void TMV_KeyboardF::PlaceWindow() {
   dpi_ = WindowDpi(Handle());
   LayoutKeys();
   CentreOnOwner();
-  KeepOnWorkArea(Handle());
+  KeepFormOnScreen(Handle());
   UpdateScrollBars();
 }
 
@@ -85,7 +68,7 @@ void TMV_KeyboardF::LayoutKeys() {
   const int frameW = (wr.right - wr.left) - cr.right, frameH = (wr.bottom - wr.top) - cr.bottom;
   SetWindowPos(Handle(), nullptr, 0, 0, layout_.ImageWidth + frameW, layout_.ImageHeight + layout_.PanelHeight + frameH,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  KeepOnWorkArea(Handle());
+  KeepFormOnScreen(Handle());
   UpdateScrollBars();
   DrawKeys(0);
 }
