@@ -1,6 +1,8 @@
 // The application entry dialog. Windows only.
 #include "ui/app_entry_dialog.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "ui/setting_form.h"
@@ -15,6 +17,14 @@ enum : int {
 
 const std::vector<std::wstring> kModes{DiscModeTexts[0], DiscModeTexts[1], DiscModeTexts[2], DiscModeTexts[3]};
 const std::vector<std::wstring> kMethods{ScrollMethodTexts[0], ScrollMethodTexts[1], ScrollMethodTexts[2]};
+
+// The message panel hands its label's colours to the dialog, which paints
+// the countdown red.
+LRESULT CALLBACK MessagePanelProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+  if (msg == WM_CTLCOLORSTATIC) return SendMessageW(GetAncestor(wnd, GA_ROOT), msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(wnd, MessagePanelProc, id);
+  return DefSubclassProc(wnd, msg, wParam, lParam);
+}
 
 }  // namespace
 
@@ -81,6 +91,7 @@ void TMV_SettingSubF::CreateControls() {
   pnlMsg.Create(w, 99);
   SetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE, GetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   pnlMsg.SetVisible(false);
+  SetWindowSubclass(pnlMsg.Handle(), MessagePanelProc, 0, 0);
   lblMsg.Create(pnlMsg.Handle(), idMsg, none, L"", true);
   SetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE, GetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE) | SS_CENTER);
   for (TComboBox* c : {&cmbDiscMode, &cmbMethodV, &cmbMethodH}) c->SetItemIndex(-1);

@@ -66,9 +66,20 @@ void TMV_KeyboardF::LayoutKeys() {
   GetWindowRect(Handle(), &wr);
   GetClientRect(Handle(), &cr);
   const int frameW = (wr.right - wr.left) - cr.right, frameH = (wr.bottom - wr.top) - cr.bottom;
-  SetWindowPos(Handle(), nullptr, 0, 0, layout_.ImageWidth + frameW, layout_.ImageHeight + layout_.PanelHeight + frameH,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int contentW = layout_.ImageWidth, contentH = layout_.ImageHeight + layout_.PanelHeight;
+  SetWindowPos(Handle(), nullptr, 0, 0, contentW + frameW, contentH + frameH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   KeepFormOnScreen(Handle());
+  // Cut in one direction, the window makes room for that scroll bar in the
+  // other, where the screen allows: else the bar would hide the panel and
+  // bring the second bar with it.
+  GetWindowRect(Handle(), &wr);
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const int extraH = w < contentW + frameW ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  const int extraW = h < contentH + frameH ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  if (extraW || extraH) {
+    SetWindowPos(Handle(), nullptr, 0, 0, w + extraW, h + extraH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepFormOnScreen(Handle());
+  }
   UpdateScrollBars();
   DrawKeys(0);
 }
