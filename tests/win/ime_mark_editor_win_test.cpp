@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "overlays/cursor_form.h"
@@ -298,6 +299,14 @@ TEST_F(ImeMarkEditorWin, TabOrderFollowsTheRows) {
     seen.push_back(h);
   }
   EXPECT_EQ(seen, expected);
+
+  // Each size edit lies clear of its label, which would paint over it.
+  for (const auto& [label, edit] : {std::pair{"lblImeMarkNLst", "edtImeMarkNSiz"}, std::pair{"lblImeMarkBLst", "edtImeMarkBSiz"}}) {
+    RECT l{}, e{}, both{};
+    GetWindowRect(w_->Control(label)->Handle(), &l);
+    GetWindowRect(w_->Control(edit)->Handle(), &e);
+    EXPECT_FALSE(IntersectRect(&both, &l, &e)) << edit;
+  }
 }
 
 TEST_F(ImeMarkEditorWin, TheMarkGridsAreStringGridsWithAFixedHeaderColumn) {
