@@ -63,7 +63,9 @@ void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
     return w;
   };
   // Creation order is the tab order: toggle, normal grid, big grid.
-  toggle_ = child(L"BUTTON", L"描画", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, idToggle);
+  // Drawn here: the system's push-like check box looks the same pressed
+  // whether enabled or not.
+  toggle_ = child(L"BUTTON", L"描画", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle);
   for (int i = 0; i < CursorKindCount; ++i) {
     images_[static_cast<std::size_t>(i)] = child(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i);
     SetWindowSubclass(images_[static_cast<std::size_t>(i)], PreviewProc, 0, static_cast<DWORD_PTR>(i));
@@ -117,7 +119,7 @@ void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
     addTip(grdNormal_.Handle(), MarkGridHint);
     addTip(grdBig_.Handle(), MarkGridHint);
   }
-  SendMessageW(toggle_, BM_SETCHECK, BST_CHECKED, 0);
+  drawOn_ = true;
 }
 
 void TImeMarkEditor::Layout(int dpi, HFONT font) {
@@ -187,8 +189,41 @@ void TImeMarkEditor::ShowCells(TMarkGridKind kind) {
   g.Refresh();
 }
 
-bool TImeMarkEditor::DrawOn() const { return SendMessageW(toggle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void TImeMarkEditor::SetDrawOn(bool on) { SendMessageW(toggle_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+bool TImeMarkEditor::DrawOn() const { return drawOn_; }
+void TImeMarkEditor::SetDrawOn(bool on) {
+  drawOn_ = on;
+  InvalidateRect(toggle_, nullptr, FALSE);
+}
+
+void TImeMarkEditor::DrawToggleButton(const DRAWITEMSTRUCT& dis) const {
+  RECT r = dis.rcItem;
+  const bool disabled = (dis.itemState & ODS_DISABLED) != 0;
+  // Down while on, like a speed button; pressed by the mouse it shows down too.
+  const bool down = drawOn_ || (dis.itemState & ODS_SELECTED);
+  DrawFrameControl(dis.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+  HGDIOBJ oldFont = SelectObject(dis.hDC, reinterpret_cast<HFONT>(SendMessageW(dis.hwndItem, WM_GETFONT, 0, 0)));
+  SetBkMode(dis.hDC, TRANSPARENT);
+  RECT t = r;
+  if (down) OffsetRect(&t, 1, 1);
+  const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (disabled) {
+    // The system's etched grey: a light copy below right, the grey text on it.
+    RECT e = t;
+    OffsetRect(&e, 1, 1);
+    SetTextColor(dis.hDC, GetSysColor(COLOR_3DHILIGHT));
+    DrawTextW(dis.hDC, L"描画", -1, &e, fmt);
+    SetTextColor(dis.hDC, GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    SetTextColor(dis.hDC, GetSysColor(COLOR_BTNTEXT));
+  }
+  DrawTextW(dis.hDC, L"描画", -1, &t, fmt);
+  SelectObject(dis.hDC, oldFont);
+  if (dis.itemState & ODS_FOCUS) {
+    RECT f = r;
+    InflateRect(&f, -4, -4);
+    DrawFocusRect(dis.hDC, &f);
+  }
+}
 
 void TImeMarkEditor::ImeMarkRefresh() {
   // The user's own cursors, not the program's marked set, are what the
@@ -217,6 +252,9 @@ void TImeMarkEditor::ImeMarkRefresh() {
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HCURSOR copy = draw ? CopyCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id))) : nullptr;
     if (copy) {
+      // Cleared black: a cursor with an alpha channel blends its colour part
+      // onto what is there, and only black comes out white through the mask.
+      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       DrawIconEx(dc, 0, 0, copy, cx, cy, 0, nullptr, DI_IMAGE);
       HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
       SetBkMode(dc, TRANSPARENT);
@@ -250,6 +288,10 @@ void TImeMarkEditor::ImeMarkRefresh() {
 }
 
 bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {
+  if (dis.hwndItem == toggle_) {
+    DrawToggleButton(dis);
+    return true;
+  }
   const int i = static_cast<int>(dis.CtlID) - idImage1;
   if (i < 0 || i >= CursorKindCount) return false;
   const RECT& r = dis.rcItem;
@@ -286,7 +328,11 @@ bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {
 bool TImeMarkEditor::OnCommand(int id, int code) {
   switch (id) {
     case idToggle:
-      if (code == BN_CLICKED) ImeMarkRefresh();
+      // A quick second click comes as a double-click: it toggles as well.
+      if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+        SetDrawOn(!drawOn_);
+        ImeMarkRefresh();
+      }
       return true;
     case idEditN:
     case idEditB:

@@ -61,6 +61,7 @@ class TImeMarkEditor : public TPanel {
   static LRESULT CALLBACK PreviewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
   void ApplyRefresh(const TMarkRefresh& r);
   void FreeBitmaps();
+  void DrawToggleButton(const DRAWITEMSTRUCT& dis) const;
   // The grid shows its model's cells.
   void ShowCells(TMarkGridKind kind);
   // The tab order follows the rows: each control after those above it.
@@ -76,4 +77,5 @@ class TImeMarkEditor : public TPanel {
   std::array<HBITMAP, CursorKindCount> bitmaps_{};
   int dpi_ = 96;
   bool tabsOrdered_ = false;
+  bool drawOn_ = true;  // "描画" down
 };

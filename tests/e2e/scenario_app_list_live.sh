@@ -5,7 +5,8 @@
 # countdown (its class is read), chooses scroll-bar messages up and down,
 # and the next gesture over the same window scrolls with WM_VSCROLL, before
 # anything is saved. Then "保存する" writes the entry's line, and "定義保存"
-# opens the system's save dialog and writes a definition file.
+# opens the system's save dialog and writes a definition file. Screenshots
+# of the countdown, the grid and the IME page's mark grids.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/wheel_lib.sh"
@@ -93,17 +94,28 @@ done
 [ "$line" = $'1=Probe\t0\tMovalyProbeBars\t1\t0' ] || e2e_fail "the saved settings hold no such entry: '$line'"
 
 # "定義保存": the system's save dialog; a name typed there gets the list.
-def="$E2E_RUN/定義.ini"
+# ASCII: xdotool drops characters it has to map onto a spare key.
+def="$E2E_RUN/definition.ini"
 rm -f "$def"
 settings_click Button 定義保存
 e2e_probe wait-window --class '#32770' --visible --timeout 15000 >/dev/null ||
   e2e_fail "'定義保存' showed no save dialog"
 sleep 1
 e2e_screenshot save-dialog
-xdotool type --delay 30 "$(winepath -w "$E2E_RUN" 2>/dev/null)\\定義"
+xdotool type --delay 30 "$(winepath -w "$E2E_RUN" 2>/dev/null)\\definition"
 xdotool key Return
 e2e_poll 10000 test -s "$def" || e2e_fail "no definition file after the save dialog"
 defline=$( { iconv -f UTF-16 -t UTF-8 "$def" 2>/dev/null || cat "$def"; } | tr -d '\r' | grep '^1=' || true)
 [ "$defline" = $'1=Probe\t0\tMovalyProbeBars\t1\t0' ] || e2e_fail "the definition file holds '$defline'"
+# The IME page's mark grids, greyed while the marks are off, then on.
+settings_activate
+settings_page 6
+xdotool mousemove 2 2
+sleep 0.5
+e2e_screenshot ime-marks-off
+settings_click Button 日本語入力時、マウスカーソルにマークをつける
+xdotool mousemove 2 2
+sleep 0.8
+e2e_screenshot ime-marks
 e2e_alive "$MOVALY" || e2e_fail "Movaly ended"
 e2e_pass "screenshots in $E2E_SHOTS/app_list_live-*.png"

@@ -239,9 +239,8 @@ TEST_F(ImeMarkEditorWin, FontSizeEditsFixTheirTextOnLeaving) {
   EXPECT_EQ(Setting.ImeMarkBSiz, 40);
 }
 
-// The previews' pictures as the window paints them.
-std::vector<std::uint32_t> PaintedPreview(TImeMarkEditor& ed, int i) {
-  HWND w = ed.Preview(i);
+// A control's picture as it paints itself (owner-drawn ones through the window).
+std::vector<std::uint32_t> Painted(HWND w) {
   RECT r{};
   GetClientRect(w, &r);
   HDC screen = GetDC(nullptr);
@@ -249,13 +248,8 @@ std::vector<std::uint32_t> PaintedPreview(TImeMarkEditor& ed, int i) {
   HBITMAP bmp = CreateCompatibleBitmap(screen, r.right, r.bottom);
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, bmp);
-  DRAWITEMSTRUCT dis{};
-  dis.CtlType = ODT_STATIC;
-  dis.CtlID = static_cast<UINT>(GetDlgCtrlID(w));
-  dis.hwndItem = w;
-  dis.hDC = dc;
-  dis.rcItem = r;
-  EXPECT_TRUE(ed.OnDrawItem(dis));
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
   SelectObject(dc, old);
   DeleteDC(dc);
   auto px = PixelsOf(bmp);
@@ -276,15 +270,18 @@ TEST_F(ImeMarkEditorWin, UntickingTheMarksDisablesAndGreysEveryControlOfThePanel
   for (int i = 0; i < CursorKindCount; ++i) own.push_back(ed_->Preview(i));
   for (const char* name : {"edtImeMarkNSiz", "edtImeMarkBSiz", "boxImeCursorChg"})
     own.push_back(w_->Control(name)->Handle());
-  EXPECT_TRUE(HasBlack(PaintedPreview(*ed_, 0))) << "the arrow's outline";
+  EXPECT_TRUE(HasBlack(Painted(ed_->Preview(0)))) << "the arrow's outline";
+  const auto toggleOn = Painted(ed_->DrawToggle());
 
   for (bool on : {false, true}) {
     box->SetChecked(on);
     w_->ComChange();
     EXPECT_EQ(Setting.ImeMark, on);
     for (HWND h : own) EXPECT_EQ(IsWindowEnabled(h) != FALSE, on) << "control " << GetDlgCtrlID(h) << " on=" << on;
-    EXPECT_EQ(HasBlack(PaintedPreview(*ed_, 0)), on) << "a disabled preview is drawn grey";
+    EXPECT_EQ(HasBlack(Painted(ed_->Preview(0))), on) << "a disabled preview is drawn grey";
+    EXPECT_EQ(Painted(ed_->DrawToggle()) == toggleOn, on) << "\"描画\" looks disabled, down or not";
   }
+  EXPECT_TRUE(ed_->DrawOn());
 }
 
 TEST_F(ImeMarkEditorWin, TabOrderFollowsTheRows) {
