@@ -230,3 +230,13 @@ TEST_F(AppEntryDialog, FollowsAResolutionChangeEvenWhileCounting) {
   f.FormKeyPress(VK_ESCAPE);
   EXPECT_FALSE(f.Counting());
 }
+
+TEST_F(AppEntryDialog, TheCountdownMessageIsRed) {
+  TMV_SettingSubF f(owner_, 0, 96);
+  // The label asks its own parent, the message panel, for its colours.
+  HDC dc = CreateCompatibleDC(nullptr);
+  SendMessageW(f.pnlMsg.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(f.lblMsg.Handle()));
+  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+  DeleteDC(dc);
+}
