@@ -263,26 +263,25 @@ std::wstring ProgramFolder() {
 // loop runs, then closed as a user's Cancel would.
 std::wstring gSeenDialogTitle;
 int gTicks = 0;
+BOOL CALLBACK CloseIfCommonDialog(HWND w, LPARAM) {
+  wchar_t cls[32]{};
+  GetClassNameW(w, cls, 32);
+  if (wcscmp(cls, L"#32770") != 0) return TRUE;
+  if (!IsWindowVisible(w)) {
+    // Never left hanging: an invisible dialog is closed after a while, and fails the test.
+    if (gTicks > 50) PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
+  wchar_t title[128]{};
+  GetWindowTextW(w, title, 128);
+  gSeenDialogTitle = std::wstring(L"[") + title + L"]";
+  PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+  return FALSE;
+}
+
 void CALLBACK CloseCommonDialog(HWND, UINT, UINT_PTR id, DWORD) {
   ++gTicks;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM) -> BOOL {
-        wchar_t cls[32]{};
-        GetClassNameW(w, cls, 32);
-        if (wcscmp(cls, L"#32770") != 0) return TRUE;
-        if (!IsWindowVisible(w)) {
-          // Never left hanging: an invisible dialog is closed after a while, and fails the test.
-          if (gTicks > 50) PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
-          return TRUE;
-        }
-        wchar_t title[128]{};
-        GetWindowTextW(w, title, 128);
-        gSeenDialogTitle = std::wstring(L"[") + title + L"]";
-        PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
-        return FALSE;
-      },
-      0);
+  EnumThreadWindows(GetCurrentThreadId(), CloseIfCommonDialog, 0);
   if (!gSeenDialogTitle.empty()) KillTimer(nullptr, id);
 }
 
