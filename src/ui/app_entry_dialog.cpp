@@ -1,6 +1,8 @@
 // The application entry dialog. Windows only.
 #include "ui/app_entry_dialog.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "ui/setting_form.h"
@@ -15,6 +17,14 @@ enum : int {
 
 const std::vector<std::wstring> kModes{DiscModeTexts[0], DiscModeTexts[1], DiscModeTexts[2], DiscModeTexts[3]};
 const std::vector<std::wstring> kMethods{ScrollMethodTexts[0], ScrollMethodTexts[1], ScrollMethodTexts[2]};
+
+// The message panel hands its label's colours to the dialog, which paints
+// the countdown red.
+LRESULT CALLBACK MessagePanelProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+  if (msg == WM_CTLCOLORSTATIC) return SendMessageW(GetAncestor(wnd, GA_ROOT), msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(wnd, MessagePanelProc, id);
+  return DefSubclassProc(wnd, msg, wParam, lParam);
+}
 
 }  // namespace
 
@@ -62,37 +72,74 @@ void TMV_SettingSubF::CreateParams(TCreateParams& p) {
 
 void TMV_SettingSubF::CreateControls() {
   HWND w = Handle();
+  const RECT none{};
+  pnlMain.Create(w, 100);
+  HWND m = pnlMain.Handle();
+  lblAppName.Create(m, 0, none, L"アプリケーション名");
+  edtAppName.Create(m, idAppName, none, 250, false);
+  lblDiscMode.Create(m, 0, none, L"識別方法");
+  cmbDiscMode.Create(m, idDiscMode, none, kModes);
+  lblDiscName.Create(m, 0, none, L"クラス名／キャプション名");
+  edtDiscName.Create(m, idDiscName, none, 250, true);
+  btnDiscName.Create(m, idDiscNameButton, none, L"…");
+  lblMethodV.Create(m, 0, none, L"実現方法(縦)");
+  cmbMethodV.Create(m, idMethodV, none, kMethods);
+  lblMethodH.Create(m, 0, none, L"実現方法(横)");
+  cmbMethodH.Create(m, idMethodH, none, kMethods);
+  btnEntry.Create(m, idEntry, none, L"登録");
+  btnCancel.Create(m, idCancel, none, L"キャンセル");
+  pnlMsg.Create(w, 99);
+  SetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE, GetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  pnlMsg.SetVisible(false);
+  SetWindowSubclass(pnlMsg.Handle(), MessagePanelProc, 0, 0);
+  lblMsg.Create(pnlMsg.Handle(), idMsg, none, L"", true);
+  SetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE, GetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE) | SS_CENTER);
+  for (TComboBox* c : {&cmbDiscMode, &cmbMethodV, &cmbMethodH}) c->SetItemIndex(-1);
+  LayoutControls();
+}
+
+// Fonts and places at the dialog's resolution; again after it changes.
+void TMV_SettingSubF::LayoutControls() {
+  HFONT oldFont = font_, oldMsgFont = msgFont_;
   font_ = CreateFontW(-Scale(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
   msgFont_ = CreateFontW(-Scale(19), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
-  pnlMain.Create(w, 100);
-  pnlMain.SetBounds(R(0, 0, 404, 156));
-  HWND m = pnlMain.Handle();
-  lblAppName.Create(m, 0, R(8, 11, 130, 14), L"アプリケーション名");
-  edtAppName.Create(m, idAppName, R(140, 8, 256, 20), 250, false);
-  lblDiscMode.Create(m, 0, R(8, 37, 130, 14), L"識別方法");
-  cmbDiscMode.Create(m, idDiscMode, R(140, 34, 256, 200), kModes);
-  lblDiscName.Create(m, 0, R(8, 63, 130, 14), L"クラス名／キャプション名");
-  edtDiscName.Create(m, idDiscName, R(140, 60, 228, 20), 250, true);
-  btnDiscName.Create(m, idDiscNameButton, R(371, 58, 25, 25), L"…");
-  lblMethodV.Create(m, 0, R(8, 91, 86, 14), L"実現方法(縦)");
-  cmbMethodV.Create(m, idMethodV, R(96, 88, 100, 200), kMethods);
-  lblMethodH.Create(m, 0, R(212, 91, 86, 14), L"実現方法(横)");
-  cmbMethodH.Create(m, idMethodH, R(298, 88, 98, 200), kMethods);
-  btnEntry.Create(m, idEntry, R(224, 122, 84, 25), L"登録");
-  btnCancel.Create(m, idCancel, R(312, 122, 84, 25), L"キャンセル");
-  pnlMsg.Create(w, 99);
-  SetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE, GetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-  pnlMsg.SetVisible(false);
-  lblMsg.Create(pnlMsg.Handle(), idMsg, R(10, 10, 10, 10), L"", true);
-  SetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE, GetWindowLongPtrW(lblMsg.Handle(), GWL_STYLE) | SS_CENTER);
-  for (TWinControl* c : std::initializer_list<TWinControl*>{
-           &lblAppName, &edtAppName, &lblDiscMode, &cmbDiscMode, &lblDiscName, &edtDiscName, &btnDiscName,
-           &lblMethodV, &cmbMethodV, &lblMethodH, &cmbMethodH, &btnEntry, &btnCancel})
-    c->SetFont(font_);
+  struct TPlace {
+    TWinControl* c;
+    int x, y, w, h;
+  };
+  // Drop-down lists: their height holds the open list.
+  const TPlace places[] = {
+      {&pnlMain, 0, 0, 404, 156},       {&lblAppName, 8, 11, 130, 14},   {&edtAppName, 140, 8, 256, 20},
+      {&lblDiscMode, 8, 37, 130, 14},   {&cmbDiscMode, 140, 34, 256, 200}, {&lblDiscName, 8, 63, 130, 14},
+      {&edtDiscName, 140, 60, 228, 20}, {&btnDiscName, 371, 58, 25, 25}, {&lblMethodV, 8, 91, 86, 14},
+      {&cmbMethodV, 96, 88, 100, 200},  {&lblMethodH, 212, 91, 86, 14},  {&cmbMethodH, 298, 88, 98, 200},
+      {&btnEntry, 224, 122, 84, 25},    {&btnCancel, 312, 122, 84, 25},
+  };
+  for (const TPlace& p : places) {
+    p.c->SetBounds(R(p.x, p.y, p.w, p.h));
+    if (p.c != &pnlMain) p.c->SetFont(font_);
+  }
   lblMsg.SetFont(msgFont_);
-  for (TComboBox* c : {&cmbDiscMode, &cmbMethodV, &cmbMethodH}) c->SetItemIndex(-1);
+  if (pnlMsg.Visible()) PlaceMessagePanel();
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (oldFont) DeleteObject(oldFont);
+  if (oldMsgFont) DeleteObject(oldMsgFont);
+}
+
+void TMV_SettingSubF::OnDpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi > 0 ? dpi : 96;
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The client area is the design size at the new resolution, whatever
+  // frame the system suggested.
+  RECT frame{}, client{};
+  GetWindowRect(Handle(), &frame);
+  GetClientRect(Handle(), &client);
+  SetWindowPos(Handle(), nullptr, 0, 0, Scale(404) + (frame.right - frame.left) - client.right,
+               Scale(156) + (frame.bottom - frame.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutControls();
 }
 
 void TMV_SettingSubF::Fill(const TACFAppList& e) {
@@ -150,12 +197,20 @@ void TMV_SettingSubF::btnDiscNameClick() {
   if (countdown_.Running()) return;
   if (countdown_.Start() != TPickAction::ShowFirst) return;
   lblMsg.SetText(CountdownText(countdown_.Seconds()));
-  // The label takes the size of its text; the panel wraps it with 10 pixels.
+  pnlMain.SetEnabled(false);
+  PlaceMessagePanel();
+  pnlMsg.SetVisible(true);
+  SetTopmost(true);
+  SetTimer(Handle(), idTimer, 1000, nullptr);
+}
+
+// The label takes the size of its text; the panel wraps it with 10 pixels
+// and sits in the middle of the dialog.
+void TMV_SettingSubF::PlaceMessagePanel() {
   HDC dc = GetDC(lblMsg.Handle());
   const HGDIOBJ old = SelectObject(dc, msgFont_);
   RECT t{0, 0, 0, 0};
-  const std::wstring text = CountdownText(5);
-  std::wstring lines = text;
+  std::wstring lines = CountdownText(5);
   std::replace(lines.begin(), lines.end(), L'\r', L'\n');
   DrawTextW(dc, lines.c_str(), -1, &t, DT_CALCRECT | DT_NOPREFIX);
   SelectObject(dc, old);
@@ -168,11 +223,7 @@ void TMV_SettingSubF::btnDiscNameClick() {
   RECT client{};
   GetClientRect(Handle(), &client);
   const int pw = pr.right - pr.left, ph = pr.bottom - pr.top;
-  pnlMain.SetEnabled(false);
-  SetWindowPos(pnlMsg.Handle(), HWND_TOP, (client.right - pw) / 2, (client.bottom - ph) / 2, pw, ph,
-               SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  SetTopmost(true);
-  SetTimer(Handle(), idTimer, 1000, nullptr);
+  SetWindowPos(pnlMsg.Handle(), HWND_TOP, (client.right - pw) / 2, (client.bottom - ph) / 2, pw, ph, SWP_NOACTIVATE);
 }
 
 void TMV_SettingSubF::Timer1Timer() {
@@ -252,6 +303,9 @@ LRESULT TMV_SettingSubF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CLOSE:
       EndModal(TResult::Cancel);
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     default:
       break;

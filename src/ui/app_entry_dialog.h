@@ -31,6 +31,7 @@ class TMV_SettingSubF : public TForm {
   TAppEntryInput Input() const;
   bool Closed() const { return result_ != TResult::None; }
   int Tag() const { return tag_; }
+  int Dpi() const { return dpi_; }
 
   void cmbDiscModeChange();
   void btnDiscNameClick();
@@ -55,6 +56,9 @@ class TMV_SettingSubF : public TForm {
  private:
   enum class TResult { None, OK, Cancel };
   void CreateControls();
+  void LayoutControls();
+  void PlaceMessagePanel();
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void EndModal(TResult r);
   void FinishCountdown(bool cancelled);
   void SetTopmost(bool on);

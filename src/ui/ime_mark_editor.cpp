@@ -7,6 +7,10 @@
 #include <commctrl.h>
 #include <imm.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "overlays/big_cursor_form.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
@@ -22,8 +26,6 @@ using K = TMarkGridKind;
 
 // Panel coordinates at 96 dpi.
 constexpr int kGridLeft = 4, kGridTopN = 70, kGridTopB = 162;
-constexpr int kGridWidth = MarkGridHeaderWidth + CursorKindCount * (MarkGridCellWidth + 1) + 5;
-constexpr int kGridHeight = MarkGridRows * (MarkGridRowHeight + 1) + 4;
 
 RECT Scaled(int dpi, int x, int y, int w, int h) {
   return {MulDiv(x, dpi, 96), MulDiv(y, dpi, 96), MulDiv(x + w, dpi, 96), MulDiv(y + h, dpi, 96)};
@@ -61,17 +63,34 @@ void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
     return w;
   };
   // Creation order is the tab order: toggle, normal grid, big grid.
-  toggle_ = child(L"BUTTON", L"描画", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, idToggle);
+  // Drawn here: the system's push-like check box looks the same pressed
+  // whether enabled or not.
+  toggle_ = child(L"BUTTON", L"描画", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle);
   for (int i = 0; i < CursorKindCount; ++i) {
     images_[static_cast<std::size_t>(i)] = child(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i);
     SetWindowSubclass(images_[static_cast<std::size_t>(i)], PreviewProc, 0, static_cast<DWORD_PTR>(i));
   }
-  grdNormal_.Create(handle_, idGridN, RECT{}, &normal_);
-  grdBig_.Create(handle_, idGridB, RECT{}, &big_);
+  // Cells are edited only through the panel's own editors, never typed in.
+  TStringGrid::TOptions o;
+  o.Cols = MarkGridCols;
+  o.FixedRows = 0;
+  o.FixedCols = 1;
+  o.DesignRowHeight = MarkGridRowHeight;
+  o.DesignColWidths.assign(MarkGridCols, MarkGridCellWidth);
+  o.DesignColWidths[0] = MarkGridHeaderWidth;
+  o.VertScrollBar = false;
+  grdNormal_.Create(handle_, idGridN, RECT{}, o, 96);
+  grdBig_.Create(handle_, idGridB, RECT{}, o, 96);
   for (K k : {K::Normal, K::Big}) {
-    TMarkGridView& g = Grid(k);
-    g.OnDblClick = [this, k](int col, int row) { GridDblClick(k, col, row); };
+    TStringGrid& g = Grid(k);
+    g.Model().SetRowCount(MarkGridRows);
+    g.OnDblClick = [this, k](POINT client) {
+      int col = -1, row = -1;
+      Grid(k).CellAt(client, col, row);
+      if (col >= 0) GridDblClick(k, col, row);
+    };
     g.OnEnterKey = [this, k] { GridEnterKey(k); };
+    ShowCells(k);
   }
   grdBig_.OnFocus = [](bool focused) {
     ImeMarkPreview = MarkPreviewAfter(focused ? TMarkPreviewEvent::BigGridEnter : TMarkPreviewEvent::BigGridExit,
@@ -100,27 +119,57 @@ void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
     addTip(grdNormal_.Handle(), MarkGridHint);
     addTip(grdBig_.Handle(), MarkGridHint);
   }
-  SendMessageW(toggle_, BM_SETCHECK, BST_CHECKED, 0);
+  drawOn_ = true;
 }
 
 void TImeMarkEditor::Layout(int dpi, HFONT font) {
   dpi_ = dpi;
   Place(toggle_, Scaled(dpi, 4, 4, 56, 32));
   for (int i = 0; i < CursorKindCount; ++i) Place(images_[static_cast<std::size_t>(i)], Scaled(dpi, 68 + 37 * i, 4, 32, 32));
-  Place(grdNormal_.Handle(), Scaled(dpi, kGridLeft, kGridTopN, kGridWidth, kGridHeight));
-  Place(grdBig_.Handle(), Scaled(dpi, kGridLeft, kGridTopB, kGridWidth, kGridHeight));
   for (HWND w : {toggle_, grdNormal_.Handle(), grdBig_.Handle(), edtNormal_, edtBig_})
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  // The column widths follow the display resolution; the row height too, so
-  // that the text fits.
-  for (TMarkGridView* g : {&grdNormal_, &grdBig_})
-    g->SetMeasures(MulDiv(MarkGridHeaderWidth, dpi, 96), MulDiv(MarkGridCellWidth, dpi, 96),
-                   MulDiv(MarkGridRowHeight, dpi, 96));
+  // The column widths follow the display resolution, the row height too, so
+  // that the text fits; the grid's frame wraps exactly its cells.
+  const int edgeX = 2 * GetSystemMetrics(SM_CXEDGE), edgeY = 2 * GetSystemMetrics(SM_CYEDGE);
+  for (K k : {K::Normal, K::Big}) {
+    TStringGrid& g = Grid(k);
+    g.SetDpi(dpi);
+    const RECT last = g.CellRect(MarkGridCols - 1, MarkGridRows - 1);
+    const int top = MulDiv(k == K::Normal ? kGridTopN : kGridTopB, dpi, 96);
+    SetWindowPos(g.Handle(), nullptr, MulDiv(kGridLeft, dpi, 96), top, last.right + edgeX, last.bottom + edgeY,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (!tabsOrdered_) OrderTabsByRows();
+}
+
+void TImeMarkEditor::OrderTabsByRows() {
+  // The window's table controls join this panel after its own controls, so
+  // creation order alone would tab through both grids before either size edit.
+  std::vector<std::pair<RECT, HWND>> kids;
+  for (HWND w = GetWindow(handle_, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    kids.emplace_back(r, w);
+  }
+  std::stable_sort(kids.begin(), kids.end(), [](const auto& a, const auto& b) {
+    return a.first.top != b.first.top ? a.first.top < b.first.top : a.first.left < b.first.left;
+  });
+  HWND after = HWND_TOP;
+  for (const auto& [r, w] : kids) {
+    SetWindowPos(w, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = w;
+  }
+  // Once the table controls are there: the toggle, previews, grids and editors alone are not all.
+  tabsOrdered_ = kids.size() > static_cast<std::size_t>(1 + CursorKindCount + 4);
 }
 
 void TImeMarkEditor::SetEnabledAll(bool on) {
   EnableWindow(toggle_, on);
-  for (HWND w : images_) EnableWindow(w, on);
+  for (HWND w : images_)
+    if ((IsWindowEnabled(w) != FALSE) != on) {
+      EnableWindow(w, on);
+      InvalidateRect(w, nullptr, FALSE);  // the pictures grey out
+    }
   EnableWindow(grdNormal_.Handle(), on);
   EnableWindow(grdBig_.Handle(), on);
 }
@@ -128,12 +177,53 @@ void TImeMarkEditor::SetEnabledAll(bool on) {
 void TImeMarkEditor::Fill() {
   normal_.Fill(Setting.ImeMarkNLst);
   big_.Fill(Setting.ImeMarkBLst);
-  grdNormal_.Redraw();
-  grdBig_.Redraw();
+  ShowCells(K::Normal);
+  ShowCells(K::Big);
 }
 
-bool TImeMarkEditor::DrawOn() const { return SendMessageW(toggle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void TImeMarkEditor::SetDrawOn(bool on) { SendMessageW(toggle_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+void TImeMarkEditor::ShowCells(TMarkGridKind kind) {
+  TStringGrid& g = Grid(kind);
+  const TMarkGridModel& m = Model(kind);
+  for (int c = 0; c < MarkGridCols; ++c)
+    for (int r = 0; r < MarkGridRows; ++r) g.Model().SetCell(c, r, m.Cell(c, r));
+  g.Refresh();
+}
+
+bool TImeMarkEditor::DrawOn() const { return drawOn_; }
+void TImeMarkEditor::SetDrawOn(bool on) {
+  drawOn_ = on;
+  InvalidateRect(toggle_, nullptr, FALSE);
+}
+
+void TImeMarkEditor::DrawToggleButton(const DRAWITEMSTRUCT& dis) const {
+  RECT r = dis.rcItem;
+  const bool disabled = (dis.itemState & ODS_DISABLED) != 0;
+  // Down while on, like a speed button; pressed by the mouse it shows down too.
+  const bool down = drawOn_ || (dis.itemState & ODS_SELECTED);
+  DrawFrameControl(dis.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+  HGDIOBJ oldFont = SelectObject(dis.hDC, reinterpret_cast<HFONT>(SendMessageW(dis.hwndItem, WM_GETFONT, 0, 0)));
+  SetBkMode(dis.hDC, TRANSPARENT);
+  RECT t = r;
+  if (down) OffsetRect(&t, 1, 1);
+  const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (disabled) {
+    // The system's etched grey: a light copy below right, the grey text on it.
+    RECT e = t;
+    OffsetRect(&e, 1, 1);
+    SetTextColor(dis.hDC, GetSysColor(COLOR_3DHILIGHT));
+    DrawTextW(dis.hDC, L"描画", -1, &e, fmt);
+    SetTextColor(dis.hDC, GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    SetTextColor(dis.hDC, GetSysColor(COLOR_BTNTEXT));
+  }
+  DrawTextW(dis.hDC, L"描画", -1, &t, fmt);
+  SelectObject(dis.hDC, oldFont);
+  if (dis.itemState & ODS_FOCUS) {
+    RECT f = r;
+    InflateRect(&f, -4, -4);
+    DrawFocusRect(dis.hDC, &f);
+  }
+}
 
 void TImeMarkEditor::ImeMarkRefresh() {
   // The user's own cursors, not the program's marked set, are what the
@@ -162,6 +252,9 @@ void TImeMarkEditor::ImeMarkRefresh() {
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HCURSOR copy = draw ? CopyCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id))) : nullptr;
     if (copy) {
+      // Cleared black: a cursor with an alpha channel blends its colour part
+      // onto what is there, and only black comes out white through the mask.
+      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       DrawIconEx(dc, 0, 0, copy, cx, cy, 0, nullptr, DI_IMAGE);
       HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
       SetBkMode(dc, TRANSPARENT);
@@ -195,6 +288,10 @@ void TImeMarkEditor::ImeMarkRefresh() {
 }
 
 bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {
+  if (dis.hwndItem == toggle_) {
+    DrawToggleButton(dis);
+    return true;
+  }
   const int i = static_cast<int>(dis.CtlID) - idImage1;
   if (i < 0 || i >= CursorKindCount) return false;
   const RECT& r = dis.rcItem;
@@ -206,8 +303,23 @@ bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {
   }
   HDC src = CreateCompatibleDC(dis.hDC);
   HGDIOBJ old = SelectObject(src, bmp);
+  const int w = r.right - r.left, h = r.bottom - r.top;
   SetStretchBltMode(dis.hDC, COLORONCOLOR);
-  StretchBlt(dis.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+  if (IsWindowEnabled(dis.hwndItem)) {
+    StretchBlt(dis.hDC, r.left, r.top, w, h, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+  } else if (HBITMAP sized = CreateCompatibleBitmap(dis.hDC, w, h)) {
+    // Disabled: the system's embossed grey of the picture, as on a disabled button.
+    HDC tmp = CreateCompatibleDC(dis.hDC);
+    HGDIOBJ oldTmp = SelectObject(tmp, sized);
+    SetStretchBltMode(tmp, COLORONCOLOR);
+    StretchBlt(tmp, 0, 0, w, h, src, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    SelectObject(tmp, oldTmp);
+    DeleteDC(tmp);
+    FillRect(dis.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    DrawStateW(dis.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(sized), 0, r.left, r.top, w, h,
+               DST_BITMAP | DSS_DISABLED);
+    DeleteObject(sized);
+  }
   SelectObject(src, old);
   DeleteDC(src);
   return true;
@@ -216,7 +328,11 @@ bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {
 bool TImeMarkEditor::OnCommand(int id, int code) {
   switch (id) {
     case idToggle:
-      if (code == BN_CLICKED) ImeMarkRefresh();
+      // A quick second click comes as a double-click: it toggles as well.
+      if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+        SetDrawOn(!drawOn_);
+        ImeMarkRefresh();
+      }
       return true;
     case idEditN:
     case idEditB:
@@ -229,17 +345,19 @@ bool TImeMarkEditor::OnCommand(int id, int code) {
 
 void TImeMarkEditor::GridDblClick(TMarkGridKind kind, int col, int row) {
   if (col == 0) {
-    ApplyRefresh(Model(kind).FillRow(row, Setting));
-    Grid(kind).Redraw();
+    const TMarkRefresh r = Model(kind).FillRow(row, Setting);
+    ShowCells(kind);
+    ApplyRefresh(r);
     return;
   }
-  Grid(kind).SetCell(col, row);
+  Grid(kind).SelectCell(col, row);
   GridEnterKey(kind);
 }
 
 void TImeMarkEditor::GridEnterKey(TMarkGridKind kind) {
-  TMarkGridView& g = Grid(kind);
-  const auto mode = Model(kind).BeginEdit(g.Col(), g.Row());
+  TStringGrid& g = Grid(kind);
+  const int col = g.Model().Col(), row = g.Model().Row();
+  const auto mode = Model(kind).BeginEdit(col, row);
   if (!mode) return;
   HWND edit = Editor(kind);
   SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(mode->MaxLength), 0);
@@ -256,10 +374,10 @@ void TImeMarkEditor::GridEnterKey(TMarkGridKind kind) {
   RECT grid{};
   GetWindowRect(g.Handle(), &grid);
   MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&grid), 2);
-  const RECT cell = g.CellRect(g.Col(), g.Row());
+  const RECT cell = g.CellRect(col, row);
   SetWindowPos(edit, HWND_TOP, grid.left + cell.left + 1, grid.top + cell.top + 2, cell.right - cell.left + 1,
                cell.bottom - cell.top + 1, SWP_NOACTIVATE);
-  SetWindowTextW(edit, Model(kind).Cell(g.Col(), g.Row()).c_str());
+  SetWindowTextW(edit, Model(kind).Cell(col, row).c_str());
   SendMessageW(edit, EM_SETSEL, 0, -1);
   ShowWindow(edit, SW_SHOW);
   SetFocus(edit);
@@ -282,7 +400,7 @@ void TImeMarkEditor::EditorExit(TMarkGridKind kind) {
   }
   const TMarkRefresh r = m.EndEdit(TextOf(edit), CursorWidth, Setting);
   ShowWindow(edit, SW_HIDE);
-  Grid(kind).Redraw();
+  ShowCells(kind);
   ApplyRefresh(r);
 }
 

@@ -11,7 +11,7 @@
 
 #include "ui/controls.h"
 #include "ui/logic/ime_marks.h"
-#include "ui/mark_grid_view.h"
+#include "ui/string_grid.h"
 
 class TMV_SettingF;
 
@@ -26,6 +26,7 @@ class TImeMarkEditor : public TPanel {
   void Create(HWND parent, int id, const RECT& r);
   // The controls' places for the window's DPI (96 = design).
   void Layout(int dpi, HFONT font);
+  // The panel's own controls follow its enabled state, and look it.
   void SetEnabledAll(bool on);
 
   // Grids from Setting (part of SettingRefresh).
@@ -48,7 +49,7 @@ class TImeMarkEditor : public TPanel {
   bool OnDrawItem(const DRAWITEMSTRUCT& dis);
 
   TMarkGridModel& Model(TMarkGridKind k) { return k == TMarkGridKind::Normal ? normal_ : big_; }
-  TMarkGridView& Grid(TMarkGridKind k) { return k == TMarkGridKind::Normal ? grdNormal_ : grdBig_; }
+  TStringGrid& Grid(TMarkGridKind k) { return k == TMarkGridKind::Normal ? grdNormal_ : grdBig_; }
   HWND Editor(TMarkGridKind k) const { return k == TMarkGridKind::Normal ? edtNormal_ : edtBig_; }
   HWND Preview(int i) const { return images_[static_cast<std::size_t>(i)]; }
   // The picture a preview shows, cx × cy of the system cursor size.
@@ -60,14 +61,21 @@ class TImeMarkEditor : public TPanel {
   static LRESULT CALLBACK PreviewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
   void ApplyRefresh(const TMarkRefresh& r);
   void FreeBitmaps();
+  void DrawToggleButton(const DRAWITEMSTRUCT& dis) const;
+  // The grid shows its model's cells.
+  void ShowCells(TMarkGridKind kind);
+  // The tab order follows the rows: each control after those above it.
+  void OrderTabsByRows();
 
   TMV_SettingF& form_;
   TMarkGridModel normal_{TMarkGridKind::Normal}, big_{TMarkGridKind::Big};
-  TMarkGridView grdNormal_, grdBig_;
+  TStringGrid grdNormal_, grdBig_;
   HWND edtNormal_ = nullptr, edtBig_ = nullptr;
   HWND toggle_ = nullptr;
   HWND tips_ = nullptr;
   std::array<HWND, CursorKindCount> images_{};
   std::array<HBITMAP, CursorKindCount> bitmaps_{};
   int dpi_ = 96;
+  bool tabsOrdered_ = false;
+  bool drawOn_ = true;  // "描画" down
 };

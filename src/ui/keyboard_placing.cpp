@@ -30,23 +30,6 @@ RECT WorkAreaOf(HWND wnd) {
   return r;
 }
 
-// The settings window's rule: no larger than the work area of the window's
-// monitor, then moved in from the top, left, bottom and right, in that order.
-void KeepOnWorkArea(HWND wnd) {
-  const RECT wa = WorkAreaOf(wnd);
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  int w = r.right - r.left, h = r.bottom - r.top, x = r.left, y = r.top;
-  h = std::min<int>(h, wa.bottom - wa.top);
-  w = std::min<int>(w, wa.right - wa.left);
-  if (y < wa.top) y = wa.top;
-  if (x < wa.left) x = wa.left;
-  if (y + h > wa.bottom) y = wa.bottom - h;
-  if (x + w > wa.right) x = wa.right - w;
-  if (x != r.left || y != r.top || w != r.right - r.left || h != r.bottom - r.top)
-    SetWindowPos(wnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 // The first layout at the resolution of the monitor the window starts on,
@@ -55,7 +38,7 @@ void TMV_KeyboardF::PlaceWindow() {
   dpi_ = WindowDpi(Handle());
   LayoutKeys();
   CentreOnOwner();
-  KeepOnWorkArea(Handle());
+  KeepFormOnScreen(Handle());
   UpdateScrollBars();
 }
 
@@ -83,9 +66,20 @@ void TMV_KeyboardF::LayoutKeys() {
   GetWindowRect(Handle(), &wr);
   GetClientRect(Handle(), &cr);
   const int frameW = (wr.right - wr.left) - cr.right, frameH = (wr.bottom - wr.top) - cr.bottom;
-  SetWindowPos(Handle(), nullptr, 0, 0, layout_.ImageWidth + frameW, layout_.ImageHeight + layout_.PanelHeight + frameH,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  KeepOnWorkArea(Handle());
+  const int contentW = layout_.ImageWidth, contentH = layout_.ImageHeight + layout_.PanelHeight;
+  SetWindowPos(Handle(), nullptr, 0, 0, contentW + frameW, contentH + frameH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KeepFormOnScreen(Handle());
+  // Cut in one direction, the window makes room for that scroll bar in the
+  // other, where the screen allows: else the bar would hide the panel and
+  // bring the second bar with it.
+  GetWindowRect(Handle(), &wr);
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  const int extraH = w < contentW + frameW ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  const int extraW = h < contentH + frameH ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  if (extraW || extraH) {
+    SetWindowPos(Handle(), nullptr, 0, 0, w + extraW, h + extraH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepFormOnScreen(Handle());
+  }
   UpdateScrollBars();
   DrawKeys(0);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <memory>
 #include <string>
@@ -26,6 +27,11 @@ extern TAppEntryShowFn AppEntryShow;
 // answer it instead of a user.
 using TMessageBoxFn = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags);
 extern TMessageBoxFn SettingMessageBox;
+
+// Every open and save dialog of the window goes through here, so the tests
+// can pick the file instead of a user. False when the user cancels.
+using TFileDialogFn = bool (*)(OPENFILENAMEW& ofn, bool save);
+extern TFileDialogFn SettingFileDialog;
 
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;

@@ -4,12 +4,17 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/app_entry_dialog.h"
 #include "ui/logic/app_list.h"
 #include "ui/setting_form.h"
 
 TAppEntryShowFn AppEntryShow = [](TMV_SettingSubF& f) { return f.ShowModal(); };
+
+TFileDialogFn SettingFileDialog = [](OPENFILENAMEW& ofn, bool save) {
+  return (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != FALSE;
+};
 
 namespace {
 
@@ -24,6 +29,25 @@ std::wstring ExeFolderOfProcess() {
 }
 
 const wchar_t kIniFilter[] = L"INIファイル(*.INI)\0*.INI\0";
+
+// The definition file's open or save dialog, starting beside the executable.
+std::optional<std::wstring> PickDefinitionFile(HWND owner, bool save) {
+  std::wstring file(MAX_PATH * 4, L'\0');
+  const std::wstring folder = ExeFolderOfProcess();
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = kIniFilter;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER |
+              (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  if (save) ofn.lpstrDefExt = L"ini";
+  if (!SettingFileDialog(ofn, save)) return std::nullopt;
+  file.resize(wcslen(file.c_str()));
+  return file;
+}
 
 }  // namespace
 
@@ -144,20 +168,7 @@ void TMV_SettingF::popDelClick() {
 }
 
 void TMV_SettingF::btnWheelIniLoadClick() {
-  std::wstring file(MAX_PATH * 4, L'\0');
-  const std::wstring folder = ExeFolderOfProcess();
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = Handle();
-  ofn.lpstrFilter = kIniFilter;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = folder.c_str();
-  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
-              OFN_EXPLORER;
-  if (!GetOpenFileNameW(&ofn)) return;
-  file.resize(wcslen(file.c_str()));
-  WheelIniLoadPicked(file);
+  if (const auto file = PickDefinitionFile(Handle(), false)) WheelIniLoadPicked(*file);
 }
 
 void TMV_SettingF::WheelIniLoadPicked(const std::wstring& path) {
@@ -166,21 +177,7 @@ void TMV_SettingF::WheelIniLoadPicked(const std::wstring& path) {
 }
 
 void TMV_SettingF::btnWheelIniSaveClick() {
-  std::wstring file(MAX_PATH * 4, L'\0');
-  const std::wstring folder = ExeFolderOfProcess();
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = Handle();
-  ofn.lpstrFilter = kIniFilter;
-  ofn.lpstrDefExt = L"ini";
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = folder.c_str();
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING |
-              OFN_EXPLORER;
-  if (!GetSaveFileNameW(&ofn)) return;
-  file.resize(wcslen(file.c_str()));
-  WheelIniSavePicked(file);
+  if (const auto file = PickDefinitionFile(Handle(), true)) WheelIniSavePicked(*file);
 }
 
 void TMV_SettingF::WheelIniSavePicked(const std::wstring& path) { SaveAppListFile(path, Setting.WheelAppList); }

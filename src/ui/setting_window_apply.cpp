@@ -63,7 +63,7 @@ std::optional<std::wstring> PickFile(HWND owner, const std::wstring& current, co
   ofn.lpstrInitialDir = folder.c_str();
   ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
               OFN_EXPLORER;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  if (!SettingFileDialog(ofn, false)) return std::nullopt;
   file.resize(wcslen(file.c_str()));
   return file;
 }

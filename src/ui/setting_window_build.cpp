@@ -215,6 +215,8 @@ void TMV_SettingF::PlaceMarkSizeEdits() {
     HWND parent = GetParent(e->Handle());
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&lr), 2);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&er), 2);
+    // The label ends with its text: overlapping, it would paint over the edit.
+    l->SetBounds(RECT{lr.left, lr.top, lr.left + ext.cx + 1, lr.bottom});
     e->SetBounds(RECT{lr.left + ext.cx + 4, er.top, lr.left + ext.cx + 4 + (er.right - er.left), er.bottom});
   }
 }

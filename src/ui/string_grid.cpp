@@ -42,7 +42,8 @@ void TStringGrid::Create(HWND parent, int id, const RECT& r, const TOptions& o, 
   model_ = TStringGridModel(o.FixedRows + 1, o.Cols, o.FixedRows, o.FixedCols);
   dpi_ = dpi > 0 ? dpi : 96;
   RegisterGridClass(WndProc);
-  CreateChild(parent, id, r, kGridClass, L"", WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE);
+  CreateChild(parent, id, r, kGridClass, L"", WS_TABSTOP | (o.VertScrollBar ? WS_VSCROLL : 0) | WS_CLIPCHILDREN,
+              WS_EX_CLIENTEDGE);
   SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   Refresh();
 }
@@ -112,6 +113,8 @@ void TStringGrid::CellAt(POINT pt, int& col, int& row) const {
 }
 
 void TStringGrid::UpdateScrollBar() {
+  // Setting a range would show a bar the grid was made without.
+  if (!opt_.VertScrollBar) return;
   const int body = model_.RowCount() - model_.FixedRows();
   SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, std::max(0, body - 1),
                 static_cast<UINT>(VisibleRows()), model_.TopRow() - model_.FixedRows(), 0};
@@ -225,8 +228,14 @@ void TStringGrid::KeyDown(UINT vk) {
     case VK_NEXT: model_.Move(TGridMove::PageDown, page); break;
     case VK_HOME: model_.Move(ctrl ? TGridMove::First : TGridMove::Home, page); break;
     case VK_END: model_.Move(ctrl ? TGridMove::Last : TGridMove::End, page); break;
-    case VK_F2:
-    case VK_RETURN: BeginEdit(); return;
+    case VK_RETURN:
+      if (OnEnterKey) {
+        OnEnterKey();
+        return;
+      }
+      BeginEdit();
+      return;
+    case VK_F2: BeginEdit(); return;
     default: return;
   }
   Moved(oc, orow);
@@ -293,12 +302,19 @@ LRESULT TStringGrid::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_ENABLE:
+      InvalidateRect(handle_, nullptr, TRUE);
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRect(handle_, nullptr, TRUE);
+      if (OnFocus) OnFocus(msg == WM_SETFOCUS);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+      // Enter opens an editor here instead of pressing the window's button.
+      const auto* m = reinterpret_cast<const MSG*>(lParam);
+      const bool enter = m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && (opt_.Editable || OnEnterKey);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_KEYDOWN:
       KeyDown(static_cast<UINT>(wParam));
       break;  // Shift+F10 becomes WM_CONTEXTMENU there

@@ -23,6 +23,7 @@ class TStringGrid : public TWinControl {
     std::vector<int> DesignColWidths;  // at 96 dpi; missing ones 64
     bool RowSelect = false;            // the whole row shows as selected
     bool Editable = false;             // F2, Enter or a typed character opens the editor
+    bool VertScrollBar = true;
   };
   TStringGrid();
   void Create(HWND parent, int id, const RECT& r, const TOptions& o, int dpi);
@@ -62,6 +63,10 @@ class TStringGrid : public TWinControl {
   std::function<void(POINT client)> OnDblClick;
   std::function<void(POINT screen, bool fromKeyboard)> OnContextMenu;
   std::function<void(UINT vk)> OnKeyUp;
+  // Enter in the grid, for an owner that edits with a control of its own;
+  // without it Enter opens the grid's editor.
+  std::function<void()> OnEnterKey;
+  std::function<void(bool focused)> OnFocus;
   std::function<void(UINT button, POINT client)> OnMouseUp;
 
  private:

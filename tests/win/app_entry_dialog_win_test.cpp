@@ -171,3 +171,72 @@ TEST_F(AppEntryDialog, CountdownReadsTheWindowUnderThePointerAndEscapeCancels) {
   f.FormKeyPress(VK_ESCAPE);  // not counting: closes
   EXPECT_TRUE(f.Closed());
 }
+
+namespace {
+
+RECT ClientRectOf(HWND w) {
+  RECT r{};
+  GetClientRect(w, &r);
+  return r;
+}
+
+// A control's place in the dialog's client area.
+RECT PlaceOf(HWND dialog, HWND c) {
+  RECT r{};
+  GetWindowRect(c, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(AppEntryDialog, FollowsAResolutionChangeEvenWhileCounting) {
+  TMV_SettingSubF f(owner_, 0, 96);
+  ShowWindow(f.Handle(), SW_SHOW);
+  EXPECT_EQ(ClientRectOf(f.Handle()).right, 404);
+  EXPECT_EQ(ClientRectOf(f.Handle()).bottom, 156);
+  f.cmbDiscMode.SetItemIndex(0);
+  f.btnDiscNameClick();
+  ASSERT_TRUE(f.Counting());
+  const RECT panel96 = PlaceOf(f.Handle(), f.pnlMsg.Handle());
+
+  // The monitor goes to 150 %: the system suggests a place and size.
+  RECT suggested{};
+  GetWindowRect(f.Handle(), &suggested);
+  suggested.right = suggested.left + 620;
+  suggested.bottom = suggested.top + 280;
+  SendMessageW(f.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(f.Dpi(), 144);
+  EXPECT_EQ(ClientRectOf(f.Handle()).right, 606);
+  EXPECT_EQ(ClientRectOf(f.Handle()).bottom, 234);
+  const RECT edit = PlaceOf(f.Handle(), f.edtAppName.Handle());
+  EXPECT_EQ(edit.left, 210);
+  EXPECT_EQ(edit.top, 12);
+  EXPECT_EQ(edit.right - edit.left, 384);
+  const RECT cancel = PlaceOf(f.Handle(), f.btnCancel.Handle());
+  EXPECT_EQ(cancel.right, 594);
+  EXPECT_EQ(cancel.bottom, 221);  // 147 × 1.5, rounded
+  // The text grows with it: the font is 18 pixels high now.
+  LOGFONTW lf{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(f.edtAppName.Handle(), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+  EXPECT_EQ(lf.lfHeight, -18);
+
+  // The countdown's panel stays in the middle, larger.
+  const RECT panel = PlaceOf(f.Handle(), f.pnlMsg.Handle());
+  EXPECT_GT(panel.right - panel.left, panel96.right - panel96.left);
+  EXPECT_NEAR((panel.left + panel.right) / 2, 303, 1);
+  EXPECT_NEAR((panel.top + panel.bottom) / 2, 117, 1);
+  EXPECT_TRUE(IsWindowVisible(f.pnlMsg.Handle()));
+  f.FormKeyPress(VK_ESCAPE);
+  EXPECT_FALSE(f.Counting());
+}
+
+TEST_F(AppEntryDialog, TheCountdownMessageIsRed) {
+  TMV_SettingSubF f(owner_, 0, 96);
+  // The label asks its own parent, the message panel, for its colours.
+  HDC dc = CreateCompatibleDC(nullptr);
+  SendMessageW(f.pnlMsg.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(f.lblMsg.Handle()));
+  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+  DeleteDC(dc);
+}

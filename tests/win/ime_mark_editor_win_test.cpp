@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "overlays/cursor_form.h"
@@ -236,6 +237,113 @@ TEST_F(ImeMarkEditorWin, FontSizeEditsFixTheirTextOnLeaving) {
   }
   EXPECT_EQ(Setting.ImeMarkNSiz, 8);
   EXPECT_EQ(Setting.ImeMarkBSiz, 40);
+}
+
+// A control's picture as it paints itself (owner-drawn ones through the window).
+std::vector<std::uint32_t> Painted(HWND w) {
+  RECT r{};
+  GetClientRect(w, &r);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, r.right, r.bottom);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  auto px = PixelsOf(bmp);
+  DeleteObject(bmp);
+  return px;
+}
+
+bool HasBlack(const std::vector<std::uint32_t>& px) {
+  for (auto p : px)
+    if (p == 0) return true;
+  return false;
+}
+
+TEST_F(ImeMarkEditorWin, UntickingTheMarksDisablesAndGreysEveryControlOfThePanel) {
+  auto* box = w_->As<TCheckBox>("boxImeMark");
+  ASSERT_NE(box, nullptr);
+  std::vector<HWND> own{ed_->DrawToggle(), ed_->Grid(K::Normal).Handle(), ed_->Grid(K::Big).Handle()};
+  for (int i = 0; i < CursorKindCount; ++i) own.push_back(ed_->Preview(i));
+  for (const char* name : {"edtImeMarkNSiz", "edtImeMarkBSiz", "boxImeCursorChg"})
+    own.push_back(w_->Control(name)->Handle());
+  EXPECT_TRUE(HasBlack(Painted(ed_->Preview(0)))) << "the arrow's outline";
+  const auto toggleOn = Painted(ed_->DrawToggle());
+
+  for (bool on : {false, true}) {
+    box->SetChecked(on);
+    w_->ComChange();
+    EXPECT_EQ(Setting.ImeMark, on);
+    for (HWND h : own) EXPECT_EQ(IsWindowEnabled(h) != FALSE, on) << "control " << GetDlgCtrlID(h) << " on=" << on;
+    EXPECT_EQ(HasBlack(Painted(ed_->Preview(0))), on) << "a disabled preview is drawn grey";
+    EXPECT_EQ(Painted(ed_->DrawToggle()) == toggleOn, on) << "\"描画\" looks disabled, down or not";
+  }
+  EXPECT_TRUE(ed_->DrawOn());
+}
+
+TEST_F(ImeMarkEditorWin, TabOrderFollowsTheRows) {
+  // Each size edit comes just before the grid below it.
+  const std::vector<HWND> expected{ed_->DrawToggle(), w_->Control("edtImeMarkNSiz")->Handle(),
+                                   ed_->Grid(K::Normal).Handle(), w_->Control("edtImeMarkBSiz")->Handle(),
+                                   ed_->Grid(K::Big).Handle(), w_->Control("boxImeCursorChg")->Handle()};
+  std::vector<HWND> seen{expected[0]};
+  for (HWND h = expected[0]; seen.size() < expected.size();) {
+    h = GetNextDlgTabItem(w_->Handle(), h, FALSE);
+    if (!h || h == expected[0]) break;
+    seen.push_back(h);
+  }
+  EXPECT_EQ(seen, expected);
+
+  // Each size edit lies clear of its label, which would paint over it.
+  for (const auto& [label, edit] : {std::pair{"lblImeMarkNLst", "edtImeMarkNSiz"}, std::pair{"lblImeMarkBLst", "edtImeMarkBSiz"}}) {
+    RECT l{}, e{}, both{};
+    GetWindowRect(w_->Control(label)->Handle(), &l);
+    GetWindowRect(w_->Control(edit)->Handle(), &e);
+    EXPECT_FALSE(IntersectRect(&both, &l, &e)) << edit;
+  }
+}
+
+TEST_F(ImeMarkEditorWin, TheMarkGridsAreStringGridsWithAFixedHeaderColumn) {
+  TStringGrid& g = ed_->Grid(K::Normal);
+  EXPECT_EQ(g.Model().ColCount(), MarkGridCols);
+  EXPECT_EQ(g.Model().RowCount(), MarkGridRows);
+  EXPECT_EQ(g.Model().Cell(0, MarkRowY), L"Y座標");
+  EXPECT_EQ(GetWindowLongPtrW(g.Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+  // The whole grid shows: its frame wraps the last cell.
+  RECT client{};
+  GetClientRect(g.Handle(), &client);
+  const RECT last = g.CellRect(MarkGridCols - 1, MarkGridRows - 1);
+  EXPECT_EQ(client.right, last.right);
+  EXPECT_EQ(client.bottom, last.bottom);
+
+  // A click selects, Enter opens the panel's editor over the cell, typed text
+  // lands in the record and in the grid's own cells.
+  Setting.ImeMarkBLst[4] = {L"", 3, 4};
+  w_->SettingRefresh();
+  TStringGrid& b = ed_->Grid(K::Big);
+  const RECT cell = b.CellRect(5, MarkRowX);
+  SendMessageW(b.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 3, cell.top + 3));
+  SendMessageW(b.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 3, cell.top + 3));
+  EXPECT_EQ(GetFocus(), b.Handle());
+  EXPECT_EQ(b.Model().Col(), 5);
+  EXPECT_EQ(b.Model().Row(), MarkRowX);
+  SendMessageW(b.Handle(), WM_KEYDOWN, VK_RETURN, 1);
+  HWND edit = ed_->Editor(K::Big);
+  ASSERT_EQ(GetFocus(), edit);
+  EXPECT_EQ(ed_->Model(K::Big).Cell(5, MarkRowX), L"3");
+  SetWindowTextW(edit, L"999");
+  SendMessageW(edit, WM_CHAR, VK_RETURN, 0);
+  EXPECT_EQ(GetFocus(), b.Handle());
+  EXPECT_EQ(Setting.ImeMarkBLst[4].X, 999);
+  EXPECT_EQ(b.Model().Cell(5, MarkRowX), L"999");
+
+  // A typed character edits nothing: the cells change through the editor only.
+  SendMessageW(b.Handle(), WM_CHAR, L'7', 1);
+  EXPECT_EQ(b.Model().Cell(5, MarkRowX), L"999");
+  EXPECT_FALSE(b.Editing());
 }
 
 }  // namespace

@@ -360,6 +360,11 @@ TEST_F(KeyboardForm, At150PercentTheKeysScaleTheWindowKeepsToTheWorkAreaAndScrol
       ASSERT_TRUE(GetScrollInfo(w.form, SB_HORZ, &si));
       EXPECT_EQ(si.nMax + 1, contentW);
       EXPECT_EQ(static_cast<int>(si.nPage), c.right);
+      // Only that bar: the window grew by its height, so the panel shows whole.
+      if (wa.bottom - wa.top > contentH + 100) {
+        EXPECT_EQ(c.bottom, contentH);
+        EXPECT_FALSE(GetWindowLongPtrW(w.form, GWL_STYLE) & WS_VSCROLL) << "a vertical bar too";
+      }
     } else {
       EXPECT_EQ(c.right, contentW);
       EXPECT_EQ(c.bottom, contentH);

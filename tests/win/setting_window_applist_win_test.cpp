@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/ini.h"
 #include "settings/settings_file.h"
@@ -223,4 +225,127 @@ TEST_F(AppListWindow, ALargeDefinitionFileLoads) {
   EXPECT_EQ(grid_->Model().RowCount(), 10001);
   RecordProperty("load_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
   EXPECT_LT(took, std::chrono::seconds(60));
+}
+
+namespace {
+
+// What the window asked of its file dialog, and the file the "user" picks.
+struct TDialogCall {
+  bool save = false;
+  DWORD flags = 0;
+  std::wstring filter, defExt, initialDir;
+  HWND owner = nullptr;
+};
+std::vector<TDialogCall> gDialogCalls;
+std::wstring gPicked;  // empty: the user cancels
+
+bool FakeFileDialog(OPENFILENAMEW& ofn, bool save) {
+  TDialogCall c;
+  c.save = save;
+  c.flags = ofn.Flags;
+  for (const wchar_t* f = ofn.lpstrFilter; f && *f; f += wcslen(f) + 1) c.filter += std::wstring(f) + L"|";
+  c.defExt = ofn.lpstrDefExt ? ofn.lpstrDefExt : L"";
+  c.initialDir = ofn.lpstrInitialDir ? ofn.lpstrInitialDir : L"";
+  c.owner = ofn.hwndOwner;
+  gDialogCalls.push_back(c);
+  if (gPicked.empty() || gPicked.size() >= ofn.nMaxFile) return false;
+  wcscpy(ofn.lpstrFile, gPicked.c_str());
+  return true;
+}
+
+std::wstring ProgramFolder() {
+  wchar_t buf[MAX_PATH * 4];
+  std::wstring p(buf, GetModuleFileNameW(nullptr, buf, MAX_PATH * 4));
+  return p.substr(0, p.find_last_of(L"\\/"));
+}
+
+// The real common dialog: found among the thread's windows while its own
+// loop runs, then closed as a user's Cancel would.
+std::wstring gSeenDialogTitle;
+int gTicks = 0;
+BOOL CALLBACK CloseIfCommonDialog(HWND w, LPARAM) {
+  wchar_t cls[32]{};
+  GetClassNameW(w, cls, 32);
+  if (wcscmp(cls, L"#32770") != 0) return TRUE;
+  if (!IsWindowVisible(w)) {
+    // Never left hanging: an invisible dialog is closed after a while, and fails the test.
+    if (gTicks > 50) PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+  }
+  wchar_t title[128]{};
+  GetWindowTextW(w, title, 128);
+  gSeenDialogTitle = std::wstring(L"[") + title + L"]";
+  PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+  return FALSE;
+}
+
+void CALLBACK CloseCommonDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  ++gTicks;
+  EnumThreadWindows(GetCurrentThreadId(), CloseIfCommonDialog, 0);
+  if (!gSeenDialogTitle.empty()) KillTimer(nullptr, id);
+}
+
+}  // namespace
+
+TEST_F(AppListWindow, DefinitionButtonsAskTheirDialogAndLoadOrSaveThePickedFile) {
+  const TFileDialogFn savedDialog = SettingFileDialog;
+  SettingFileDialog = FakeFileDialog;
+  gDialogCalls.clear();
+  gNext = {L"Doc", dmCaptionPart, L"Doc - Viewer", smScrollBar, smWheel};
+  w_->popAppAddClick();
+  const auto list = Setting.WheelAppList;
+  HWND save = w_->Control("btnWheelIniSave")->Handle();
+  HWND load = w_->Control("btnWheelIniLoad")->Handle();
+  ASSERT_TRUE(IsWindowEnabled(save));
+
+  // Cancelled: no file, no change.
+  gPicked.clear();
+  Setting.Changing = false;
+  SendMessageW(save, BM_CLICK, 0, 0);
+  SendMessageW(load, BM_CLICK, 0, 0);
+  ASSERT_EQ(gDialogCalls.size(), 2u);
+  EXPECT_FALSE(Setting.Changing) << "a cancelled load changes nothing";
+  EXPECT_EQ(Setting.WheelAppList, list);
+
+  const TDialogCall& s = gDialogCalls[0];
+  const TDialogCall& l = gDialogCalls[1];
+  EXPECT_TRUE(s.save);
+  EXPECT_FALSE(l.save);
+  for (const TDialogCall* c : {&s, &l}) {
+    EXPECT_EQ(c->filter, L"INIファイル(*.INI)|*.INI|");
+    EXPECT_EQ(c->initialDir, ProgramFolder());
+    EXPECT_EQ(c->owner, w_->Handle());
+    EXPECT_EQ(c->flags & (OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING),
+              static_cast<DWORD>(OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING));
+  }
+  EXPECT_EQ(s.defExt, L"ini");
+  EXPECT_TRUE(s.flags & OFN_OVERWRITEPROMPT);
+  EXPECT_FALSE(s.flags & OFN_FILEMUSTEXIST);
+  EXPECT_TRUE(l.flags & OFN_FILEMUSTEXIST);
+
+  // Saved through the button, emptied, loaded back through the other.
+  gPicked = dir_.File(L"保存.ini");
+  SendMessageW(save, BM_CLICK, 0, 0);
+  EXPECT_FALSE(Setting.Changing);
+  EXPECT_EQ(plat::IniReadString(gPicked, L"AppList", L"1", L""), L"Doc\t3\tDoc - Viewer\t1\t0");
+  Setting.WheelAppList.resize(1);
+  w_->SettingRefresh();
+  SendMessageW(load, BM_CLICK, 0, 0);
+  EXPECT_TRUE(Setting.Changing);
+  EXPECT_EQ(Setting.WheelAppList, list);
+  EXPECT_EQ(Cell(0, 1), L"Doc");
+  SettingFileDialog = savedDialog;
+}
+
+TEST_F(AppListWindow, TheRealCommonDialogsOpenOverTheWindow) {
+  for (const char* button : {"btnWheelIniSave", "btnWheelIniLoad"}) {
+    gSeenDialogTitle.clear();
+    gTicks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseCommonDialog);
+    const auto before = Setting.WheelAppList;
+    SendMessageW(w_->Control(button)->Handle(), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(gSeenDialogTitle.empty()) << button << ": no dialog came up, error " << CommDlgExtendedError();
+    EXPECT_EQ(Setting.WheelAppList, before) << button;
+  }
 }
