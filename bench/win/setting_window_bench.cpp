@@ -137,6 +137,9 @@ int main() {
         "ms per call", 3);
   Print("ComChange of the whole window read back (input aids)",
         PerCall(10, 200, [](int) {}, [](int) { MV_SettingF->ComChange(); }), "ms per call", 3);
+  // What Revert and every change of the application list run.
+  Print("SettingRefresh of every page, the record unchanged",
+        PerCall(10, 20, [](int) {}, [](int) { MV_SettingF->SettingRefresh(); }), "ms per call", 3);
   FreeSettingWindow();
   DeleteFileW(IniFileName.c_str());
   return 0;

@@ -155,7 +155,6 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (f && IsChild(Handle(), f)) lastFocus_ = f;
       } else {
         SetFocus(lastFocus_ && IsChild(Handle(), lastFocus_) ? lastFocus_ : pages_.Handle());
-        scroll_.ScrollIntoView(GetFocus());
       }
       if (ime_) ime_->WindowActivation(LOWORD(wParam) != WA_INACTIVE, lastFocus_);
       return 0;

@@ -219,6 +219,7 @@ void TMV_SettingF::Apply() {
 void TMV_SettingF::NumberEditExit(int index) {
   const TControlDef& d = SettingControls()[static_cast<std::size_t>(index)];
   TWinControl* c = ctls_[static_cast<std::size_t>(index)].get();
+  if (!c) return;  // not made yet, so never left
   const std::wstring text = c->Text();
   const std::string_view name = d.Name;
   const std::wstring fixed = name == "edtImeCaretMaxLen" ? ImeCaretMaxLenTextOnExit(text)
