@@ -89,25 +89,29 @@ int main() {
   Print("settings window, open until painted (first page)", Opens(owner, tsIntro, 10));
   Print("settings window, open until painted (\"日本語入力\" remembered)", Opens(owner, tsIme, 10));
 
-  // Each page shown for the first time, as a click on its tab shows it.
-  std::vector<std::vector<double>> pages(SettingPageCount);
-  for (int round = 0; round < 5; ++round) {
-    LastSettingPage = tsIntro;
-    ShowSettingWindow(owner);
-    Paint(MV_SettingF->Handle());
-    for (int p = 1; p < SettingPageCount; ++p) {
-      const double t = NowMs();
-      MV_SettingF->Pages().SetActivePage(p);
+  // Each page shown for the first time, as a click on its tab shows it:
+  // at once after opening, and after the window has been open a while.
+  for (const int wait : {0, 2000}) {
+    std::vector<std::vector<double>> pages(SettingPageCount);
+    for (int round = 0; round < 5; ++round) {
+      LastSettingPage = tsIntro;
+      ShowSettingWindow(owner);
       Paint(MV_SettingF->Handle());
-      pages[static_cast<std::size_t>(p)].push_back(NowMs() - t);
+      for (const double until = NowMs() + wait; NowMs() < until; Sleep(5)) Application.ProcessMessages();
+      for (int p = 1; p < SettingPageCount; ++p) {
+        const double t = NowMs();
+        MV_SettingF->Pages().SetActivePage(p);
+        Paint(MV_SettingF->Handle());
+        pages[static_cast<std::size_t>(p)].push_back(NowMs() - t);
+      }
+      FreeSettingWindow();
+      Application.ProcessMessages();
     }
-    FreeSettingWindow();
-    Application.ProcessMessages();
-  }
-  for (int p = 1; p < SettingPageCount; ++p) {
-    char what[96];
-    std::snprintf(what, sizeof what, "first showing of page %d", p);
-    Print(what, pages[static_cast<std::size_t>(p)]);
+    for (int p = 1; p < SettingPageCount; ++p) {
+      char what[96];
+      std::snprintf(what, sizeof what, "first showing of page %d, %d ms after opening", p, wait);
+      Print(what, pages[static_cast<std::size_t>(p)]);
+    }
   }
 
   // Applies with every page built, as after a user has seen them all.

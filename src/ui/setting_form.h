@@ -129,6 +129,11 @@ class TMV_SettingF : public TForm {
   // A page's controls, made once, filled and in their states.
   void BuildPage(int page);
   void CreateControl(std::size_t index);
+  // What a page needs once all its controls exist.
+  void FinishPage(int page);
+  void BuildInBackground();
+  static constexpr UINT_PTR kBuildTimer = 1;
+  static constexpr ULONGLONG kBuildSliceMs = 8;
   // A control that exists; nullptr while its page is not built.
   TWinControl* Built(std::string_view name) const;
   TStringGrid* BuiltAppGrid() const;

@@ -67,6 +67,7 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   SetFocus(pages_.Handle());
+  SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 TMV_SettingF::~TMV_SettingF() {
@@ -160,6 +161,10 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kWmDpiChanged:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam != kBuildTimer) return TForm::WndProc(msg, wParam, lParam);
+      BuildInBackground();
       return 0;
     case WM_CLOSE:
       // Closing destroys; the close box remembers nothing and checks nothing.

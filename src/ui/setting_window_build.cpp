@@ -58,23 +58,52 @@ void TMV_SettingF::BuildControls() {
 
 void TMV_SettingF::BuildPage(int page) {
   if (page < 0 || page >= SettingPageCount || built_[static_cast<std::size_t>(page)]) return;
-  built_[static_cast<std::size_t>(page)] = true;
   // Filling a control notifies like a user's change; nothing here is one.
   ++SuppressFlag;
   const auto& defs = SettingControls();
   for (std::size_t i = 0; i < defs.size(); ++i)
-    if (defs[i].Page == page) CreateControl(i);
+    if (defs[i].Page == page && !ctls_[i]) CreateControl(i);
+  FinishPage(page);
+  --SuppressFlag;
+}
+
+void TMV_SettingF::FinishPage(int page) {
+  built_[static_cast<std::size_t>(page)] = true;
   if (page == tsWheel) RefreshAppGrid();
   if (page == tsIme && ime_) {
     ime_->Layout(dpi_, font_);
     ime_->SetDrawOn(LastImeMarkDraw);
     ime_->Fill();
-    imeEnabled_ = ime_->Enabled();
-    if (!imeEnabled_) ime_->SetEnabledAll(false);
     PlaceMarkSizeEdits();
+    ImeMarkRefresh();
   }
+}
+
+// While the user looks at the window, the pages not shown yet are made a
+// few controls at a time, so a click on a tab later finds its page ready.
+// A timer's message comes only when no input or painting waits, and each
+// round stops after a few milliseconds, so the window stays responsive.
+void TMV_SettingF::BuildInBackground() {
+  int page = -1;
+  for (int k = 1; k <= SettingPageCount && page < 0; ++k) {
+    const int p = (pages_.ActivePage() + k) % SettingPageCount;
+    if (p >= 0 && !built_[static_cast<std::size_t>(p)]) page = p;
+  }
+  if (page < 0) {
+    KillTimer(Handle(), kBuildTimer);
+    return;
+  }
+  const ULONGLONG start = GetTickCount64();
+  ++SuppressFlag;
+  const auto& defs = SettingControls();
+  bool done = true;
+  for (std::size_t i = 0; i < defs.size() && done; ++i) {
+    if (defs[i].Page != page || ctls_[i]) continue;
+    if (GetTickCount64() - start >= kBuildSliceMs) done = false;
+    else CreateControl(i);
+  }
+  if (done) FinishPage(page);
   --SuppressFlag;
-  if (page == tsIme) ImeMarkRefresh();
 }
 
 // Made in its final state: value, text, enabled and shown as the last
@@ -176,6 +205,9 @@ void TMV_SettingF::CreateControl(std::size_t i) {
       auto c = make(std::make_unique<TImeMarkEditor>(*this));
       c->Create(parent, id, r);
       ime_ = c.get();
+      // Its own children are made enabled.
+      imeEnabled_ = enabled;
+      if (!enabled) ime_->SetEnabledAll(false);
       ctls_[i] = std::move(c);
       break;
     }
