@@ -91,7 +91,7 @@ int main() {
 
   // Each page shown for the first time, as a click on its tab shows it:
   // at once after opening, and after the window has been open a while.
-  for (const int wait : {0, 2000}) {
+  for (const int wait : {0, 3000}) {
     std::vector<std::vector<double>> pages(SettingPageCount);
     for (int round = 0; round < 5; ++round) {
       LastSettingPage = tsIntro;

@@ -67,7 +67,8 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   SetFocus(pages_.Handle());
-  SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
+  // The other pages once the window has painted, not in its way.
+  SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
 }
 
 TMV_SettingF::~TMV_SettingF() {

@@ -93,6 +93,8 @@ void TMV_SettingF::BuildInBackground() {
     KillTimer(Handle(), kBuildTimer);
     return;
   }
+  // The first round comes after a pause; the next as soon as may be.
+  SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
   const ULONGLONG start = GetTickCount64();
   ++SuppressFlag;
   const auto& defs = SettingControls();
