@@ -32,9 +32,10 @@ void TMV_SettingF::BuildControls() {
   scroll_.Create(Handle(), idScroll);
   const HWND content = scroll_.Content();
   // Creation order is the tab order: the tabs, the pages, the button row.
-  // A page's controls come when it is first shown (each window costs a
-  // round of messages, many times more under Wine), in table order inside
-  // the page's own window, so the tab order stays the table's.
+  // A page's controls come when it is first shown or, in the background,
+  // once the window has painted (each window costs a round of messages,
+  // many times more under Wine); in table order inside the page's own
+  // window, so the tab order stays the table's.
   pages_.Create(content, idPages);
   pages_.SetFont(font_);
   for (int p = 0; p < SettingPageCount; ++p) pages_.AddPage(SettingPageCaptions[p]);
