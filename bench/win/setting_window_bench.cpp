@@ -98,6 +98,12 @@ int main() {
       ShowSettingWindow(owner);
       Paint(MV_SettingF->Handle());
       for (const double until = NowMs() + wait; NowMs() < until; Sleep(5)) Application.ProcessMessages();
+      if (wait > 0) {
+        int made = 0;
+        for (int p = 1; p < SettingPageCount; ++p) made += GetWindow(MV_SettingF->Pages().Page(p), GW_CHILD) ? 1 : 0;
+        std::printf("round %d: %d of %d pages begun in the background %d ms after opening\n", round, made,
+                    SettingPageCount - 1, wait);
+      }
       for (int p = 1; p < SettingPageCount; ++p) {
         const double t = NowMs();
         MV_SettingF->Pages().SetActivePage(p);

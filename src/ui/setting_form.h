@@ -133,7 +133,7 @@ class TMV_SettingF : public TForm {
   void FinishPage(int page);
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;
-  static constexpr ULONGLONG kBuildSliceMs = 8;
+  static constexpr ULONGLONG kBuildSliceMs = 30;
   static constexpr UINT kBuildDelayMs = 500;
   // A control that exists; nullptr while its page is not built.
   TWinControl* Built(std::string_view name) const;

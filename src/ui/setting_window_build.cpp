@@ -82,8 +82,9 @@ void TMV_SettingF::FinishPage(int page) {
 
 // While the user looks at the window, the pages not shown yet are made a
 // few controls at a time, so a click on a tab later finds its page ready.
-// A timer's message comes only when no input or painting waits, and each
-// round stops after a few milliseconds, so the window stays responsive.
+// A timer's message comes only when no input or painting waits; a round
+// stops as soon as something else waits, or after a few tens of
+// milliseconds, so the window stays responsive.
 void TMV_SettingF::BuildInBackground() {
   int page = -1;
   for (int k = 1; k <= SettingPageCount && page < 0; ++k) {
@@ -97,15 +98,21 @@ void TMV_SettingF::BuildInBackground() {
   // The first round comes after a pause; the next as soon as may be.
   SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
   const ULONGLONG start = GetTickCount64();
+  const auto yield = [&] {
+    return GetTickCount64() - start >= kBuildSliceMs ||
+           HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0;
+  };
   ++SuppressFlag;
   const auto& defs = SettingControls();
   bool done = true;
   for (std::size_t i = 0; i < defs.size() && done; ++i) {
     if (defs[i].Page != page || ctls_[i]) continue;
-    if (GetTickCount64() - start >= kBuildSliceMs) done = false;
-    else CreateControl(i);
+    if (yield())
+      done = false;
+    else
+      CreateControl(i);
   }
-  if (done) FinishPage(page);
+  if (done && !yield()) FinishPage(page);
   --SuppressFlag;
 }
 
