@@ -1,7 +1,10 @@
 // Timings of the settings window with the real controls, run by hand
-// (scripts/bench.sh): opening until every control has painted, and an apply
-// that has nothing to rebuild. Prints figures; asserts nothing. Windows only.
+// (scripts/bench.sh): opening until every control has painted, the first
+// showing of each page, and applies that have nothing to rebuild: a track
+// bar and a check box as their notifications arrive, and the whole window
+// read back. Prints figures; asserts nothing. Windows only.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,13 +17,62 @@
 
 namespace {
 
-double Ms(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER f) {
-  return static_cast<double>(b.QuadPart - a.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+LARGE_INTEGER Freq() {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return f;
 }
 
-double Median(std::vector<double> v) {
+double NowMs() {
+  static const LARGE_INTEGER f = Freq();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+void Print(const char* what, std::vector<double> v, const char* unit = "ms", int digits = 1) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  std::printf("%s: median %.*f %s of %zu (min %.*f, max %.*f)\n", what, digits, v[v.size() / 2], unit, v.size(),
+              digits, v.front(), digits, v.back());
+}
+
+void Paint(HWND w) {
+  RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+}
+
+// Opening with this page remembered, until painted; the first opening of
+// a run pays for loading the classes and the font and is left out.
+std::vector<double> Opens(HWND owner, int page, int rounds) {
+  std::vector<double> ms;
+  for (int i = 0; i <= rounds; ++i) {
+    LastSettingPage = page;
+    const double t = NowMs();
+    ShowSettingWindow(owner);
+    Paint(MV_SettingF->Handle());
+    if (i > 0) ms.push_back(NowMs() - t);
+    FreeSettingWindow();
+    Application.ProcessMessages();
+  }
+  return ms;
+}
+
+// Per call of send(i), in rounds of n calls; before each call, unclocked,
+// prepare(i) changes the control quietly as a user's input would.
+template <class P, class S>
+std::vector<double> PerCall(int rounds, int n, P prepare, S send) {
+  std::vector<double> ms;
+  for (int r = 0; r < rounds; ++r) {
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+      prepare(i);
+      const double t = NowMs();
+      send(i);
+      sum += NowMs() - t;
+    }
+    ms.push_back(sum / n);
+  }
+  return ms;
 }
 
 }  // namespace
@@ -34,33 +86,70 @@ int main() {
   IniFileName = std::wstring(temp) + L"movaly-setting-bench.ini";
   HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 
-  LARGE_INTEGER f, a, b;
-  QueryPerformanceFrequency(&f);
-  std::vector<double> opens;
-  for (int i = 0; i < 11; ++i) {
-    QueryPerformanceCounter(&a);
-    ShowSettingWindow(owner);
-    RedrawWindow(MV_SettingF->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-    QueryPerformanceCounter(&b);
-    if (i > 0) opens.push_back(Ms(a, b, f));  // the first pays for loading the classes and the font
-    FreeSettingWindow();
-    Application.ProcessMessages();
-  }
-  std::printf("settings window, open until painted: median %.1f ms of %zu (min %.1f, max %.1f)\n", Median(opens),
-              opens.size(), *std::min_element(opens.begin(), opens.end()),
-              *std::max_element(opens.begin(), opens.end()));
+  Print("settings window, open until painted (first page)", Opens(owner, tsIntro, 10));
+  Print("settings window, open until painted (\"日本語入力\" remembered)", Opens(owner, tsIme, 10));
 
-  ShowSettingWindow(owner);
-  std::vector<double> applies;
-  for (int round = 0; round < 10; ++round) {
-    constexpr int n = 200;
-    QueryPerformanceCounter(&a);
-    for (int i = 0; i < n; ++i) MV_SettingF->ComChange();
-    QueryPerformanceCounter(&b);
-    applies.push_back(Ms(a, b, f) / n);
+  // Each page shown for the first time, as a click on its tab shows it:
+  // at once after opening, and after the window has been open a while.
+  for (const int wait : {0, 3000}) {
+    std::vector<std::vector<double>> pages(SettingPageCount);
+    for (int round = 0; round < 5; ++round) {
+      LastSettingPage = tsIntro;
+      ShowSettingWindow(owner);
+      Paint(MV_SettingF->Handle());
+      for (const double until = NowMs() + wait; NowMs() < until; Sleep(5)) Application.ProcessMessages();
+      if (wait > 0) {
+        int made = 0;
+        for (int p = 1; p < SettingPageCount; ++p) made += GetWindow(MV_SettingF->Pages().Page(p), GW_CHILD) ? 1 : 0;
+        std::printf("round %d: %d of %d pages begun in the background %d ms after opening\n", round, made,
+                    SettingPageCount - 1, wait);
+      }
+      for (int p = 1; p < SettingPageCount; ++p) {
+        const double t = NowMs();
+        MV_SettingF->Pages().SetActivePage(p);
+        Paint(MV_SettingF->Handle());
+        pages[static_cast<std::size_t>(p)].push_back(NowMs() - t);
+      }
+      FreeSettingWindow();
+      Application.ProcessMessages();
+    }
+    for (int p = 1; p < SettingPageCount; ++p) {
+      char what[96];
+      std::snprintf(what, sizeof what, "first showing of page %d, %d ms after opening", p, wait);
+      Print(what, pages[static_cast<std::size_t>(p)]);
+    }
   }
-  std::printf("ComChange with nothing to rebuild: median %.3f ms per call (10 rounds of 200)\n", Median(applies));
+
+  // Applies with every page built, as after a user has seen them all.
+  LastSettingPage = tsCommon;
+  ShowSettingWindow(owner);
+  for (int p = 0; p < SettingPageCount; ++p) MV_SettingF->Pages().SetActivePage(p);
+  MV_SettingF->Pages().SetActivePage(tsCommon);
+  Paint(MV_SettingF->Handle());
+  auto* bar = MV_SettingF->As<TTrackBar>("barCurInterval");
+  auto* box = MV_SettingF->As<TCheckBox>("boxOrgCursorHide");
+  HWND page = GetParent(bar->Handle());
+  // The bar moves a step each time, so its value label changes as well.
+  Print("ComChange of a track bar (barCurInterval), as its note arrives",
+        PerCall(
+            10, 200, [&](int i) { bar->SetPosition(100 + i % 2 * 10); },
+            [&](int) {
+              SendMessageW(page, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(bar->Handle()));
+            }),
+        "ms per call", 3);
+  Print("ComChange of a check box (boxOrgCursorHide), as its note arrives",
+        PerCall(
+            10, 200, [&](int) { box->SetChecked(!box->Checked()); },
+            [&](int) {
+              SendMessageW(page, WM_COMMAND, MAKEWPARAM(box->Id(), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(box->Handle()));
+            }),
+        "ms per call", 3);
+  Print("ComChange of the whole window read back (input aids)",
+        PerCall(10, 200, [](int) {}, [](int) { MV_SettingF->ComChange(); }), "ms per call", 3);
+  // What Revert and every change of the application list run.
+  Print("SettingRefresh of every page, the record unchanged",
+        PerCall(10, 20, [](int) {}, [](int) { MV_SettingF->SettingRefresh(); }), "ms per call", 3);
   FreeSettingWindow();
   DeleteFileW(IniFileName.c_str());
   return 0;

@@ -64,7 +64,7 @@ void InitCommonControlsOnce() {
 void TWinControl::CreateChild(HWND parent, int id, const RECT& r, const wchar_t* cls, const std::wstring& text,
                               DWORD style, DWORD exStyle) {
   id_ = id;
-  handle_ = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+  handle_ = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | createStyle_ | style, r.left, r.top,
                             r.right - r.left, r.bottom - r.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application.Instance(), nullptr);
   if (!handle_) throw EMovalyError(std::wstring(L"CreateWindowEx failed: ") + cls);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ class TWinControl {
   void SetFont(HFONT font);  // without redrawing: the caller repaints once
   std::wstring Text() const;
   void SetText(const std::wstring& text);
+  // How Create makes the window (shown and enabled unless said here first):
+  // changing a new window's state costs a round of messages each time.
+  void SetCreateState(bool enabled, bool visible) {
+    createStyle_ = (enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
+  }
 
  protected:
   // Created in its place: moving a window later costs as much again.
@@ -36,6 +42,7 @@ class TWinControl {
                    DWORD exStyle = 0);
   HWND handle_ = nullptr;
   int id_ = 0;
+  DWORD createStyle_ = WS_VISIBLE;
 };
 
 // A plain window that holds controls and passes their notifications
@@ -141,6 +148,9 @@ class TPageControl : public TWinControl {
   void SyncPages();
   // Lays the tab control and its pages out in this rectangle.
   void Place(const RECT& r);
+  // Runs before a page is shown, so its owner can fill it first. Pages are
+  // made hidden; the first SetActivePage shows one.
+  std::function<void(int page)> OnShowing;
 
  private:
   std::vector<TPanel> pages_;
@@ -156,6 +166,9 @@ class TScrollBox : public TWinControl {
   void SetContentSize(int w, int h);
   void Resize(int w, int h);
   POINT ScrollPos() const { return pos_; }
+  // Scrolls as little as brings this window inside the content (any depth)
+  // into view; its top left corner wins when it is larger than the view.
+  void ScrollIntoView(HWND w);
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);

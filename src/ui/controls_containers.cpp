@@ -18,10 +18,10 @@ HWND TPageControl::AddPage(const std::wstring& caption) {
   item.pszText = const_cast<wchar_t*>(caption.c_str());
   const int index = static_cast<int>(pages_.size());
   SendMessageW(handle_, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-  pages_.emplace_back();
-  pages_.back().Create(GetParent(handle_), 0);
-  pages_.back().SetVisible(index == ActivePage());
-  return pages_.back().Handle();
+  TPanel& page = pages_.emplace_back();
+  page.SetCreateState(true, false);
+  page.Create(GetParent(handle_), 0);
+  return page.Handle();
 }
 
 int TPageControl::ActivePage() const { return static_cast<int>(SendMessageW(handle_, TCM_GETCURSEL, 0, 0)); }
@@ -41,6 +41,7 @@ void TPageControl::StepPage(int delta) {
 void TPageControl::SyncPages() {
   const int active = ActivePage();
   HWND focus = GetFocus();
+  if (active >= 0 && active < PageCount() && OnShowing) OnShowing(active);
   for (int i = 0; i < PageCount(); ++i) {
     // Focus left on a page that goes away would leave the keyboard nowhere.
     if (i != active && focus && IsChild(Page(i), focus)) SetFocus(handle_);
@@ -118,6 +119,24 @@ void TScrollBox::ScrollTo(int x, int y) {
   if (x == pos_.x && y == pos_.y) return;
   pos_ = {x, y};
   SetWindowPos(content_.Handle(), nullptr, -x, -y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+void TScrollBox::ScrollIntoView(HWND w) {
+  if (!w || !IsChild(content_.Handle(), w)) return;
+  // In the content's coordinates, where the view starts at the scroll position.
+  RECT r{}, view{};
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, content_.Handle(), reinterpret_cast<POINT*>(&r), 2);
+  GetClientRect(handle_, &view);
+  const int vw = view.right, vh = view.bottom;
+  int x = pos_.x, y = pos_.y;
+  if (r.right > x + vw) x = r.right - vw;
+  if (r.left < x) x = r.left;
+  if (r.bottom > y + vh) y = r.bottom - vh;
+  if (r.top < y) y = r.top;
+  x = std::clamp(x, 0, std::max(0, contentW_ - vw));
+  y = std::clamp(y, 0, std::max(0, contentH_ - vh));
+  if (x != pos_.x || y != pos_.y) ScrollTo(x, y);
 }
 
 void TScrollBox::OnScroll(int bar, WORD code) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ class TMV_SettingF : public TForm {
   void ControlStateRefresh();
   // Applies the whole window to Setting and refreshes what depends on it.
   void ComChange();
+  // The change event of the control at this index of the table: the same
+  // apply, reading back only that control.
+  void ComChange(int sender);
 
   void btnHelpClick();
   void btnMouseClick();
@@ -77,10 +81,11 @@ class TMV_SettingF : public TForm {
 
   // Redraws the IME mark previews (the Control Panel refresh calls it too).
   void ImeMarkRefresh();
-  TImeMarkEditor* ImeMarks() const { return ime_; }
+  // The mark editor, its page built first if it has not been shown yet.
+  TImeMarkEditor* ImeMarks();
 
-  // The application list.
-  TStringGrid* AppGrid() const;
+  // The application list, its page built first if need be.
+  TStringGrid* AppGrid();
   // The pop-up menu's rule for a menu opened at this screen point.
   TAppMenuRule AppMenuFor(POINT screen) const;
   void PopupMenu1Popup(POINT screen);
@@ -95,13 +100,15 @@ class TMV_SettingF : public TForm {
   void WheelIniSavePicked(const std::wstring& path);
 
   // The controls, parallel to SettingControls(); a place kept for an editor
-  // the window does not have yet is an empty disabled frame.
-  TWinControl* Control(std::string_view name) const;
+  // the window does not have yet is an empty disabled frame. A page's
+  // controls are made when it is first shown, or asked for here.
+  TWinControl* Control(std::string_view name);
   template <class T>
-  T* As(std::string_view name) const {
+  T* As(std::string_view name) {
     return dynamic_cast<T*>(Control(name));
   }
-  // What the controls hold now, in the table's terms.
+  // What the controls hold now, in the table's terms (the controls of a
+  // page not built yet: what they will be made with).
   TControlValues ReadValues() const;
   void WriteValue(int index, const TControlValue& v);
 
@@ -123,8 +130,24 @@ class TMV_SettingF : public TForm {
   static constexpr int kFirstControlId = 1000;  // then one id per row of the table
   enum : int { idScroll = 10, idPages, idHelp = 100, idMouse, idSave, idCancel, idClose };
 
+  // The frame: scroll box, tabs, empty pages, button row.
   void BuildControls();
-  void CreateAppGrid(HWND parent, int id, const RECT& r);
+  // A page's controls, made once, filled and in their states.
+  void BuildPage(int page);
+  void CreateControl(std::size_t index);
+  // What a page needs once all its controls exist.
+  void FinishPage(int page);
+  void BuildInBackground();
+  static constexpr UINT_PTR kBuildTimer = 1;
+  static constexpr ULONGLONG kBuildSliceMs = 30;
+  static constexpr UINT kBuildDelayMs = 500;
+  // A control that exists; nullptr while its page is not built.
+  TWinControl* Built(std::string_view name) const;
+  TStringGrid* BuiltAppGrid() const;
+  TControlValue ReadValue(std::size_t index) const;
+  // ComChange's work from values_ on.
+  void Apply();
+  void CreateAppGrid(HWND parent, int id, const RECT& r, bool enabled);
   void StretchAppGrid();
   void RefreshAppGrid();
   void ReadAppGridInto();
@@ -155,6 +178,11 @@ class TMV_SettingF : public TForm {
   TScrollBox scroll_;
   TPageControl pages_;
   std::vector<std::unique_ptr<TWinControl>> ctls_;
-  std::vector<bool> noHandlerYet_;
-  std::vector<std::wstring> labelTexts_;  // what each value label was last given  // buttons whose window comes later: kept disabled
+  std::vector<bool> noHandlerYet_;        // buttons whose window comes later: kept disabled
+  std::vector<std::wstring> labelTexts_;  // what each value label was last given
+  // What each control holds, as last filled, read or written; for a page
+  // not built yet, what its controls will be made with.
+  TControlValues values_;
+  std::array<bool, SettingPageCount> built_{};
+  bool imeEnabled_ = true;  // the mark editor's children, as last set
 };

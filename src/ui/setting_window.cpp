@@ -57,17 +57,18 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
                mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  if (TWinControl* intro = Control("lblIntroMsg1"))
-    intro->SetText(std::wstring(SettingIntroText) + GetVersionText());
+  // The filling of SettingRefresh, made as the page shown is built: its
+  // controls come with their values, texts and states, the others when
+  // they are first shown.
+  values_ = ValuesFromSetting(Setting);
   pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
-  if (ime_) ime_->SetDrawOn(LastImeMarkDraw);
-  SettingRefresh();
-  ImeMarkRefresh();
   KeepFormOnScreen(Handle());
   Application.AddDialogForm(this);
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   SetFocus(pages_.Handle());
+  // The other pages once the window has painted, not in its way.
+  SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
 }
 
 TMV_SettingF::~TMV_SettingF() {
@@ -91,17 +92,29 @@ void TMV_SettingF::CreateParams(TCreateParams& p) {
   p.Caption = L"設定画面";
 }
 
-TWinControl* TMV_SettingF::Control(std::string_view name) const {
+TWinControl* TMV_SettingF::Control(std::string_view name) {
   const int i = ControlIndex(name);
-  return i >= 0 && static_cast<std::size_t>(i) < ctls_.size() ? ctls_[static_cast<std::size_t>(i)].get() : nullptr;
+  if (i < 0) return nullptr;
+  BuildPage(SettingControls()[static_cast<std::size_t>(i)].Page);
+  return Built(name);
+}
+
+TImeMarkEditor* TMV_SettingF::ImeMarks() {
+  BuildPage(tsIme);
+  return ime_;
 }
 
 bool TMV_SettingF::PreTranslateMessage(MSG& msg) {
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+  if (GetKeyState(VK_CONTROL) < 0) {
     pages_.StepPage(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
     return true;
   }
-  return false;
+  // The dialog keyboard moves the focus; where the window is smaller than
+  // its content, the control it lands on comes into view.
+  if (!IsDialogMessageW(Handle(), &msg)) return false;
+  scroll_.ScrollIntoView(GetFocus());
+  return true;
 }
 
 LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -117,7 +130,14 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
     case WM_VSCROLL:
       // A track bar moved; its end-of-move note repeats the last position.
-      if (lParam != 0 && LOWORD(wParam) != TB_ENDTRACK) ComChange();
+      if (lParam != 0 && LOWORD(wParam) != TB_ENDTRACK) {
+        const int i = GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) - kFirstControlId;
+        if (i >= 0 && static_cast<std::size_t>(i) < ctls_.size() && ctls_[static_cast<std::size_t>(i)] &&
+            ctls_[static_cast<std::size_t>(i)]->Handle() == reinterpret_cast<HWND>(lParam))
+          ComChange(i);
+        else
+          ComChange();
+      }
       return 0;
     case WM_DRAWITEM: {
       const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -142,6 +162,10 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kWmDpiChanged:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam != kBuildTimer) return TForm::WndProc(msg, wParam, lParam);
+      BuildInBackground();
       return 0;
     case WM_CLOSE:
       // Closing destroys; the close box remembers nothing and checks nothing.
@@ -184,16 +208,16 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
   const std::string_view name = d.Name;
   switch (d.Kind) {
     case TCtl::CheckBox:
-      if (code == BN_CLICKED) ComChange();
+      if (code == BN_CLICKED) ComChange(i);
       break;
     case TCtl::Combo:
-      if (code == CBN_SELCHANGE) ComChange();
+      if (code == CBN_SELCHANGE) ComChange(i);
       break;
     case TCtl::HotKey:
-      if (code == EN_CHANGE) ComChange();
+      if (code == EN_CHANGE) ComChange(i);
       break;
     case TCtl::NumberEdit:
-      if (code == EN_CHANGE) ComChange();
+      if (code == EN_CHANGE) ComChange(i);
       if (code == EN_KILLFOCUS) NumberEditExit(i);
       break;
     case TCtl::ColourLabel:

@@ -51,10 +51,13 @@ std::optional<std::wstring> PickDefinitionFile(HWND owner, bool save) {
 
 }  // namespace
 
-TStringGrid* TMV_SettingF::AppGrid() const { return As<TStringGrid>("grdWheelAppList"); }
+TStringGrid* TMV_SettingF::AppGrid() { return As<TStringGrid>("grdWheelAppList"); }
 
-void TMV_SettingF::CreateAppGrid(HWND parent, int id, const RECT& r) {
+TStringGrid* TMV_SettingF::BuiltAppGrid() const { return dynamic_cast<TStringGrid*>(Built("grdWheelAppList")); }
+
+void TMV_SettingF::CreateAppGrid(HWND parent, int id, const RECT& r, bool enabled) {
   auto grid = std::make_unique<TStringGrid>();
+  grid->SetCreateState(enabled, true);
   TStringGrid::TOptions o;
   o.Cols = AppGridCols;
   o.FixedRows = 1;
@@ -75,7 +78,7 @@ void TMV_SettingF::CreateAppGrid(HWND parent, int id, const RECT& r) {
 
 // The first column takes whatever the others leave of the grid's width.
 void TMV_SettingF::StretchAppGrid() {
-  TStringGrid* g = AppGrid();
+  TStringGrid* g = BuiltAppGrid();
   if (!g) return;
   g->SetDpi(dpi_);
   RECT rc{};
@@ -87,18 +90,18 @@ void TMV_SettingF::StretchAppGrid() {
 }
 
 void TMV_SettingF::RefreshAppGrid() {
-  if (TStringGrid* g = AppGrid()) {
+  if (TStringGrid* g = BuiltAppGrid()) {
     FillAppGrid(Setting.WheelAppList, g->Model());
     g->Refresh();
   }
 }
 
 void TMV_SettingF::ReadAppGridInto() {
-  if (TStringGrid* g = AppGrid()) ReadAppGrid(g->Model(), Setting.WheelAppList);
+  if (TStringGrid* g = BuiltAppGrid()) ReadAppGrid(g->Model(), Setting.WheelAppList);
 }
 
 TAppMenuRule TMV_SettingF::AppMenuFor(POINT screen) const {
-  TStringGrid* g = AppGrid();
+  TStringGrid* g = BuiltAppGrid();
   if (!g) return {};
   POINT client = screen;
   ScreenToClient(g->Handle(), &client);

@@ -70,28 +70,34 @@ std::optional<std::wstring> PickFile(HWND owner, const std::wstring& current, co
 
 }  // namespace
 
-TControlValues TMV_SettingF::ReadValues() const {
-  const auto& defs = SettingControls();
-  TControlValues v(defs.size());
-  for (std::size_t i = 0; i < defs.size(); ++i) {
-    TWinControl* c = ctls_[i].get();
-    switch (defs[i].Kind) {
-      case TCtl::CheckBox: v[i].Number = static_cast<TCheckBox*>(c)->Checked() ? 1 : 0; break;
-      case TCtl::TrackBar: v[i].Number = static_cast<TTrackBar*>(c)->Position(); break;
-      case TCtl::Combo: v[i].Number = static_cast<TComboBox*>(c)->ItemIndex(); break;
-      case TCtl::HotKey: v[i].Number = ShortCutOfRaw(static_cast<THotKeyField*>(c)->Raw()); break;
-      case TCtl::NumberEdit:
-      case TCtl::PathEdit: v[i].Text = c->Text(); break;
-      case TCtl::ColourLabel: v[i].Number = static_cast<TColor>(static_cast<TColourLabel*>(c)->Colour()); break;
-      default: break;
-    }
+TControlValue TMV_SettingF::ReadValue(std::size_t i) const {
+  TWinControl* c = ctls_[i].get();
+  TControlValue v;
+  switch (SettingControls()[i].Kind) {
+    case TCtl::CheckBox: v.Number = static_cast<TCheckBox*>(c)->Checked() ? 1 : 0; break;
+    case TCtl::TrackBar: v.Number = static_cast<TTrackBar*>(c)->Position(); break;
+    case TCtl::Combo: v.Number = static_cast<TComboBox*>(c)->ItemIndex(); break;
+    case TCtl::HotKey: v.Number = ShortCutOfRaw(static_cast<THotKeyField*>(c)->Raw()); break;
+    case TCtl::NumberEdit:
+    case TCtl::PathEdit: v.Text = c->Text(); break;
+    case TCtl::ColourLabel: v.Number = static_cast<TColor>(static_cast<TColourLabel*>(c)->Colour()); break;
+    default: break;
   }
+  return v;
+}
+
+TControlValues TMV_SettingF::ReadValues() const {
+  TControlValues v = values_;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (ctls_[i]) v[i] = ReadValue(i);
   return v;
 }
 
 void TMV_SettingF::WriteValue(int index, const TControlValue& v) {
   const auto i = static_cast<std::size_t>(index);
+  values_[i] = v;
   TWinControl* c = ctls_[i].get();
+  if (!c) return;  // its page takes the value when it is built
   switch (SettingControls()[i].Kind) {
     case TCtl::CheckBox: static_cast<TCheckBox*>(c)->SetChecked(v.Number != 0); break;
     case TCtl::TrackBar: static_cast<TTrackBar*>(c)->SetPosition(v.Number); break;
@@ -111,19 +117,24 @@ void TMV_SettingF::SettingRefresh() {
   RefreshAppGrid();
   if (ime_) ime_->Fill();
   --SuppressFlag;
-  ControlStateRefresh();
+  ControlStateRefresh(values_);
 }
 
-void TMV_SettingF::ControlStateRefresh() { ControlStateRefresh(ReadValues()); }
+void TMV_SettingF::ControlStateRefresh() {
+  values_ = ReadValues();
+  ControlStateRefresh(values_);
+}
 
-// Reading every control costs a message each, which adds up under Wine: an
-// apply reads them once for both steps.
+// Each change of a window's state is a round of messages, several of them
+// through the server under Wine: only what differs is changed, and only
+// the controls that exist.
 void TMV_SettingF::ControlStateRefresh(const TControlValues& v) {
   const auto& defs = SettingControls();
-  labelTexts_.resize(defs.size());
+  bool disabled = false;
   for (std::size_t i = 0; i < defs.size(); ++i) {
-    const TControlDef& d = defs[i];
     TWinControl* c = ctls_[i].get();
+    if (!c) continue;
+    const TControlDef& d = defs[i];
     if (d.Kind == TCtl::ValueLabel) {
       std::wstring text = ValueLabelText(d, Setting);
       if (text != labelTexts_[i]) {
@@ -132,26 +143,57 @@ void TMV_SettingF::ControlStateRefresh(const TControlValues& v) {
       }
     }
     const TControlState st = ControlStateOf(d, v, Setting);
-    c->SetEnabled(st.Enabled && !noHandlerYet_[i] && d.Kind != TCtl::Placeholder);
+    const bool enabled = st.Enabled && !noHandlerYet_[i] && d.Kind != TCtl::Placeholder;
+    if (c->Enabled() != enabled) {
+      c->SetEnabled(enabled);
+      disabled = disabled || !enabled;
+    }
     c->SetVisible(st.Visible);
     if (d.Kind == TCtl::ColourLabel) {
       auto* l = static_cast<TColourLabel*>(c);
       l->SetTextColour(DarkTextOn(static_cast<TColor>(l->Colour())) ? RGB(0, 0, 0) : RGB(255, 255, 255));
     }
   }
-  if (ime_) ime_->SetEnabledAll(ime_->Enabled());
-  btnSave.SetEnabled(SaveButtonsEnabled(Setting));
-  btnCancel.SetEnabled(SaveButtonsEnabled(Setting));
+  if (ime_ && ime_->Enabled() != imeEnabled_) {
+    imeEnabled_ = ime_->Enabled();
+    ime_->SetEnabledAll(imeEnabled_);
+    disabled = disabled || !imeEnabled_;
+  }
+  const bool changed = SaveButtonsEnabled(Setting);
+  if (btnSave.Enabled() != changed || btnCancel.Enabled() != changed) {
+    btnSave.SetEnabled(changed);
+    btnCancel.SetEnabled(changed);
+    disabled = disabled || !changed;
+  }
   // A control that has just been disabled under the keyboard hands the
   // focus on, or the keyboard would reach nothing.
+  if (!disabled) return;
   HWND f = GetFocus();
   if (f && IsChild(Handle(), f) && !IsWindowEnabled(f))
-    if (HWND next = GetNextDlgTabItem(Handle(), f, FALSE)) SetFocus(next);
+    if (HWND next = GetNextDlgTabItem(Handle(), f, FALSE)) {
+      SetFocus(next);
+      scroll_.ScrollIntoView(next);
+    }
 }
 
 void TMV_SettingF::ComChange() {
   if (SuppressFlag) return;
-  const TControlValues v = ReadValues();
+  values_ = ReadValues();
+  Apply();
+}
+
+// The one control that changed is read back: every other one holds what
+// the last fill, read or write left in values_.
+void TMV_SettingF::ComChange(int sender) {
+  const auto i = static_cast<std::size_t>(sender);
+  if (sender < 0 || i >= ctls_.size() || !ctls_[i]) return ComChange();
+  values_[i] = ReadValue(i);
+  if (SuppressFlag) return;
+  Apply();
+}
+
+void TMV_SettingF::Apply() {
+  const TControlValues& v = values_;
   const TApplyPlan plan = PlanApply(v, Setting);
   if (plan.RestartRegChange && SettingHost.RestartRegChange) SettingHost.RestartRegChange();
   if (plan.ResetCrossLineToggle) CrossLineToggle = false;
@@ -177,6 +219,7 @@ void TMV_SettingF::ComChange() {
 void TMV_SettingF::NumberEditExit(int index) {
   const TControlDef& d = SettingControls()[static_cast<std::size_t>(index)];
   TWinControl* c = ctls_[static_cast<std::size_t>(index)].get();
+  if (!c) return;  // not made yet, so never left
   const std::wstring text = c->Text();
   const std::string_view name = d.Name;
   const std::wstring fixed = name == "edtImeCaretMaxLen" ? ImeCaretMaxLenTextOnExit(text)
@@ -185,7 +228,7 @@ void TMV_SettingF::NumberEditExit(int index) {
                                                          : NumberTextOnExit(text);
   if (fixed != text) {
     c->SetText(fixed);
-    ComChange();
+    ComChange(index);
   }
   // The previews' font follows the normal marks' size.
   if (name == "edtImeMarkNSiz") ImeMarkRefresh();
@@ -268,7 +311,7 @@ void TMV_SettingF::ColourLabelClick(int index) {
   cc.Flags = CC_RGBINIT | CC_FULLOPEN;
   if (!ChooseColorW(&cc) || cc.rgbResult == label->Colour()) return;
   label->SetColour(cc.rgbResult);
-  ComChange();
+  ComChange(index);
 }
 
 void TMV_SettingF::btnCursorKeyHideClick() {

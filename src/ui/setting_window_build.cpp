@@ -31,125 +31,224 @@ void TMV_SettingF::MakeFont() {
 void TMV_SettingF::BuildControls() {
   scroll_.Create(Handle(), idScroll);
   const HWND content = scroll_.Content();
-  // Creation order is the tab order: the tabs, the page shown, the button row.
+  // Creation order is the tab order: the tabs, the pages, the button row.
+  // A page's controls come when it is first shown or, in the background,
+  // once the window has painted (each window costs a round of messages,
+  // many times more under Wine); in table order inside the page's own
+  // window, so the tab order stays the table's.
   pages_.Create(content, idPages);
+  pages_.SetFont(font_);
   for (int p = 0; p < SettingPageCount; ++p) pages_.AddPage(SettingPageCaptions[p]);
+  pages_.OnShowing = [this](int page) { BuildPage(page); };
 
   const auto& defs = SettingControls();
   ctls_.resize(defs.size());
   noHandlerYet_.assign(defs.size(), false);
-  for (std::size_t i = 0; i < defs.size(); ++i) {
-    const TControlDef& d = defs[i];
-    // The mark editor's table controls live in its panel.
-    const HWND parent = d.Parent && ime_ && ControlIndex(d.Parent) == ime_->Id() - kFirstControlId
-                            ? ime_->Handle()
-                            : pages_.Page(d.Page);
-    const int id = kFirstControlId + static_cast<int>(i);
-    const RECT r = ControlRect(d);
-    switch (d.Kind) {
-      case TCtl::Label:
-      case TCtl::ValueLabel: {
-        auto c = std::make_unique<TLabel>();
-        // A label taller than a row is running text (the introduction).
-        c->Create(parent, id, r, d.Caption, d.Height > 30);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::CheckBox: {
-        auto c = std::make_unique<TCheckBox>();
-        c->Create(parent, id, r, d.Caption);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::TrackBar: {
-        auto c = std::make_unique<TTrackBar>();
-        c->Create(parent, id, r, d.Min, d.Max, d.PageSize, d.Frequency);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::Combo: {
-        auto c = std::make_unique<TComboBox>();
-        c->Create(parent, id, r, d.Items);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::HotKey: {
-        auto c = std::make_unique<THotKeyField>();
-        c->Create(parent, id, r);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::NumberEdit: {
-        auto c = std::make_unique<TNumberEdit>();
-        c->Create(parent, id, r, d.MaxLength);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::PathEdit: {
-        auto c = std::make_unique<TReadOnlyEdit>();
-        c->Create(parent, id, r);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::Button: {
-        auto c = std::make_unique<TButton>();
-        c->Create(parent, id, r, d.Caption);
-        const std::string_view n = d.Name;
-        // A button whose window does not exist yet stays disabled until then.
-        noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc" &&
-                           n != "btnCursorKeyHide" && n != "btnWheelIniLoad" && n != "btnWheelIniSave" &&
-                           n != "btnImeCursorFile";
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::ColourLabel: {
-        auto c = std::make_unique<TColourLabel>();
-        c->Create(parent, id, r, d.Caption);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::GroupBox: {
-        auto c = std::make_unique<TGroupBox>();
-        c->Create(parent, id, r, d.Caption);
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::Grid:
-        CreateAppGrid(parent, id, r);
-        break;
-      case TCtl::Panel: {
-        auto c = std::make_unique<TImeMarkEditor>(*this);
-        c->Create(parent, id, r);
-        ime_ = c.get();
-        ctls_[i] = std::move(c);
-        break;
-      }
-      case TCtl::Placeholder: {
-        // The place of an editor that comes later: its button disabled, or
-        // an empty disabled frame.
-        std::unique_ptr<TWinControl> c;
-        if (d.Caption.empty()) {
-          auto box = std::make_unique<TGroupBox>();
-          box->Create(parent, id, r, L"");
-          c = std::move(box);
-        } else {
-          auto button = std::make_unique<TButton>();
-          button->Create(parent, id, r, d.Caption);
-          c = std::move(button);
-        }
-        c->SetEnabled(false);
-        ctls_[i] = std::move(c);
-        break;
-      }
-    }
-  }
+  labelTexts_.assign(defs.size(), std::wstring());
+  values_.assign(defs.size(), TControlValue{});
+  const bool changed = SaveButtonsEnabled(Setting);
+  btnSave.SetCreateState(changed, true);
+  btnCancel.SetCreateState(changed, true);
   btnHelp.Create(content, idHelp, ScaleRect(4, 502, 80, 25), L"ヘルプ");
   btnMouse.Create(content, idMouse, ScaleRect(88, 502, 180, 25), L"マウスのプロパティを表示");
   btnSave.Create(content, idSave, ScaleRect(488, 502, 80, 25), L"保存する");
   btnCancel.Create(content, idCancel, ScaleRect(572, 502, 80, 25), L"元に戻す");
   btnClose.Create(content, idClose, ScaleRect(656, 502, 80, 25), L"閉じる");
-  btnSave.SetEnabled(false);
-  btnCancel.SetEnabled(false);
+  for (TButton* b : {&btnHelp, &btnMouse, &btnSave, &btnCancel, &btnClose}) b->SetFont(font_);
+}
+
+void TMV_SettingF::BuildPage(int page) {
+  if (page < 0 || page >= SettingPageCount || built_[static_cast<std::size_t>(page)]) return;
+  // Filling a control notifies like a user's change; nothing here is one.
+  ++SuppressFlag;
+  const auto& defs = SettingControls();
+  for (std::size_t i = 0; i < defs.size(); ++i)
+    if (defs[i].Page == page && !ctls_[i]) CreateControl(i);
+  FinishPage(page);
+  --SuppressFlag;
+}
+
+void TMV_SettingF::FinishPage(int page) {
+  built_[static_cast<std::size_t>(page)] = true;
+  if (page == tsWheel) RefreshAppGrid();
+  if (page == tsIme && ime_) {
+    ime_->Layout(dpi_, font_);
+    ime_->SetDrawOn(LastImeMarkDraw);
+    ime_->Fill();
+    PlaceMarkSizeEdits();
+    ImeMarkRefresh();
+  }
+}
+
+// While the user looks at the window, the pages not shown yet are made a
+// few controls at a time, so a click on a tab later finds its page ready.
+// A timer's message comes only when no input or painting waits; a round
+// stops as soon as something else waits, or after a few tens of
+// milliseconds, so the window stays responsive.
+void TMV_SettingF::BuildInBackground() {
+  int page = -1;
+  for (int k = 1; k <= SettingPageCount && page < 0; ++k) {
+    const int p = (pages_.ActivePage() + k) % SettingPageCount;
+    if (p >= 0 && !built_[static_cast<std::size_t>(p)]) page = p;
+  }
+  if (page < 0) {
+    KillTimer(Handle(), kBuildTimer);
+    return;
+  }
+  // The first round comes after a pause; the next as soon as may be.
+  SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
+  const ULONGLONG start = GetTickCount64();
+  const auto yield = [&] {
+    return GetTickCount64() - start >= kBuildSliceMs ||
+           HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0;
+  };
+  ++SuppressFlag;
+  const auto& defs = SettingControls();
+  bool done = true;
+  for (std::size_t i = 0; i < defs.size() && done; ++i) {
+    if (defs[i].Page != page || ctls_[i]) continue;
+    if (yield())
+      done = false;
+    else
+      CreateControl(i);
+  }
+  if (done && !yield()) FinishPage(page);
+  --SuppressFlag;
+}
+
+// Made in its final state: value, text, enabled and shown as the last
+// refresh left the record, so nothing has to change it afterwards.
+void TMV_SettingF::CreateControl(std::size_t i) {
+  const TControlDef& d = SettingControls()[i];
+  // The mark editor's table controls live in its panel.
+  const HWND parent = d.Parent && ime_ && ControlIndex(d.Parent) == ime_->Id() - kFirstControlId
+                          ? ime_->Handle()
+                          : pages_.Page(d.Page);
+  const int id = kFirstControlId + static_cast<int>(i);
+  const RECT r = ControlRect(d);
+  if (d.Kind == TCtl::Button) {
+    const std::string_view n = d.Name;
+    // A button whose window does not exist yet stays disabled until then.
+    noHandlerYet_[i] = n != "btnBigCurFile" && n != "btnBigCurFileClear" && n != "btnBigCurHotPointCalc" &&
+                       n != "btnCursorKeyHide" && n != "btnWheelIniLoad" && n != "btnWheelIniSave" &&
+                       n != "btnImeCursorFile";
+  }
+  const TControlState st = ControlStateOf(d, values_, Setting);
+  const bool enabled = st.Enabled && !noHandlerYet_[i] && d.Kind != TCtl::Placeholder;
+  const auto make = [&](auto c) {
+    c->SetCreateState(enabled, st.Visible);
+    return c;
+  };
+  switch (d.Kind) {
+    case TCtl::Label:
+    case TCtl::ValueLabel: {
+      auto c = make(std::make_unique<TLabel>());
+      std::wstring text = d.Kind == TCtl::ValueLabel ? ValueLabelText(d, Setting)
+                          : std::string_view(d.Name) == "lblIntroMsg1"
+                              ? std::wstring(SettingIntroText) + GetVersionText()
+                              : d.Caption;
+      // A label taller than a row is running text (the introduction).
+      c->Create(parent, id, r, text, d.Height > 30);
+      if (d.Kind == TCtl::ValueLabel) labelTexts_[i] = std::move(text);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::CheckBox: {
+      auto c = make(std::make_unique<TCheckBox>());
+      c->Create(parent, id, r, d.Caption);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::TrackBar: {
+      auto c = make(std::make_unique<TTrackBar>());
+      c->Create(parent, id, r, d.Min, d.Max, d.PageSize, d.Frequency);
+      c->SetThumbLength(Scale(15));
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::Combo: {
+      auto c = make(std::make_unique<TComboBox>());
+      c->Create(parent, id, r, d.Items);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::HotKey: {
+      auto c = make(std::make_unique<THotKeyField>());
+      c->Create(parent, id, r);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::NumberEdit: {
+      auto c = make(std::make_unique<TNumberEdit>());
+      c->Create(parent, id, r, d.MaxLength);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::PathEdit: {
+      auto c = make(std::make_unique<TReadOnlyEdit>());
+      c->Create(parent, id, r);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::Button: {
+      auto c = make(std::make_unique<TButton>());
+      c->Create(parent, id, r, d.Caption);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::ColourLabel: {
+      auto c = make(std::make_unique<TColourLabel>());
+      c->Create(parent, id, r, d.Caption);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::GroupBox: {
+      auto c = make(std::make_unique<TGroupBox>());
+      c->Create(parent, id, r, d.Caption);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::Grid:
+      CreateAppGrid(parent, id, r, enabled);
+      break;
+    case TCtl::Panel: {
+      auto c = make(std::make_unique<TImeMarkEditor>(*this));
+      c->Create(parent, id, r);
+      ime_ = c.get();
+      // Its own children are made enabled.
+      imeEnabled_ = enabled;
+      if (!enabled) ime_->SetEnabledAll(false);
+      ctls_[i] = std::move(c);
+      break;
+    }
+    case TCtl::Placeholder: {
+      // The place of an editor that comes later: its button disabled, or
+      // an empty disabled frame.
+      if (d.Caption.empty()) {
+        auto box = make(std::make_unique<TGroupBox>());
+        box->Create(parent, id, r, L"");
+        ctls_[i] = std::move(box);
+      } else {
+        auto button = make(std::make_unique<TButton>());
+        button->Create(parent, id, r, d.Caption);
+        ctls_[i] = std::move(button);
+      }
+      break;
+    }
+  }
+  TWinControl* c = ctls_[i].get();
+  if (!c) return;
+  if (d.Kind != TCtl::Panel) c->SetFont(font_);
+  WriteValue(static_cast<int>(i), values_[i]);
+  if (d.Kind == TCtl::ColourLabel) {
+    auto* l = static_cast<TColourLabel*>(c);
+    l->SetTextColour(DarkTextOn(static_cast<TColor>(l->Colour())) ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  }
+}
+
+TWinControl* TMV_SettingF::Built(std::string_view name) const {
+  const int i = ControlIndex(name);
+  return i >= 0 && static_cast<std::size_t>(i) < ctls_.size() ? ctls_[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 RECT TMV_SettingF::ControlRect(const TControlDef& d) const {
@@ -170,7 +269,7 @@ void TMV_SettingF::Layout(bool placeControls) {
       if (c) fn(*c);
     for (TButton* b : {&btnHelp, &btnMouse, &btnSave, &btnCancel, &btnClose}) fn(static_cast<TWinControl&>(*b));
   };
-  all([&](TWinControl& c) { c.SetFont(font_); });
+  if (placeControls) all([&](TWinControl& c) { c.SetFont(font_); });
 
   RECT client{};
   GetClientRect(Handle(), &client);
@@ -178,16 +277,18 @@ void TMV_SettingF::Layout(bool placeControls) {
   scroll_.SetContentSize(Scale(kDesignW), Scale(kDesignH));
   // The tab height follows the font, so the pages' places come after it.
   pages_.Place(ScaleRect(4, 8, 732, 492));
+  if (!placeControls) return;
 
+  // The pages not built yet are made at the new scale when they are shown.
   const auto& defs = SettingControls();
   for (std::size_t i = 0; i < defs.size(); ++i) {
+    if (!ctls_[i]) continue;
     const TControlDef& d = defs[i];
-    if (placeControls) ctls_[i]->SetBounds(ControlRect(d));
+    ctls_[i]->SetBounds(ControlRect(d));
     if (d.Kind == TCtl::TrackBar) static_cast<TTrackBar&>(*ctls_[i]).SetThumbLength(Scale(15));
   }
   if (ime_) ime_->Layout(dpi_, font_);
   PlaceMarkSizeEdits();
-  if (!placeControls) return;
   btnHelp.SetBounds(ScaleRect(4, 502, 80, 25));
   btnMouse.SetBounds(ScaleRect(88, 502, 180, 25));
   btnSave.SetBounds(ScaleRect(488, 502, 80, 25));
@@ -199,8 +300,8 @@ void TMV_SettingF::Layout(bool placeControls) {
 void TMV_SettingF::PlaceMarkSizeEdits() {
   for (const auto& [label, edit] :
        {std::pair{"lblImeMarkNLst", "edtImeMarkNSiz"}, std::pair{"lblImeMarkBLst", "edtImeMarkBSiz"}}) {
-    TWinControl* l = Control(label);
-    TWinControl* e = Control(edit);
+    TWinControl* l = Built(label);
+    TWinControl* e = Built(edit);
     if (!l || !e) continue;
     HDC dc = GetDC(l->Handle());
     HGDIOBJ old = SelectObject(dc, font_);

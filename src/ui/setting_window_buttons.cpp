@@ -62,10 +62,13 @@ bool TMV_SettingF::HotKeysCheck() {
   return false;
 }
 
-// From the field itself, as the registration wants it; from the stored
-// shortcut if the table has no such field.
+// From the field itself, as the registration wants it; from what it will
+// be made with while its page is not built; from the stored shortcut if
+// the table has no such field.
 THotKeyPair TMV_SettingF::PairOfField(const char* name, TShortCut fallback) const {
-  if (auto* f = As<THotKeyField>(name)) return HotKeyPairOf(f->Raw());
+  if (auto* f = dynamic_cast<THotKeyField*>(Built(name))) return HotKeyPairOf(f->Raw());
+  const int i = ControlIndex(name);
+  if (i >= 0) return HotKeyPairOf(RawHotKeyOf(static_cast<TShortCut>(values_[static_cast<std::size_t>(i)].Number)));
   return HotKeyPairOf(RawHotKeyOf(fallback));
 }
 

@@ -605,6 +605,59 @@ TEST_F(SettingWindowWin, TabVisitsEveryEnabledControlOfThePageInRowOrder) {
   EXPECT_EQ(visited, expected);
 }
 
+// In a window smaller than its content, Tab and Shift+Tab bring every
+// control they focus into the scrolled view: down to the button row and
+// right to "閉じる", then back up to the tabs.
+TEST_F(SettingWindowWin, TabScrollsTheFocusedControlIntoView) {
+  w_->Pages().SetActivePage(tsCommon);
+  SetWindowPos(w_->Handle(), nullptr, 0, 0, 420, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND box = w_->ScrollBox().Handle();
+  const LONG_PTR style = GetWindowLongPtrW(box, GWL_STYLE);
+  ASSERT_TRUE((style & WS_VSCROLL) && (style & WS_HSCROLL));
+  SetForegroundWindow(w_->Handle());
+  SetFocus(w_->Pages().Handle());
+  ASSERT_EQ(w_->ScrollBox().ScrollPos().y, 0);
+
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE held[256];
+  memcpy(held, keys, sizeof held);
+  held[VK_CONTROL] = 0;
+  const auto tab = [&](bool shift) {
+    held[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(held);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    Application.ProcessMessages();
+    SetKeyboardState(keys);
+  };
+  // All of it, or its top left corner when it is larger than the view.
+  const auto inView = [&](HWND w) {
+    RECT r{}, view{};
+    GetWindowRect(w, &r);
+    GetClientRect(box, &view);
+    MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&view), 2);
+    const bool wide = r.right - r.left > view.right - view.left, high = r.bottom - r.top > view.bottom - view.top;
+    return r.left >= view.left && r.top >= view.top && (wide || r.right <= view.right) &&
+           (high || r.bottom <= view.bottom);
+  };
+  // Tab: the page's controls, "ヘルプ", "マウスのプロパティを表示", "閉じる".
+  bool scrolledDown = false;
+  for (int i = 0; i < 40 && GetFocus() != w_->btnClose.Handle(); ++i) {
+    tab(false);
+    EXPECT_TRUE(inView(GetFocus())) << "Tab " << i;
+    scrolledDown = scrolledDown || w_->ScrollBox().ScrollPos().y > 0;
+  }
+  ASSERT_EQ(GetFocus(), w_->btnClose.Handle());
+  EXPECT_TRUE(scrolledDown);
+  EXPECT_GT(w_->ScrollBox().ScrollPos().x, 0);
+  // Shift+Tab: back up through the same controls to the tabs.
+  for (int i = 0; i < 40 && GetFocus() != w_->Pages().Handle(); ++i) {
+    tab(true);
+    EXPECT_TRUE(inView(GetFocus())) << "Shift+Tab " << i;
+  }
+  ASSERT_EQ(GetFocus(), w_->Pages().Handle());
+}
+
 TEST_F(SettingWindowWin, HelpWithoutTheFileBesideTheProgramSaysSo) {
   wchar_t exe[MAX_PATH];
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
