@@ -182,7 +182,7 @@ class Raster:
             self.fill(polys, BLACK, width * math.cos(a), width * math.sin(a))
 
     def pixels(self):
-        """Per pixel: (coverage 0..1, mean colour of the covered samples, majority index)."""
+        """Per pixel: (coverage 0..1, mean colour of the covered samples)."""
         s, n = SAMPLES, self.n
         out = []
         for py in range(self.size):
@@ -203,16 +203,15 @@ class Raster:
                     mean = (round(r / covered), round(g / covered), round(b / covered))
                 else:
                     mean = KEY
-                majority = max(sorted(counts), key=lambda v: counts[v])
-                row.append((covered / (s * s), mean, majority))
+                row.append((covered / (s * s), mean))
             out.append(row)
         return out
 
 
-def draw(kind, size, body_colour, grid_scale=None):
-    """Draws one cursor kind at size × size pixels; returns (pixels, raster, hot spot in pixels)."""
-    name, hot, body, details = kind
-    scale = grid_scale or size / 32.0
+def draw(kind, size, body_colour):
+    """Draws one cursor kind at size × size pixels; returns (pixels, hot spot in pixels)."""
+    _, hot, body, details = kind
+    scale = size / 32.0
     r = Raster(size, scale)
     r.outline(body, OUTLINE)
     for p in body:
@@ -221,7 +220,7 @@ def draw(kind, size, body_colour, grid_scale=None):
         r.fill(polys, colour)
     hx = min(size - 1, int(hot[0] * scale))
     hy = min(size - 1, int(hot[1] * scale))
-    return r.pixels(), r, (hx, hy)
+    return r.pixels(), (hx, hy)
 
 # ---------------------------------------------------------------- transforms
 
@@ -241,7 +240,7 @@ def png(px):
     raw = bytearray()
     for row in px:
         raw.append(0)
-        for cover, mean, _ in row:
+        for cover, mean in row:
             raw.extend(mean if cover >= 0.5 else KEY)
     h, w = len(px), len(px[0])
 
@@ -327,14 +326,14 @@ def cur(px, hot):
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     colour = bytearray()
     for row in reversed(px):                      # bottom-up
-        for cover, mean, _ in row:
+        for cover, mean in row:
             a = round(cover * 255)
             colour.extend((mean[2], mean[1], mean[0], a) if a else (0, 0, 0, 0))
     stride = ((size + 31) // 32) * 4
     mask = bytearray()
     for row in reversed(px):
         bits = bytearray(stride)
-        for x, (cover, _, _) in enumerate(row):
+        for x, (cover, _) in enumerate(row):
             if round(cover * 255) == 0:
                 bits[x // 8] |= 0x80 >> (x % 8)
         mask += bits
@@ -357,12 +356,12 @@ def main(out):
     all_kinds = kinds()
 
     # A single picture: a yellow arrow, 128 pixels.
-    px, _, (hx, hy) = draw(all_kinds[0], 128, (255, 214, 0))
+    px, (hx, hy) = draw(all_kinds[0], 128, (255, 214, 0))
     write(os.path.join(big, "ArrowYellow.%d.%d.png" % (hx, hy)), png(px))
 
     # A numbered set: every kind in white, 96 pixels.
     for i, kind in enumerate(all_kinds):
-        px, _, (hx, hy) = draw(kind, 96, WHITE)
+        px, (hx, hy) = draw(kind, 96, WHITE)
         write(os.path.join(big, "BigSet.%02d.%d.%d.png" % (i + 1, hx, hy)), png(px))
 
     # A GIF set: the arrow whose colour changes, drawn for each reversal
@@ -371,8 +370,8 @@ def main(out):
     colours = [(255, 90, 90), (255, 170, 0), (80, 200, 80), (80, 150, 255)]
     frames = []
     for c in colours:
-        px, _, hot = draw(all_kinds[0], size, c)
-        frames.append([[mean if cover >= 0.5 else KEY for cover, mean, _ in row] for row in px])
+        px, hot = draw(all_kinds[0], size, c)
+        frames.append([[mean if cover >= 0.5 else KEY for cover, mean in row] for row in px])
     # One palette for all: round the mixed edge colours to the nearest drawn one.
     base = [KEY, BLACK] + colours
     def near(c):
@@ -380,7 +379,7 @@ def main(out):
     frames = [[[near(c) for c in row] for row in f] for f in frames]
     hx, hy = hot
     for status, (fx, fy) in enumerate(((False, False), (True, False), (False, True), (True, True))):
-        fr = [f for f in frames]
+        fr = frames
         if fx:
             fr = [mirror(f) for f in fr]
         if fy:
@@ -391,7 +390,7 @@ def main(out):
 
     # Cursor files for Japanese input: every kind in orange, 32 pixels.
     for i, kind in enumerate(all_kinds):
-        px, _, hot = draw(kind, 32, (255, 140, 0))
+        px, hot = draw(kind, 32, (255, 140, 0))
         write(os.path.join(ime, "ImeOrange%02d.cur" % (i + 1)), cur(px, hot))
 
 
