@@ -40,6 +40,11 @@ target_link_libraries(settings_fuzz_replay PRIVATE movaly_logic movaly_fake)
 add_test(NAME fuzz.settings_replay
          COMMAND settings_fuzz_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus 20000)
 
+# Every caption of the settings window and its editors, from the program's
+# own tables, for the help file's test (tests/help/check_help.py).
+add_executable(movaly_help_captions tests/help/help_captions.cpp)
+target_link_libraries(movaly_help_captions PRIVATE movaly_logic movaly_fake)
+
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   file(GLOB MOVALY_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
@@ -81,6 +86,27 @@ if(MOVALY_WIN_BUILD_DIR AND MOVALY_WIN32_BUILD_DIR)
   add_test(NAME exe.files
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/exe/check-exe.sh ${MOVALY_MIN_WINDOWS_MAJOR} ${MOVALY_MIN_WINDOWS_MINOR}
                    ${PROJECT_VERSION}.0 ${MOVALY_WIN_BUILD_DIR}/Movaly.exe ${MOVALY_WIN32_BUILD_DIR}/Movaly.exe)
+endif()
+
+# The release package and its help file. scripts/package.sh builds the
+# 32-bit program and the zip once (a fixture); then the zip's layout and the
+# exe inside it, the same bytes from a second run, the help's links and the
+# program's captions in it, and the help rendered by a headless browser.
+if(MOVALY_WIN32_BUILD_DIR)
+  set(pkg_dir ${CMAKE_BINARY_DIR}/package)
+  set(pkg_zip ${pkg_dir}/Movaly-${PROJECT_VERSION}.0.zip)
+  add_test(NAME package.build COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/package.sh --out ${pkg_dir})
+  add_test(NAME package.contents
+           COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/package/check_package.py ${pkg_zip} ${PROJECT_VERSION}.0)
+  add_test(NAME package.reproducible
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/reproducible.sh ${pkg_zip} ${MOVALY_WIN32_BUILD_DIR}/Movaly.exe)
+  add_test(NAME help.content
+           COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/help/check_help.py ${pkg_zip} $<TARGET_FILE:movaly_help_captions>)
+  add_test(NAME help.render
+           COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/help/render_help.py ${pkg_zip} ${CMAKE_BINARY_DIR}/shots/help)
+  set_tests_properties(package.build PROPERTIES FIXTURES_SETUP package TIMEOUT 1200)
+  set_tests_properties(package.contents package.reproducible help.content help.render
+                       PROPERTIES FIXTURES_REQUIRED package TIMEOUT 300)
 endif()
 
 set(MOVALY_FUZZ_BUILD_DIR "" CACHE PATH "Build folder of the libFuzzer preset")

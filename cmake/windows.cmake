@@ -13,6 +13,9 @@ if(MINGW)
   # missing import.
   add_link_options(-Wl,--major-os-version,${MOVALY_MIN_WINDOWS_MAJOR},--minor-os-version,${MOVALY_MIN_WINDOWS_MINOR}
                    -Wl,--major-subsystem-version,${MOVALY_MIN_WINDOWS_MAJOR},--minor-subsystem-version,${MOVALY_MIN_WINDOWS_MINOR})
+  # No link time in the header: the same commit builds the same exe, so the
+  # release package is the same bytes wherever it is built.
+  add_link_options(-Wl,--no-insert-timestamp)
   add_compile_options(-Wall -Wextra)
 elseif(MSVC)
   add_compile_options(/utf-8 /W4)

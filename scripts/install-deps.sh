@@ -3,11 +3,14 @@
 # Only what is missing is installed, so a warm machine pays nothing.
 set -euo pipefail
 
+# python3 draws the sample pictures and packs the release zip; chromium
+# renders the help file in its test.
 pkgs=(cmake ninja-build g++ clang libclang-rt-dev
       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       wine64 wine xvfb xauth xdotool openbox x11-utils
       googletest libgtest-dev libbenchmark-dev
-      imagemagick fonts-ipafont-gothic icoutils)
+      imagemagick fonts-ipafont-gothic icoutils
+      python3 chromium)
 
 missing=()
 for p in "${pkgs[@]}"; do

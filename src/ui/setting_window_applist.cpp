@@ -66,9 +66,7 @@ void TMV_SettingF::CreateAppGrid(HWND parent, int id, const RECT& r, bool enable
   o.DesignColWidths = {150, 130, 200, 80, 80};
   o.RowSelect = true;
   grid->Create(parent, id, r, o, dpi_);
-  static const wchar_t* const kHeads[AppGridCols] = {L"アプリケーション名", L"識別方法", L"クラス名／キャプション名",
-                                                     L"実現方法(縦)", L"実現方法(横)"};
-  for (int c = 0; c < AppGridCols; ++c) grid->Model().SetCell(c, 0, kHeads[c]);
+  for (int c = 0; c < AppGridCols; ++c) grid->Model().SetCell(c, 0, AppGridHeaders[c]);
   TStringGrid* g = grid.get();
   g->OnContextMenu = [this](POINT screen, bool) { PopupMenu1Popup(screen); };
   g->OnDblClick = [this](POINT client) { grdWheelAppListDblClick(client); };
@@ -116,9 +114,9 @@ void TMV_SettingF::PopupMenu1Popup(POINT screen) {
   const TAppMenuRule m = AppMenuFor(screen);
   if (m.Row >= 0) g->SelectCell(g->Model().Col(), m.Row);
   HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, MF_STRING, idPopAppAdd, L"追加");
-  AppendMenuW(menu, MF_STRING | (m.CanModify ? 0 : MF_GRAYED), idPopMod, L"変更");
-  AppendMenuW(menu, MF_STRING | (m.CanDelete ? 0 : MF_GRAYED), idPopDel, L"削除");
+  AppendMenuW(menu, MF_STRING, idPopAppAdd, AppMenuCaptions[amAdd]);
+  AppendMenuW(menu, MF_STRING | (m.CanModify ? 0 : MF_GRAYED), idPopMod, AppMenuCaptions[amModify]);
+  AppendMenuW(menu, MF_STRING | (m.CanDelete ? 0 : MF_GRAYED), idPopDel, AppMenuCaptions[amDelete]);
   const UINT cmd = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(), nullptr));
   DestroyMenu(menu);

@@ -49,11 +49,11 @@ void TMV_SettingF::BuildControls() {
   const bool changed = SaveButtonsEnabled(Setting);
   btnSave.SetCreateState(changed, true);
   btnCancel.SetCreateState(changed, true);
-  btnHelp.Create(content, idHelp, ScaleRect(4, 502, 80, 25), L"ヘルプ");
-  btnMouse.Create(content, idMouse, ScaleRect(88, 502, 180, 25), L"マウスのプロパティを表示");
-  btnSave.Create(content, idSave, ScaleRect(488, 502, 80, 25), L"保存する");
-  btnCancel.Create(content, idCancel, ScaleRect(572, 502, 80, 25), L"元に戻す");
-  btnClose.Create(content, idClose, ScaleRect(656, 502, 80, 25), L"閉じる");
+  btnHelp.Create(content, idHelp, ScaleRect(4, 502, 80, 25), SettingButtonCaptions[sbHelp]);
+  btnMouse.Create(content, idMouse, ScaleRect(88, 502, 180, 25), SettingButtonCaptions[sbMouse]);
+  btnSave.Create(content, idSave, ScaleRect(488, 502, 80, 25), SettingButtonCaptions[sbSave]);
+  btnCancel.Create(content, idCancel, ScaleRect(572, 502, 80, 25), SettingButtonCaptions[sbCancel]);
+  btnClose.Create(content, idClose, ScaleRect(656, 502, 80, 25), SettingButtonCaptions[sbClose]);
   for (TButton* b : {&btnHelp, &btnMouse, &btnSave, &btnCancel, &btnClose}) b->SetFont(font_);
 }
 

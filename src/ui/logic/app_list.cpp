@@ -9,6 +9,9 @@
 const wchar_t* const DiscModeTexts[5] = {L"クラス名-完全", L"クラス名-曖昧", L"キャプション名-完全",
                                          L"キャプション名-曖昧", L"(無し)"};
 const wchar_t* const ScrollMethodTexts[3] = {L"ホイール", L"スクロール", L"無し"};
+const wchar_t* const AppGridHeaders[AppGridCols] = {L"アプリケーション名", L"識別方法", L"クラス名／キャプション名",
+                                                    L"実現方法(縦)", L"実現方法(横)"};
+const wchar_t* const AppMenuCaptions[AppMenuItemCount] = {L"追加", L"変更", L"削除"};
 const wchar_t* const NoDiscModeMessage = L"識別方法を選択してください。";
 
 namespace {

@@ -13,6 +13,10 @@ constexpr int AppGridCols = 5;
 // Texts of the DiscMode values 0..4 and of the scroll methods 0..2.
 extern const wchar_t* const DiscModeTexts[5];
 extern const wchar_t* const ScrollMethodTexts[3];
+// The grid's header row, and the items of its pop-up menu.
+extern const wchar_t* const AppGridHeaders[AppGridCols];
+enum TAppMenuItem : int { amAdd, amModify, amDelete, AppMenuItemCount };
+extern const wchar_t* const AppMenuCaptions[AppMenuItemCount];
 
 // List to grid: one row per entry below the header, one empty row for an
 // empty list.

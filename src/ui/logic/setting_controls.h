@@ -20,6 +20,9 @@ extern const wchar_t* const SettingPageCaptions[SettingPageCount];
 constexpr std::int32_t SettingPageWidth = 724, SettingPageHeight = 460;
 // The introduction page's text; the window appends the version line.
 extern const wchar_t* const SettingIntroText;
+// The button row under the pages, left to right.
+enum TSettingButton : int { sbHelp, sbMouse, sbSave, sbCancel, sbClose, SettingButtonCount };
+extern const wchar_t* const SettingButtonCaptions[SettingButtonCount];
 
 enum class TCtl {
   Label,        // static text

@@ -23,6 +23,10 @@ const wchar_t* const SettingIntroText =
     L"\r"
     L"\r";
 
+const wchar_t* const SettingButtonCaptions[SettingButtonCount] = {
+    L"ヘルプ", L"マウスのプロパティを表示", L"保存する", L"元に戻す", L"閉じる",
+};
+
 namespace {
 
 using S = TACFSetting;
