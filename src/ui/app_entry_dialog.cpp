@@ -314,32 +314,18 @@ LRESULT TMV_SettingSubF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TMV_SettingSubF::ShowModal() {
-  const bool ownerEnabled = owner_ && IsWindowEnabled(owner_);
-  if (ownerEnabled) EnableWindow(owner_, FALSE);
   result_ = TResult::None;
-  ShowWindow(Handle(), SW_SHOW);
-  SetForegroundWindow(Handle());
-  SetFocus(edtAppName.Handle());
-  MSG msg;
-  while (result_ == TResult::None) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-      result_ = TResult::Cancel;
-      break;
-    }
-    // The form sees Escape before its controls.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && IsChild(Handle(), msg.hwnd)) {
-      FormKeyPress(VK_ESCAPE);
-      continue;
-    }
-    if (!IsDialogMessageW(Handle(), &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  if (countdown_.Running()) FinishCountdown(true);
-  if (ownerEnabled) EnableWindow(owner_, TRUE);
-  ShowWindow(Handle(), SW_HIDE);
+  RunModal(
+      Handle(), owner_, edtAppName.Handle(), [this] { return result_ != TResult::None; },
+      [this](const MSG& m) {
+        // The form sees Escape before its controls.
+        if (m.message != WM_KEYDOWN || m.wParam != VK_ESCAPE || !IsChild(Handle(), m.hwnd)) return false;
+        FormKeyPress(VK_ESCAPE);
+        return true;
+      },
+      [this](bool quit) {
+        if (quit) result_ = TResult::Cancel;
+        if (countdown_.Running()) FinishCountdown(true);
+      });
   return result_ == TResult::OK;
 }

@@ -277,29 +277,12 @@ LRESULT TMV_KeyboardF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TMV_KeyboardF::ShowModal() {
-  const bool ownerEnabled = owner_ && IsWindowEnabled(owner_);
-  if (ownerEnabled) EnableWindow(owner_, FALSE);
   result_ = TResult::None;
-  ShowWindow(Handle(), SW_SHOW);
-  SetForegroundWindow(Handle());
-  SetFocus(controls_[kcList]);
-  MSG msg;
-  while (result_ == TResult::None) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      // A quit request ends the loop and goes on to the outer one.
-      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-      result_ = TResult::Cancel;
-      break;
-    }
-    if (!IsDialogMessageW(Handle(), &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  // The owner is enabled before this window hides, so it gets the activation back.
-  if (ownerEnabled) EnableWindow(owner_, TRUE);
-  ShowWindow(Handle(), SW_HIDE);
+  RunModal(
+      Handle(), owner_, controls_[kcList], [this] { return result_ != TResult::None; }, nullptr,
+      [this](bool quit) {
+        if (quit) result_ = TResult::Cancel;
+      });
   return result_ == TResult::OK;
 }
 

@@ -6,6 +6,7 @@
 # Screenshots of the grid, the menu and the countdown.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/settings_lib.sh"
 e2e_scenario_init app_list
 
 window_of() {
@@ -14,12 +15,8 @@ window_of() {
 
 e2e_install_movaly
 e2e_start_movaly MOVALY
-e2e_probe wait-window --class '#32770' --title 'はじめまして' --visible --timeout 30000 >/dev/null ||
-  e2e_fail "no greeting without a settings file"
-xdotool windowactivate --sync "$(window_of '^はじめまして$')" key Return
-e2e_probe wait-window --class TMV_SettingF --title '設定画面' --visible --timeout 20000 >/dev/null ||
-  e2e_fail "the greeting did not open the settings window"
-wid=$(window_of '^設定画面$') || e2e_fail "the settings window is not on the X display"
+settings_open_from_greeting
+wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
 xdotool windowactivate --sync "$wid"
 sleep 0.5
 xdotool key ctrl+Tab

@@ -13,6 +13,16 @@ settings_wait_open() {
   e2e_probe wait-window --class TMV_SettingF --title "$SETTINGS_TITLE" --visible --timeout "${1:-20000}" >/dev/null
 }
 
+# With no settings file: the first-run greeting's Return opens the window.
+settings_open_from_greeting() {
+  local greeting
+  e2e_probe wait-window --class '#32770' --title 'はじめまして' --visible --timeout 30000 >/dev/null ||
+    e2e_fail "no greeting without a settings file"
+  greeting=$(timeout 20 xdotool search --sync --onlyvisible --name '^はじめまして$' | head -n 1)
+  xdotool windowactivate --sync "$greeting" key Return
+  settings_wait_open || e2e_fail "the greeting did not open the settings window"
+}
+
 settings_wait_closed() {
   e2e_probe wait-window --class TMV_SettingF --gone --timeout "${1:-10000}" >/dev/null
 }

@@ -233,6 +233,35 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM 
   return r;
 }
 
+bool RunModal(HWND form, HWND owner, HWND focus, const std::function<bool()>& done,
+              const std::function<bool(const MSG&)>& pre, const std::function<void(bool quit)>& onEnd) {
+  const bool ownerEnabled = owner && IsWindowEnabled(owner);
+  if (ownerEnabled) EnableWindow(owner, FALSE);
+  ShowWindow(form, SW_SHOW);
+  SetForegroundWindow(form);
+  SetFocus(focus);
+  bool quit = false;
+  MSG msg;
+  while (!done()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+      quit = true;
+      break;
+    }
+    if (pre && pre(msg)) continue;
+    if (!IsDialogMessageW(form, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  if (onEnd) onEnd(quit);
+  // The owner is enabled before the form hides, so it gets the activation back.
+  if (ownerEnabled) EnableWindow(owner, TRUE);
+  ShowWindow(form, SW_HIDE);
+  return !quit;
+}
+
 void KeepFormOnScreen(HWND wnd) {
   MONITORINFO mi{};
   mi.cbSize = sizeof mi;

@@ -128,6 +128,13 @@ class TForm {
 // the work area, then moved in from the top, left, bottom and right.
 void KeepFormOnScreen(HWND wnd);
 
+// A modal message loop: the owner disabled, the form shown with the focus on
+// focus, dialog keys handled, until done() or a quit request (handed on to
+// the outer loop). pre may take a message first. onEnd(quit) runs before
+// the owner comes back and the form hides. False after a quit request.
+bool RunModal(HWND form, HWND owner, HWND focus, const std::function<bool()>& done,
+              const std::function<bool(const MSG&)>& pre, const std::function<void(bool quit)>& onEnd);
+
 // A main-thread timer: Interval in ms, Enabled, Tag. Setting Interval or
 // switching Enabled on restarts the count; Interval 0 never fires.
 class TTimer {
