@@ -275,11 +275,12 @@ TEST_F(KeyboardForm, APointerClickOnAKeyCyclesItUnderAHand) {
     ASSERT_EQ(SendInput(1, &in[0], sizeof(INPUT)), 1u);
     CURSORINFO ci{};
     ci.cbSize = sizeof ci;
-    for (int i = 0; i < 100 && (GetCursorInfo(&ci), ci.hCursor != LoadCursorW(nullptr, IDC_HAND)); ++i) Sleep(20);
+    // Up to 10 s: on a loaded machine Wine took over 2 s once.
+    for (int i = 0; i < 500 && (GetCursorInfo(&ci), ci.hCursor != LoadCursorW(nullptr, IDC_HAND)); ++i) Sleep(20);
     EXPECT_EQ(ci.hCursor, LoadCursorW(nullptr, IDC_HAND));
     ASSERT_EQ(SendInput(2, &in[1], sizeof(INPUT)), 2u);
     // The window's thread has handled everything before it answers.
-    for (int i = 0; i < 100 && Setting.CursorKeyHideFlag[kVkQ] == khHide; ++i) {
+    for (int i = 0; i < 500 && Setting.CursorKeyHideFlag[kVkQ] == khHide; ++i) {
       Sleep(20);
       SendMessageW(w.form, WM_NULL, 0, 0);
     }
