@@ -1,5 +1,7 @@
 #include "hooks/input_ring.h"
 
+#include <bit>
+
 #include "hooks/engine_host.h"
 #include "hooks/wheel_machine.h"
 #include "platform/window.h"
@@ -47,71 +49,67 @@ std::int32_t PendingQueueItems() {
 
 namespace {
 
-// A button item's button (0..4, X buttons by id) and whether it presses;
-// -1 for anything else.
-int ButtonSlot(std::int32_t value, bool& press) {
-  const std::uint32_t flags = static_cast<std::uint32_t>(value) & 0xFFFF;
-  static constexpr std::uint32_t kDown[] = {0x0002, 0x0008, 0x0020, 0x0080};
-  for (int b = 0; b < 4; ++b) {
-    if (flags != kDown[b] && flags != kDown[b] << 1) continue;
-    press = flags == kDown[b];
-    return b < 3 ? b : (value & 0x20000) ? 4 : 3;
+// Calls fn(button, press) for each button event waiting in the ring, oldest
+// first; fn returns true to stop there.
+template <typename Fn>
+bool AnyButtonItem(Fn&& fn) {
+  const std::int32_t written = QueueWriteIndex.load(std::memory_order_relaxed);
+  for (std::int32_t i = QueueReadIndex.load(); i != written;) {
+    i = NextQueueIndex(i);
+    const TInputQueueItem& item = InputQueue[i];
+    if (item.Kind != qkButton && !(item.Kind == qkWheelPressPair && item.Value != 0)) continue;
+    bool press = false;
+    const codes::TButton b = codes::ItemButton(item.Value, press);
+    if (b != codes::mbNone && fn(b, press)) return true;
   }
-  return -1;
+  return false;
 }
 
 // Presses waiting in the ring whose release is not in it yet: each keeps a
 // slot for that release, or the application would get the release first.
 std::uint32_t OpenPressMask() {
   std::uint32_t open = 0;
-  const std::int32_t written = QueueWriteIndex.load(std::memory_order_relaxed);
-  for (std::int32_t i = QueueReadIndex.load(); i != written;) {
-    i = NextQueueIndex(i);
-    const TInputQueueItem& item = InputQueue[i];
-    bool press = false;
-    const int b = item.Kind == qkButton || (item.Kind == qkWheelPressPair && item.Value != 0)
-                      ? ButtonSlot(item.Value, press)
-                      : -1;
-    if (b < 0) continue;
+  AnyButtonItem([&](codes::TButton b, bool press) {
     if (press)
       open |= 1u << b;
     else
       open &= ~(1u << b);
-  }
+    return false;
+  });
   return open;
 }
 
-int Count(std::uint32_t mask) {
-  int n = 0;
-  for (; mask != 0; mask &= mask - 1) ++n;
-  return n;
-}
+// At most one kept slot per button: with this much room anything fits, and
+// the hook need not look through the ring.
+constexpr std::int32_t kRoomForAll = codes::kButtonCount + 2;
+static_assert(ButtonReserve >= kRoomForAll, "wheel items must never need the ring scanned");
 
 // Whether an item of this kind may take one of the free slots.
 bool Fits(std::int32_t kind, std::int32_t value, std::int32_t free) {
-  if (kind != qkButton && !IsWheelKind(kind)) return free >= 1;
+  if (free < 1) return false;
+  if (free >= kRoomForAll || (kind != qkButton && !IsWheelKind(kind))) return true;
   const std::uint32_t open = OpenPressMask();
   bool press = false;
-  const int b = kind == qkButton ? ButtonSlot(value, press) : -1;
-  if (b >= 0 && !press && (open & (1u << b))) return free >= 1;  // its kept slot
-  const int kept = Count(open);
-  return free - 1 >= kept + (b >= 0 && press ? 1 : 0);
+  const codes::TButton b = kind == qkButton ? codes::ItemButton(value, press) : codes::mbNone;
+  if (b != codes::mbNone && !press && (open & (1u << b))) return true;  // its kept slot
+  const int kept = std::popcount(open);
+  return free - 1 >= kept + (b != codes::mbNone && press ? 1 : 0);
 }
 
 }  // namespace
 
 bool QueueInput(std::int32_t kind, std::int32_t value) {
-  const std::int32_t next = NextQueueIndex(QueueWriteIndex);
-  const std::int32_t free = InputQueueSize - 1 - PendingQueueItems();
-  if (IsWheelKind(kind) &&
-      (PendingQueueItems() >= InputQueueSize - 1 - ButtonReserve || !Fits(kind, value, free))) {
+  const std::int32_t pending = PendingQueueItems();
+  const std::int32_t free = InputQueueSize - 1 - pending;
+  if (IsWheelKind(kind) && pending >= InputQueueSize - 1 - ButtonReserve) {
     ++Ring.Deferred;
     return false;
   }
-  if (next == QueueReadIndex || !Fits(kind, value, free)) {
+  if (!Fits(kind, value, free)) {
     ++QueueDropped;
     return false;
   }
+  const std::int32_t next = NextQueueIndex(QueueWriteIndex);
   InputQueue[next].Kind = kind;
   InputQueue[next].Value = value;
   PublishWriteIndex(next);
@@ -121,25 +119,17 @@ bool QueueInput(std::int32_t kind, std::int32_t value) {
 bool HoldBackButton(std::int32_t value) {
   if (QueueInput(qkButton, value)) return true;
   bool press = false;
-  const int b = ButtonSlot(value, press);
-  if (b < 0 || !press) return false;
-  const std::int32_t written = QueueWriteIndex.load(std::memory_order_relaxed);
-  for (std::int32_t i = QueueReadIndex.load(); i != written;) {
-    i = NextQueueIndex(i);
-    bool p = false;
-    const TInputQueueItem& item = InputQueue[i];
-    if ((item.Kind == qkButton || (item.Kind == qkWheelPressPair && item.Value != 0)) && ButtonSlot(item.Value, p) == b) {
-      Ring.LostPresses |= 1u << b;
-      return true;
-    }
-  }
-  return false;
+  const codes::TButton b = codes::ItemButton(value, press);
+  if (b == codes::mbNone || !press) return false;
+  if (!AnyButtonItem([b](codes::TButton other, bool) { return other == b; })) return false;
+  Ring.LostPresses |= 1u << b;
+  return true;
 }
 
 bool TakeLostPress(std::int32_t value) {
   bool press = false;
-  const int b = ButtonSlot(value, press);
-  if (b < 0 || press || !(Ring.LostPresses & (1u << b))) return false;
+  const codes::TButton b = codes::ItemButton(value, press);
+  if (b == codes::mbNone || press || !(Ring.LostPresses & (1u << b))) return false;
   Ring.LostPresses &= ~(1u << b);
   return true;
 }

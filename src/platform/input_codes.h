@@ -63,6 +63,21 @@ constexpr std::int32_t ItemFlags(TButton b, bool press) {
   return static_cast<std::int32_t>(press ? c.DownFlag : c.UpFlag) | (c.XButton << 16);
 }
 
+// The button of a ring value and whether it presses; mbNone for anything
+// else. An X flag names X2 when bit 17 is set, else X1, as the sender reads it.
+constexpr TButton ItemButton(std::int32_t value, bool& press) {
+  const auto flags = static_cast<std::uint32_t>(value) & 0xFFFF;
+  const std::int32_t xid = (value & 0x20000) ? 2 : 1;
+  for (int b = 0; b < kButtonCount; ++b) {
+    const TButtonCodes& c = kButtons[b];
+    if (c.XButton != 0 && c.XButton != xid) continue;
+    if (flags != c.DownFlag && flags != c.UpFlag) continue;
+    press = flags == c.DownFlag;
+    return TButton(b);
+  }
+  return mbNone;
+}
+
 // With swapped buttons the system turns the physical left button into the
 // logical right one: the hook sees logical messages, SendInput takes
 // physical flags. Everything the engine replays goes through here.
