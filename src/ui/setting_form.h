@@ -29,6 +29,11 @@ extern TAppEntryShowFn AppEntryShow;
 using TMessageBoxFn = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags);
 extern TMessageBoxFn SettingMessageBox;
 
+// The program's own path, and its folder without the last backslash: the
+// help file, the pickers' folders and the start-up shortcut are found there.
+std::wstring ExePath();
+std::wstring ExeFolder();
+
 // Every open and save dialog of the window goes through here, so the tests
 // can pick the file instead of a user. False when the user cancels.
 using TFileDialogFn = bool (*)(OPENFILENAMEW& ofn, bool save);

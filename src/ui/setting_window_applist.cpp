@@ -20,20 +20,12 @@ namespace {
 
 enum : UINT { idPopAppAdd = 1, idPopMod, idPopDel };
 
-std::wstring ExeFolderOfProcess() {
-  wchar_t buf[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
-  std::wstring path(buf, n);
-  const auto slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 const wchar_t kIniFilter[] = L"INIファイル(*.INI)\0*.INI\0";
 
 // The definition file's open or save dialog, starting beside the executable.
 std::optional<std::wstring> PickDefinitionFile(HWND owner, bool save) {
   std::wstring file(MAX_PATH * 4, L'\0');
-  const std::wstring folder = ExeFolderOfProcess();
+  const std::wstring folder = ExeFolder();
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;

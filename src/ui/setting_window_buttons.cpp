@@ -23,20 +23,17 @@ const wchar_t* const kSaveFailedText =
     L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
     L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
 
-namespace {
-
 std::wstring ExePath() {
   std::wstring buf(MAX_PATH * 4, L'\0');
   buf.resize(GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size())));
   return buf;
 }
 
-std::wstring FolderOf(const std::wstring& path) {
+std::wstring ExeFolder() {
+  const std::wstring path = ExePath();
   const auto slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
-
-}  // namespace
 
 std::wstring GetVersionText() {
   const std::wstring exe = ExePath();
@@ -122,7 +119,7 @@ void TMV_SettingF::btnCloseClick() {
 
 void TMV_SettingF::btnHelpClick() {
   // Only beside the program: never a file of that name in the current folder.
-  const std::wstring folder = FolderOf(ExePath());
+  const std::wstring folder = ExeFolder();
   const std::wstring help = folder + L"\\Movaly.html";
   const DWORD a = GetFileAttributesW(help.c_str());
   if (folder.empty() || a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) {
