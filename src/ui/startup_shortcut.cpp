@@ -62,6 +62,17 @@ bool FileExists(const std::wstring& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The same file may be named by its short (8.3) form; only existing files
+// have a long form, others are compared as they are spelt.
+std::wstring LongPath(const std::wstring& path) {
+  if (path.empty()) return path;
+  std::wstring buf(MAX_PATH * 4, L'\0');
+  const DWORD n = GetLongPathNameW(path.c_str(), buf.data(), static_cast<DWORD>(buf.size()));
+  if (n == 0 || n >= buf.size()) return path;
+  buf.resize(n);
+  return buf;
+}
+
 std::vector<TFolderEntry> ListFolder(const std::wstring& dir) {
   std::vector<TFolderEntry> entries;
   WIN32_FIND_DATAW fd;
@@ -120,7 +131,8 @@ void DeleteStartupShortcut(const std::wstring& exePath, int csidl) {
 std::wstring FindShortcutTo(const std::wstring& exePath, const std::wstring& folder) {
   // Held across the folder so each link read does not start COM anew.
   ComScope com;
-  return MatchShortcut(exePath, folder, ListFolder(WithTrailingDelimiter(folder)), GetShortcutTarget);
+  return MatchShortcut(LongPath(exePath), folder, ListFolder(WithTrailingDelimiter(folder)),
+                       [](const std::wstring& link) { return LongPath(GetShortcutTarget(link)); });
 }
 
 std::wstring GetShortcutTarget(const std::wstring& linkPath) {

@@ -8,10 +8,11 @@
 // Creates folder\<linkName>.lnk pointing at exePath, working directory its
 // folder; csidl names the special folder (CSIDL_STARTUP).
 void CreateStartupShortcut(const std::wstring& exePath, const std::wstring& linkName, int csidl);
-// Deletes the first shortcut in the special folder whose target has exePath's
-// file name, whatever the shortcut is called.
+// Deletes the program's own shortcut in the special folder: the one called
+// "Movaly.lnk" that points at exePath, else the first other one that does;
+// never a shortcut to another copy of the program.
 void DeleteStartupShortcut(const std::wstring& exePath, int csidl);
-// Full path of the first such shortcut in folder, or empty.
+// Full path of that shortcut in folder, or empty.
 std::wstring FindShortcutTo(const std::wstring& exePath, const std::wstring& folder);
 // The target stored in a shell link, or empty when the file is none.
 std::wstring GetShortcutTarget(const std::wstring& linkPath);

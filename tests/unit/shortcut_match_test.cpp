@@ -23,7 +23,10 @@ const std::map<std::wstring, std::wstring> kTargets = {
     {L"S:\\up\\..", L"C:\\Apps\\Movaly.exe"},
 };
 
-TEST(ShortcutMatch, FirstEntryWhoseTargetHasTheProgramsFileName) {
+// Only a shortcut to this very program is ever taken, its own name first:
+// a shortcut to another copy, or one the user made beside the program's
+// own, must outlive the unticking of the start-up box.
+TEST(ShortcutMatch, TheProgramsOwnShortcutAndNeverOneToAnotherCopy) {
   const TFolderEntry dir{L"Sub", true}, hidden{L"Hidden.lnk", false, true}, sys{L"Hidden.lnk", false, false, true};
   struct Case {
     const char* what;
@@ -36,9 +39,14 @@ TEST(ShortcutMatch, FirstEntryWhoseTargetHasTheProgramsFileName) {
       {"own name", L"C:\\Apps\\Movaly.exe", L"S:\\up", {{L"Movaly.lnk"}}, L"S:\\up\\movaly.lnk", 1},
       {"renamed by the user", L"C:\\Apps\\Movaly.exe", L"S:\\up", {{L"Editor.lnk"}, {L"Start Me.lnk"}},
        L"S:\\up\\start me.lnk", 2},
-      {"another copy, other case", L"C:\\Apps\\movaly.EXE", L"S:\\up\\", {{L"Old Copy.lnk"}}, L"S:\\up\\old copy.lnk", 1},
-      {"first of two, the second never read", L"C:\\Apps\\Movaly.exe", L"S:\\up",
-       {{L"Start Me.lnk"}, {L"Movaly.lnk"}}, L"S:\\up\\start me.lnk", 1},
+      {"another copy, whatever the case of its name", L"C:\\Apps\\Movaly.exe", L"S:\\up\\", {{L"Old Copy.lnk"}}, L"",
+       1},
+      {"the own name before a link the user made earlier in the folder", L"C:\\Apps\\Movaly.exe", L"S:\\up",
+       {{L"Start Me.lnk"}, {L"Movaly.lnk"}}, L"S:\\up\\movaly.lnk", 2},
+      {"the own name pointing at another copy is the user's", L"D:\\Old\\MOVALY.EXE", L"S:\\up",
+       {{L"Movaly.lnk"}, {L"Old Copy.lnk"}, {L"Editor.lnk"}}, L"S:\\up\\old copy.lnk", 3},
+      {"the program's path in other letters", L"c:/apps/MOVALY.exe", L"S:\\up", {{L"Movaly.lnk"}},
+       L"S:\\up\\movaly.lnk", 1},
       {"names that only contain it", L"C:\\Apps\\Movaly.exe", L"S:\\up",
        {{L"Backup.lnk"}, {L"Inside.lnk"}, {L"Editor.lnk"}}, L"", 3},
       {"not a link at all", L"C:\\Apps\\Movaly.exe", L"S:\\up", {{L"readme.lnk"}, {L"notes.txt"}}, L"", 2},

@@ -75,7 +75,9 @@ bool IsTargetOf(const std::wstring& target, std::wstring exe) {
 class StartupShortcutWin : public ::testing::Test {
  protected:
   void SetUp() override {
-    bin_ = std::make_unique<ScratchDir>(L"\u30D7\u30ED\u30B0\u30E9\u30E0");
+    // The program's folder in ASCII: Wine gives a link's target back through
+    // its ANSI copy (see IsTargetOf), which no full path would match.
+    bin_ = std::make_unique<ScratchDir>(L"Program");
     copy_ = std::make_unique<ScratchDir>(L"\u30B3\u30D4\u30FC");
     up_ = std::make_unique<ScratchDir>(L"\u30B9\u30BF\u30FC\u30C8\u30A2\u30C3\u30D7");
     exe_ = bin_->File(L"Movaly.exe");
@@ -104,26 +106,27 @@ TEST_F(StartupShortcutWin, CreatedLinkPointsAtTheProgramAndIsFoundAndDeleted) {
   EXPECT_EQ(FindShortcutTo(exe_, up_->Path()), L"");
 }
 
-TEST_F(StartupShortcutWin, ShortcutsRenamedOrToAnotherCopyAreDeletedOneAtATime) {
+// Each Save removes one shortcut to this program, its own name first, then
+// one the user renamed; shortcuts to another copy or program stay, even one
+// called as the program's own.
+TEST_F(StartupShortcutWin, OnlyShortcutsToThisProgramAreDeletedItsOwnFirst) {
   ASSERT_TRUE(links_.Write(Up(L"\u81EA\u52D5\u8D77\u52D5.lnk"), exe_));
   ASSERT_TRUE(links_.Write(Up(L"Old copy.lnk"), copy_->File(L"MOVALY.EXE")));
   ASSERT_TRUE(links_.Write(Up(L"Other.lnk"), bin_->File(L"Other.exe")));
-
-  // Each Save removes only the first one found, in the folder's own order.
-  const std::wstring first = FindShortcutTo(exe_, up_->Path());
-  ASSERT_FALSE(first.empty());
-  DeleteShortcutIn(exe_, up_->Path());
-  EXPECT_FALSE(Exists(first));
-  EXPECT_EQ(FilesIn(up_->Path()).size(), 2u);
-
-  const std::wstring second = FindShortcutTo(exe_, up_->Path());
-  ASSERT_FALSE(second.empty());
-  EXPECT_FALSE(SameFile(first, second));
-  DeleteShortcutIn(exe_, up_->Path());
-  EXPECT_EQ(FilesIn(up_->Path()), std::vector<std::wstring>{L"Other.lnk"});
+  ASSERT_TRUE(links_.Write(Up(L"Movaly.lnk"), exe_));
 
   DeleteShortcutIn(exe_, up_->Path());
-  EXPECT_EQ(FilesIn(up_->Path()), std::vector<std::wstring>{L"Other.lnk"});
+  EXPECT_EQ(FilesIn(up_->Path()),
+            (std::vector<std::wstring>{L"Old copy.lnk", L"Other.lnk", L"\u81EA\u52D5\u8D77\u52D5.lnk"}));
+  DeleteShortcutIn(exe_, up_->Path());
+  EXPECT_EQ(FilesIn(up_->Path()), (std::vector<std::wstring>{L"Old copy.lnk", L"Other.lnk"}));
+  DeleteShortcutIn(exe_, up_->Path());
+  EXPECT_EQ(FilesIn(up_->Path()), (std::vector<std::wstring>{L"Old copy.lnk", L"Other.lnk"}));
+
+  ASSERT_TRUE(links_.Write(Up(L"Movaly.lnk"), copy_->File(L"MOVALY.EXE")));
+  EXPECT_EQ(FindShortcutTo(exe_, up_->Path()), L"");
+  DeleteShortcutIn(exe_, up_->Path());
+  EXPECT_EQ(FilesIn(up_->Path()), (std::vector<std::wstring>{L"Movaly.lnk", L"Old copy.lnk", L"Other.lnk"}));
 }
 
 TEST_F(StartupShortcutWin, CreatingOverAnExistingLinkReplacesIt) {

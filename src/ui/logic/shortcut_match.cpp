@@ -31,19 +31,35 @@ std::wstring WithTrailingDelimiter(const std::wstring& path) {
   return path + L'\\';
 }
 
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](wchar_t c) {
+    if (c == L'/') return L'\\';
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+  };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 std::wstring MatchShortcut(const std::wstring& exePath, const std::wstring& folder,
                            const std::vector<TFolderEntry>& entries,
-                           const std::function<std::wstring(const std::wstring&)>& targetOf) {
-  const std::wstring want = LowerAscii(FileNamePart(exePath));
+                           const std::function<std::wstring(const std::wstring&)>& targetOf,
+                           const std::wstring& ownLinkName) {
   // A path without a file name would match every file that is no link.
-  if (want.empty()) return {};
+  if (FileNamePart(exePath).empty()) return {};
   const std::wstring dir = WithTrailingDelimiter(folder);
+  const std::wstring own = LowerAscii(ownLinkName);
+  std::wstring first;
   for (const TFolderEntry& e : entries) {
     if (e.Directory || e.Hidden || e.System) continue;
     const std::wstring name = LowerAscii(e.Name);
     if (name == L"." || name == L"..") continue;
     const std::wstring link = dir + name;
-    if (FileNamePart(LowerAscii(targetOf(link))) == want) return link;
+    if (!SamePath(targetOf(link), exePath)) continue;
+    // The program's own shortcut goes before one the user made to it.
+    if (name == own) return link;
+    if (first.empty()) first = link;
   }
-  return {};
+  return first;
 }
