@@ -36,6 +36,15 @@ std::wstring_view ClassOf(plat::Wnd w, wchar_t* buf, int cap) {
   return {buf, static_cast<std::size_t>(plat::ClassNameOf(w, buf, cap))};
 }
 
+// Names enter the list with TAB, CR and LF as blanks (a TAB would split the
+// entry's line in the file); a window's text is read the same way, in place.
+std::wstring_view AsListName(wchar_t* buf, int n) {
+  if (n < 0) n = 0;
+  for (int i = 0; i < n; ++i)
+    if (buf[i] == L'\t' || buf[i] == L'\r' || buf[i] == L'\n') buf[i] = L' ';
+  return {buf, static_cast<std::size_t>(n)};
+}
+
 std::int32_t ClampMethod(std::int32_t m) { return m >= smWheel && m <= smNone ? m : smNone; }
 
 // Adds a movement, starting over when it turns against what is stored.
@@ -87,8 +96,8 @@ void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
     for (plat::Wnd w = plat::WindowAtPoint({x, y}); w != 0 && !found; w = plat::ParentOf(w)) {
       if (list.size() < 2) continue;
       wchar_t clsBuf[kResolveChars], captionBuf[kResolveChars];
-      const std::wstring_view cls = ClassOf(w, clsBuf, kResolveChars);
-      const std::wstring_view caption{captionBuf, static_cast<std::size_t>(plat::CaptionOf(w, captionBuf, kResolveChars))};
+      const std::wstring_view cls = AsListName(clsBuf, plat::ClassNameOf(w, clsBuf, kResolveChars));
+      const std::wstring_view caption = AsListName(captionBuf, plat::CaptionOf(w, captionBuf, kResolveChars));
       for (std::size_t i = 1; i < list.size(); ++i) {
         const TACFAppList& e = list[i];
         const std::wstring_view text = (e.DiscMode == dmClassExact || e.DiscMode == dmClassPart)       ? cls

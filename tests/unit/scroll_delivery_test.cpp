@@ -83,6 +83,27 @@ TEST_F(ScrollDelivery, ResolveTakesTheInnermostMatchAndTheFirstEntry) {
   EXPECT_EQ(ScrollMethodV, 2);
 }
 
+// A name picked from a window or typed into the entry dialog is stored with
+// TAB, CR and LF as blanks; the window's own text still holds them.
+TEST_F(ScrollDelivery, TextsWithTabsAndLineBreaksMatchTheirStoredNames) {
+  const plat::Wnd w = fake::AddWindow(L"Odd\tClass", L"Report\t2024\r\nDraft - Viewer");
+  fake::WindowUnderPointer = w;
+  Setting.WheelMethodV = Setting.WheelMethodH = 0;
+  struct Case { const char* what; TACFAppList entry; int v; };
+  const Case cases[] = {
+      {"caption, exact", {L"a", 2, L"Report 2024  Draft - Viewer", 1, 1}, 1},
+      {"caption, partial across the TAB", {L"a", 3, L"REPORT 2024", 1, 1}, 1},
+      {"caption, partial across the line break", {L"a", 3, L"2024  draft", 1, 1}, 1},
+      {"class, exact", {L"a", 0, L"Odd Class", 1, 1}, 1},
+      {"a blank is no TAB the other way round", {L"a", 2, L"Report 2024 Draft - Viewer", 1, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    Setting.WheelAppList = {TACFAppList{}, c.entry};
+    ResolveScrollMethod(5, 5);
+    EXPECT_EQ(ScrollMethodV, c.v) << c.what;
+  }
+}
+
 TEST_F(ScrollDelivery, TargetAndScrollBarsInFillOrder) {
   const plat::Wnd frame = fake::AddWindow(L"Frame");
   const plat::Wnd target = fake::AddWindow(L"DirectUIHWND", L"", frame);
