@@ -1,5 +1,6 @@
 #include "shell/main_form.h"
 
+#include <objbase.h>
 #include <wtsapi32.h>
 
 #include <exception>
@@ -106,6 +107,9 @@ void TMV_MainF::CreateParams(TCreateParams& p) {
 void TMV_MainF::Create() {
   if (created_) return;
   created_ = true;
+  // The shell, which opens the help file, expects COM on the calling
+  // thread; started once here, it lasts as long as the program.
+  comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   FormCreate();
 }
 
@@ -113,6 +117,8 @@ void TMV_MainF::Destroy() {
   if (!created_ || destroyed_) return;
   destroyed_ = true;
   FormDestroy();
+  if (comStarted_) CoUninitialize();
+  comStarted_ = false;
 }
 
 void TMV_MainF::FormCreate() {

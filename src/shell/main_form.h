@@ -103,6 +103,7 @@ class TMV_MainF : public TForm {
   HFONT cleaningFont_ = nullptr;
   bool created_ = false;
   bool destroyed_ = false;
+  bool comStarted_ = false;  // COM on this thread, to be ended at shut-down
 };
 
 extern TMV_MainF* MV_MainF;
