@@ -19,6 +19,11 @@
 #include "ui/setting_window.h"
 #include "ui/string_grid.h"
 
+// Shows a pop-up menu and returns the chosen item's id, 0 for none; the
+// tests choose instead of a user.
+using TPopupMenuFn = UINT (*)(HMENU menu, POINT screen, HWND owner);
+extern TPopupMenuFn SettingPopupMenu;
+
 class TMV_SettingSubF;
 // Shows the application entry dialog; the tests fill it in instead of a user.
 using TAppEntryShowFn = bool (*)(TMV_SettingSubF& dialog);
@@ -91,9 +96,10 @@ class TMV_SettingF : public TForm {
 
   // The application list, its page built first if need be.
   TStringGrid* AppGrid();
-  // The pop-up menu's rule for a menu opened at this screen point.
-  TAppMenuRule AppMenuFor(POINT screen) const;
-  void PopupMenu1Popup(POINT screen);
+  // The pop-up menu's rule for a menu opened at this screen point, or from
+  // the keyboard (Shift+F10, the menu key).
+  TAppMenuRule AppMenuFor(POINT screen, bool fromKeyboard = false) const;
+  void PopupMenu1Popup(POINT screen, bool fromKeyboard = false);
   void grdWheelAppListDblClick(POINT client);
   void popAppAddClick();
   void popModClick();
@@ -189,5 +195,6 @@ class TMV_SettingF : public TForm {
   // not built yet, what its controls will be made with.
   TControlValues values_;
   std::array<bool, SettingPageCount> built_{};
+  bool appGridHoldsList_ = false;  // filled from Setting since it was made
   bool imeEnabled_ = true;  // the mark editor's children, as last set
 };

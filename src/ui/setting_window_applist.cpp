@@ -12,6 +12,10 @@
 
 TAppEntryShowFn AppEntryShow = [](TMV_SettingSubF& f) { return f.ShowModal(); };
 
+TPopupMenuFn SettingPopupMenu = [](HMENU menu, POINT screen, HWND owner) {
+  return static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
+};
+
 TFileDialogFn SettingFileDialog = [](OPENFILENAMEW& ofn, bool save) {
   return (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != FALSE;
 };
@@ -60,7 +64,7 @@ void TMV_SettingF::CreateAppGrid(HWND parent, int id, const RECT& r, bool enable
   grid->Create(parent, id, r, o, dpi_);
   for (int c = 0; c < AppGridCols; ++c) grid->Model().SetCell(c, 0, AppGridHeaders[c]);
   TStringGrid* g = grid.get();
-  g->OnContextMenu = [this](POINT screen, bool) { PopupMenu1Popup(screen); };
+  g->OnContextMenu = [this](POINT screen, bool fromKeyboard) { PopupMenu1Popup(screen, fromKeyboard); };
   g->OnDblClick = [this](POINT client) { grdWheelAppListDblClick(client); };
   ctls_[static_cast<std::size_t>(id - kFirstControlId)] = std::move(grid);
   StretchAppGrid();
@@ -83,34 +87,39 @@ void TMV_SettingF::RefreshAppGrid() {
   if (TStringGrid* g = BuiltAppGrid()) {
     FillAppGrid(Setting.WheelAppList, g->Model());
     g->Refresh();
+    appGridHoldsList_ = true;
   }
 }
 
+// A grid made in the background is empty until its page is finished; read
+// then, it would empty the list.
 void TMV_SettingF::ReadAppGridInto() {
-  if (TStringGrid* g = BuiltAppGrid()) ReadAppGrid(g->Model(), Setting.WheelAppList);
+  TStringGrid* g = BuiltAppGrid();
+  if (g && appGridHoldsList_) ReadAppGrid(g->Model(), Setting.WheelAppList);
 }
 
-TAppMenuRule TMV_SettingF::AppMenuFor(POINT screen) const {
+TAppMenuRule TMV_SettingF::AppMenuFor(POINT screen, bool fromKeyboard) const {
   TStringGrid* g = BuiltAppGrid();
   if (!g) return {};
   POINT client = screen;
   ScreenToClient(g->Handle(), &client);
   int col = -1, row = -1;
   g->CellAt(client, col, row);
-  return AppMenuRule(g->Model(), g->LastInteractionWasKey(), row);
+  return AppMenuRule(g->Model(), fromKeyboard || g->LastInteractionWasKey(), row);
 }
 
-void TMV_SettingF::PopupMenu1Popup(POINT screen) {
+void TMV_SettingF::PopupMenu1Popup(POINT screen, bool fromKeyboard) {
   TStringGrid* g = AppGrid();
   if (!g) return;
-  const TAppMenuRule m = AppMenuFor(screen);
+  // A menu from the keyboard opens below the current row, where the point
+  // would name the next one: the current row is the one meant.
+  const TAppMenuRule m = AppMenuFor(screen, fromKeyboard);
   if (m.Row >= 0) g->SelectCell(g->Model().Col(), m.Row);
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, idPopAppAdd, AppMenuCaptions[amAdd]);
   AppendMenuW(menu, MF_STRING | (m.CanModify ? 0 : MF_GRAYED), idPopMod, AppMenuCaptions[amModify]);
   AppendMenuW(menu, MF_STRING | (m.CanDelete ? 0 : MF_GRAYED), idPopDel, AppMenuCaptions[amDelete]);
-  const UINT cmd = static_cast<UINT>(
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(), nullptr));
+  const UINT cmd = SettingPopupMenu(menu, screen, Handle());
   DestroyMenu(menu);
   switch (cmd) {
     case idPopAppAdd: popAppAddClick(); break;

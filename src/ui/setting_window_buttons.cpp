@@ -97,8 +97,12 @@ void TMV_SettingF::btnSaveClick() {
 }
 
 void TMV_SettingF::btnCancelClick() {
+  const bool hookKind = Setting.UseHookExW;
   LoadSetting();
   SettingRefresh();
+  // The hooks in force are of the kind the box last applied; the stored
+  // kind must not wait for the next start.
+  if (Setting.UseHookExW != hookKind && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
   if (MV_CursorF) {
     MV_CursorF->CursorFinalization();
     MV_CursorF->CursorInitialization();

@@ -322,6 +322,7 @@ LRESULT TStringGrid::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam >= 0x20 && wParam != 0x7F) BeginEdit(static_cast<wchar_t>(wParam));
       return 0;
     case WM_KEYUP:
+    case WM_SYSKEYUP:  // F10 of Shift+F10
       lastWasKey_ = true;
       if (OnKeyUp) OnKeyUp(static_cast<UINT>(wParam));
       break;  // the default procedure turns the menu key into WM_CONTEXTMENU

@@ -176,6 +176,163 @@ TEST_F(AppListWindow, MenuRuleAndDoubleClickOnTheRealGrid) {
   EXPECT_EQ(Setting.WheelAppList[2].MethodV, smWheel);
 }
 
+namespace {
+
+// The pop-up menu as a user answers it: the item with this caption if it
+// is enabled; what each item's state was is kept.
+const wchar_t* gMenuChoice = nullptr;
+std::vector<std::pair<std::wstring, bool>> gMenuItems;
+UINT ChooseFromMenu(HMENU menu, POINT, HWND) {
+  UINT chosen = 0;
+  gMenuItems.clear();
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+    const bool enabled = !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+    gMenuItems.emplace_back(text, enabled);
+    if (enabled && gMenuChoice && std::wstring(text) == gMenuChoice) chosen = GetMenuItemID(menu, i);
+  }
+  return chosen;
+}
+
+}  // namespace
+
+// A click selects a row; the menu key or Shift+F10 then opens the menu
+// below that row, and "変更" and "削除" act on it, not on the row the
+// menu's corner lies over.
+TEST_F(AppListWindow, AMenuFromTheKeyboardActsOnTheSelectedRow) {
+  const TPopupMenuFn savedMenu = SettingPopupMenu;
+  SettingPopupMenu = ChooseFromMenu;
+  for (const wchar_t* name : {L"A", L"B", L"C"}) {
+    gNext = {name, dmClassPart, std::wstring(name) + L"-class", smNone, smScrollBar};
+    w_->popAppAddClick();
+  }
+  ASSERT_EQ(Setting.WheelAppList.size(), 4u);
+  const auto clickRow = [&](int row) {
+    const RECT r = grid_->CellRect(0, row);
+    const LPARAM at = MAKELPARAM(r.left + 3, r.top + 3);
+    SendMessageW(grid_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(grid_->Handle(), WM_LBUTTONUP, 0, at);
+  };
+  // What the system sends for a menu asked for from the keyboard.
+  const auto keyboardMenu = [&] { SendMessageW(grid_->Handle(), WM_CONTEXTMENU, 0, static_cast<LPARAM>(-1)); };
+
+  clickRow(1);
+  ASSERT_EQ(grid_->Model().Row(), 1);
+  gShownWith.clear();
+  gMenuChoice = AppMenuCaptions[amModify];
+  gNext = {L"A", dmClassPart, L"A-class", smWheel, smWheel};
+  keyboardMenu();
+  ASSERT_EQ(gShownWith.size(), 1u) << "no entry dialog from the keyboard's menu";
+  EXPECT_EQ(gShownWith[0].AppName, L"A");
+  EXPECT_EQ(Setting.WheelAppList[1].MethodV, smWheel);
+  EXPECT_EQ(Setting.WheelAppList[2].MethodV, smNone);
+
+  // The last row: nothing below it, yet both items are there for it.
+  clickRow(3);
+  gMenuChoice = AppMenuCaptions[amDelete];
+  keyboardMenu();
+  ASSERT_EQ(gMenuItems.size(), 3u);
+  EXPECT_TRUE(gMenuItems[1].second && gMenuItems[2].second);
+  ASSERT_EQ(Setting.WheelAppList.size(), 3u);
+  EXPECT_EQ(Setting.WheelAppList[2].AppName, L"B");
+
+  // A right click still goes by the row under the pointer.
+  const RECT r1 = grid_->CellRect(0, 1);
+  POINT at{r1.left + 3, r1.top + 3};
+  gMenuChoice = nullptr;  // the system's own menu after the button's release, if it sends one
+  SendMessageW(grid_->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  SendMessageW(grid_->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  ClientToScreen(grid_->Handle(), &at);
+  gMenuChoice = AppMenuCaptions[amDelete];
+  SendMessageW(grid_->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(at.x, at.y));
+  ASSERT_EQ(Setting.WheelAppList.size(), 2u);
+  EXPECT_EQ(Setting.WheelAppList[1].AppName, L"B");
+  SettingPopupMenu = savedMenu;
+}
+
+namespace {
+
+// Posts a message to the thread when the application grid is made, as if
+// input came in while it was being made: the background build then stops
+// before it fills the grid.
+constexpr UINT kNudge = WM_APP + 77;
+HWND gWheelPage = nullptr;
+HWND gNudged = nullptr;
+LRESULT CALLBACK NudgeOnGridCreation(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) {
+    const auto* cw = reinterpret_cast<const CBT_CREATEWNDW*>(lp);
+    if (!IS_INTRESOURCE(cw->lpcs->lpszClass) && std::wstring(cw->lpcs->lpszClass) == L"TMovalyStringGrid" &&
+        cw->lpcs->hwndParent == gWheelPage)
+      PostMessageW(gNudged, kNudge, 0, 0);
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* cls) { return FindWindowExW(parent, nullptr, cls, nullptr); }
+
+}  // namespace
+
+// The window opens on another page; the wheel page is made in the
+// background and its grid exists before it holds the list. A change made
+// then, and a save, keep the list.
+TEST_F(AppListWindow, TheListSurvivesAChangeWhileItsPageIsBeingBuilt) {
+  FreeSettingWindow();
+  PumpFor(20);
+  const std::vector<TACFAppList> list = {TACFAppList{}, {L"Editor", dmClassExact, L"Notepad", smScrollBar, smNone},
+                                         {L"Viewer", dmCaptionPart, L"- Viewer", smWheel, smScrollBar}};
+  Setting.WheelAppList = list;
+  const int savedPage = LastSettingPage;
+  LastSettingPage = tsCommon;
+  ShowSettingWindow(nullptr);
+  ASSERT_NE(MV_SettingF, nullptr);
+  w_ = MV_SettingF;
+  gWheelPage = w_->Pages().Page(tsWheel);
+  gNudged = w_->Handle();
+  ASSERT_EQ(ChildOfClass(gWheelPage, L"TMovalyStringGrid"), nullptr);
+
+  // The build timer's rounds, one at a time, until the grid is there;
+  // between them whatever else waits (painting) is handled, so each round
+  // finds a quiet queue as the timer would.
+  KillTimer(w_->Handle(), 1);
+  const auto handleAllButTimers = [] {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+      if (m.message != WM_TIMER) DispatchMessageW(&m);
+  };
+  HHOOK hook = SetWindowsHookExW(WH_CBT, NudgeOnGridCreation, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (int i = 0; i < 500 && !ChildOfClass(gWheelPage, L"TMovalyStringGrid"); ++i) {
+    handleAllButTimers();
+    SendMessageW(w_->Handle(), WM_TIMER, 1, 0);
+  }
+  UnhookWindowsHookEx(hook);
+  HWND grid = ChildOfClass(gWheelPage, L"TMovalyStringGrid");
+  ASSERT_NE(grid, nullptr) << "the background build never made the grid";
+  // Another round while the input waits: still not filled.
+  SendMessageW(w_->Handle(), WM_TIMER, 1, 0);
+
+  SendMessageW(w_->Control("boxOrgCursorHide")->Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(Setting.Changing);
+  EXPECT_EQ(Setting.WheelAppList, list) << "a change while the wheel page was being built";
+
+  // The input gone, the build finishes: the grid shows the list, and
+  // further changes read it back unchanged.
+  MSG m;
+  while (PeekMessageW(&m, w_->Handle(), kNudge, kNudge, PM_REMOVE)) {
+  }
+  for (int i = 0; i < 50 && w_->AppGrid()->Model().Cell(0, 1).empty(); ++i) SendMessageW(w_->Handle(), WM_TIMER, 1, 0);
+  EXPECT_EQ(w_->AppGrid()->Model().Cell(0, 2), L"Viewer");
+  SendMessageW(w_->Control("boxOrgCursorHide")->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(Setting.WheelAppList, list);
+
+  w_->btnSave.Click();
+  TACFSetting onDisk = DefaultSetting();
+  LoadSettingFrom(onDisk, IniFileName, CursorWidth);
+  EXPECT_EQ(onDisk.WheelAppList, list);
+  LastSettingPage = savedPage;
+}
+
 TEST_F(AppListWindow, DefinitionFilesReplaceTheSectionAndReadWithClamps) {
   const std::wstring file = dir_.File(L"定義.ini");
   WriteBytes(file, "[Keep]\r\na=1\r\n[AppList]\r\n1=Old\t0\told\t0\t0\r\n2=Older\t0\tolder\t0\t0\r\n[After]\r\nb=2\r\n");

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/win32/forms.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
+#include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
 #include "picture_files.h"
 #include "platform/win32/picture.h"
@@ -337,6 +339,91 @@ TEST_F(SettingWindowWin, SaveWritesTheFileAndRevertReadsItBack) {
   EXPECT_FALSE(Setting.Changing);
   EXPECT_FALSE(w_->btnSave.Enabled());
   EXPECT_EQ(Reinstalls, 0);
+}
+
+// "元に戻す" puts back what the file holds, everywhere: every control of
+// every page, those built before the revert and those built after it, the
+// application list, both mark grids, the key-hide map, the picture files,
+// and hooks of the stored kind.
+TEST_F(SettingWindowWin, RevertRestoresEveryControlListMarkGridKeyMapAndHookKind) {
+  TACFSetting stored = EditedRecord();
+  stored.WheelAppList = {TACFAppList{}, {L"Editor", 0, L"Notepad", 1, 2}, {L"Viewer", 3, L"- Viewer", 2, 0}};
+  stored.ImeMarkNLst[0] = {L"\u3042", 3, 4};
+  stored.ImeMarkBLst[13] = {L"A", 10, 20};
+  stored.CursorKeyHideFlag.fill(2);
+  stored.CursorKeyHideFlag['A'] = 0;
+  stored.CursorKeyHideFlag[VK_RETURN] = 1;
+  ASSERT_TRUE(SaveSettingTo(stored, IniFileName));
+  TACFSetting onDisk = DefaultSetting();
+  LoadSettingFrom(onDisk, IniFileName, CursorWidth);
+  ASSERT_EQ(onDisk.WheelAppList, stored.WheelAppList);
+
+  // Opened on the stored settings; the pages of the cursor, the big cursor
+  // and the chattering are never shown before the revert.
+  FreeSettingWindow();
+  PumpFor(20);
+  LoadSetting();
+  Open();
+  w_->Control("cmbWheelButton");
+  ASSERT_NE(w_->ImeMarks(), nullptr);
+  // Everything changed live: the hook kind through its box, the rest as
+  // the editors would leave the record.
+  Click("boxUseHookExW");
+  ASSERT_EQ(Reinstalls, 1);
+  TACFSetting live = DefaultSetting();
+  live.UseHookExW = Setting.UseHookExW;
+  live.WheelAppList = {TACFAppList{}, {L"Live", 1, L"live", 0, 0}};
+  live.ImeMarkNLst[0] = {L"x", 1, 1};
+  live.CursorKeyHideFlag.fill(0);
+  Setting = live;
+  Setting.Changing = true;
+  w_->SettingRefresh();
+  Reinstalls = 0;
+
+  w_->btnCancel.Click();
+
+  const auto markGrid = [&](TMarkGridKind k) {
+    TMarkList shown{};
+    w_->ImeMarks()->Model(k).ApplyTo(shown);
+    return shown;
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> check;
+  };
+  const Row rows[] = {
+      {"the record is the file's", [&] { EXPECT_EQ(Setting, onDisk); }},
+      {"hooks of the stored kind", [&] { EXPECT_EQ(Reinstalls, 1); }},
+      {"nothing left to save or revert", [&] {
+         EXPECT_FALSE(w_->btnSave.Enabled());
+         EXPECT_FALSE(w_->btnCancel.Enabled());
+       }},
+      {"every control of every page", [&] {
+         for (const TControlDef& d : SettingControls())
+           if (d.Field.Kind != TFieldRef::None) ExpectField(*w_, d, onDisk);
+       }},
+      {"the application list", [&] {
+         TStringGrid* g = w_->AppGrid();
+         ASSERT_EQ(g->Model().RowCount(), 3);
+         EXPECT_EQ(g->Model().Cell(0, 1), L"Editor");
+         EXPECT_EQ(g->Model().Cell(2, 2), L"- Viewer");
+         w_->ComChange();  // read back from the grid
+         EXPECT_EQ(Setting.WheelAppList, stored.WheelAppList);
+       }},
+      {"the normal mark grid", [&] { EXPECT_EQ(markGrid(TMarkGridKind::Normal), onDisk.ImeMarkNLst); }},
+      {"the big mark grid", [&] { EXPECT_EQ(markGrid(TMarkGridKind::Big), onDisk.ImeMarkBLst); }},
+      {"the key-hide map", [&] { EXPECT_EQ(Setting.CursorKeyHideFlag, stored.CursorKeyHideFlag); }},
+      {"the picture files", [&] {
+         EXPECT_EQ(C("edtBigCurImageFile")->Text(), stored.BigCurFile);
+         EXPECT_EQ(C("edtImeCursorFile")->Text(), stored.ImeCursorFile);
+         EXPECT_EQ(Setting.BigCurFile, stored.BigCurFile);
+         EXPECT_EQ(Setting.ImeCursorFile, stored.ImeCursorFile);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.check();
+  }
 }
 
 // The file held open by another program without sharing; a read-only file
