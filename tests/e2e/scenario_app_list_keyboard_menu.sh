@@ -55,7 +55,11 @@ xdotool key Down Down Down Return
 sleep 0.5
 settings_click Button 保存する
 ini="$E2E_APP/Movaly.ini"
-saved_text() { { iconv -f UTF-16 -t UTF-8 "$ini" 2>/dev/null || cat "$ini"; } | tr -d '\r'; }
+# From a copy: the file may be half written.
+saved_text() {
+  cp "$ini" "$E2E_RUN/saved.ini" 2>/dev/null || true
+  { iconv -f UTF-16 -t UTF-8 "$E2E_RUN/saved.ini" 2>/dev/null || cat "$E2E_RUN/saved.ini"; } | tr -d '\r'
+}
 # The file given held no such section; the save writes every one, this last.
 e2e_poll 10000 eval 'saved_text | grep -q "^\[Ime\]"' || e2e_fail "'保存する' wrote no settings"
 sleep 1
