@@ -18,11 +18,12 @@ e2e_start_movaly MOVALY
 settings_open_from_greeting
 wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
 xdotool windowactivate --sync "$wid"
-sleep 0.5
+settings_wait_page 0 || e2e_fail "the settings window did not open on its first page"
 xdotool key ctrl+Tab
-sleep 0.3
+settings_wait_page 1 || e2e_fail "Ctrl+Tab did not select the common page"
 xdotool key ctrl+Tab
-sleep 0.5
+settings_wait_page 2 || e2e_fail "Ctrl+Tab did not select the wheel page"
+sleep 0.3  # the page's controls paint right after
 e2e_screenshot grid-disabled
 # The first control of the page: a wheel button enables the list.
 xdotool key Tab Down
@@ -30,7 +31,7 @@ sleep 0.5
 # Over the grid's empty first row (its header row is one row high).
 read -r gx gy gw gh < <(settings_rect TMovalyStringGrid '') || e2e_fail "no application list on the wheel page"
 xdotool mousemove $((gx + 60)) $((gy + gh / 2 > gy + 40 ? gy + 40 : gy + gh / 2)) click 3
-sleep 0.8
+e2e_poll 10000 eval 'e2e_probe menus | grep -q "^item"' || e2e_fail "no pop-up menu on the grid"
 e2e_screenshot menu
 xdotool key Down Return
 e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 10000 >/dev/null ||

@@ -17,8 +17,7 @@ e2e_start_movaly MOVALY
 settings_open_from_greeting
 wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
 xdotool windowactivate --sync "$wid"
-selected() { e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected=$1\$"; }
-e2e_poll 5000 selected 0 || e2e_fail "the settings window did not open on its first page"
+settings_wait_page 0 || e2e_fail "the settings window did not open on its first page"
 index=0
 for page in intro common wheel cursor bigcursor chattering ime; do
   # The page is selected; its controls paint right after.
@@ -26,7 +25,7 @@ for page in intro common wheel cursor bigcursor chattering ime; do
   e2e_screenshot "$page"
   xdotool key ctrl+Tab
   index=$(((index + 1) % 7))
-  e2e_poll 5000 selected "$index" || e2e_fail "Ctrl+Tab on the $page page did not select page $index"
+  settings_wait_page "$index" || e2e_fail "Ctrl+Tab on the $page page did not select page $index"
 done
 # Seven steps come back to the first page, whose only control is its text:
 # the first Tab after the tabs is "ヘルプ".

@@ -202,6 +202,9 @@ TEST_F(ShellWin, SessionLockAndHotkeys) {
   SendMessageW(w, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0);
   EXPECT_FALSE(ForceSysCursor);
   EXPECT_TRUE(CurHidden);  // blank until the tracker's next pass
+  // Which then puts the proper cursors back: nothing hides the pointer here.
+  for (DWORD start = GetTickCount(); CurHidden && GetTickCount() - start < 5000;) PumpFor(10);
+  EXPECT_FALSE(CurHidden) << "the pointer stayed hidden after the unlock";
   SendMessageW(w, WM_WTSSESSION_CHANGE, WTS_SESSION_LOGON, 0);  // others change nothing
   EXPECT_FALSE(ForceSysCursor);
 
