@@ -31,7 +31,7 @@ sleep 0.5
 # Over the grid's empty first row (its header row is one row high).
 read -r gx gy gw gh < <(settings_rect TMovalyStringGrid '') || e2e_fail "no application list on the wheel page"
 xdotool mousemove $((gx + 60)) $((gy + gh / 2 > gy + 40 ? gy + 40 : gy + gh / 2)) click 3
-e2e_poll 10000 eval 'e2e_probe menus | grep -q "^item"' || e2e_fail "no pop-up menu on the grid"
+e2e_probe wait-window --class '#32768' --visible --timeout 10000 >/dev/null || e2e_fail "no pop-up menu on the grid"
 e2e_screenshot menu
 xdotool key Down Return
 e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 10000 >/dev/null ||
