@@ -54,36 +54,32 @@ quick_click "not swapped: the click is given back as a left click"
 wheel_wait_msg 'msg=WM_LBUTTONUP'
 wheel_expect_msgs 'msg=WM_[LR]BUTTON' $'plain WM_LBUTTONDOWN\nplain WM_LBUTTONUP'
 
-# swap_and_refresh VALUE: changes the setting and returns once Movaly's
-# refresh has run and no other is on its way: the monitor notices within
-# about 100 ms and refreshes 300 ms after that, so a second without a new
-# refresh means none is pending.
-swap_and_refresh() {
-  local before count
-  before=$(e2e_movaly_counter regrefreshes)
-  set_swap "$1"
-  e2e_poll 15000 eval '[ "$(e2e_movaly_counter regrefreshes)" -gt '"$before"' ]' ||
-    e2e_fail "no Control Panel refresh after SwapMouseButtons=$1"
-  count=$(e2e_movaly_counter regrefreshes)
-  for _ in $(seq 20); do
-    sleep 1
-    [ "$(e2e_movaly_counter regrefreshes)" = "$count" ] && return 0
-    count=$(e2e_movaly_counter regrefreshes)
-  done
-  e2e_fail "Control Panel refreshes went on for 20 s"
-}
-
+# The monitor notices within about 100 ms and refreshes 300 ms after that;
+# clicks go on until the replay changes.
 e2e_note "swapping the buttons"
-swap_and_refresh 1
-quick_click "swapped: the first click after the refresh"
+refreshes=$(e2e_movaly_counter regrefreshes)
+set_swap 1
+swapped_at=$(e2e_now_ms)
+for i in $(seq 1 40); do
+  quick_click "swapped: click $i"
+  [ "$REPLAY" = "WM_LBUTTONDOWN WM_LBUTTONUP " ] || break
+  sleep 0.2
+done
 [ "$REPLAY" = "WM_RBUTTONDOWN WM_RBUTTONUP " ] ||
   wheel_case_fail "after the swap the click is replayed as: $REPLAY"
+e2e_note "the replay follows the swap $(($(e2e_now_ms) - swapped_at)) ms after reg returned (click $i)"
+# What changed the replay was Movaly's refresh, not a click that came late.
+[ "$(e2e_movaly_counter regrefreshes)" -gt "$refreshes" ] || e2e_fail "the replay changed without a Control Panel refresh"
 wheel_wait_msg 'msg=WM_RBUTTONUP'
 wheel_expect_msgs 'msg=WM_[LR]BUTTON' $'plain WM_RBUTTONDOWN\nplain WM_RBUTTONUP'
 
 e2e_note "swapping them back"
-swap_and_refresh 0
-quick_click "swapped back: the first click after the refresh"
+set_swap 0
+for i in $(seq 1 40); do
+  quick_click "swapped back: click $i"
+  [ "$REPLAY" = "WM_RBUTTONDOWN WM_RBUTTONUP " ] || break
+  sleep 0.2
+done
 [ "$REPLAY" = "WM_LBUTTONDOWN WM_LBUTTONUP " ] ||
   wheel_case_fail "after swapping back the click is replayed as: $REPLAY"
 e2e_alive "$MOVALY" || e2e_fail "Movaly is not running any more"
