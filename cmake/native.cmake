@@ -64,8 +64,32 @@ if(MOVALY_WIN_BUILD_DIR)
   set_tests_properties(wine.session_start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine.session_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-  add_test(NAME win.layer COMMAND bash ${E2E}/wine-exec.sh ${MOVALY_WIN_BUILD_DIR}/movaly_wintest.exe)
-  set(wine_tests wine.session_start wine.session_stop win.layer)
+  # The Windows layer, one CTest test per suite so that a failing case is
+  # named in the summary (the exe cannot list its cases at build time here:
+  # it is cross-compiled). Each test costs one Wine start, a few seconds.
+  set(wine_tests wine.session_start wine.session_stop)
+  file(GLOB MOVALY_WINTEST_FILES CONFIGURE_DEPENDS tests/win/*.cpp)
+  set(win_suites "")
+  foreach(src ${MOVALY_WINTEST_FILES})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    file(STRINGS ${src} heads REGEX "^TEST(_F)?\\([A-Za-z0-9_]+,")
+    foreach(head ${heads})
+      string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+),.*" "\\2" suite "${head}")
+      list(APPEND win_suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES win_suites)
+  list(SORT win_suites)
+  foreach(suite ${win_suites})
+    add_test(NAME win.${suite}
+             COMMAND bash ${E2E}/wine-exec.sh ${MOVALY_WIN_BUILD_DIR}/movaly_wintest.exe --gtest_filter=${suite}.*)
+    list(APPEND wine_tests win.${suite})
+  endforeach()
+  # Whatever the list above missed (a case written another way) still runs.
+  string(REPLACE ";" ".*:" listed "${win_suites}")
+  add_test(NAME win.unlisted
+           COMMAND bash ${E2E}/wine-exec.sh ${MOVALY_WIN_BUILD_DIR}/movaly_wintest.exe --gtest_filter=-${listed}.*)
+  list(APPEND wine_tests win.unlisted)
 
   file(GLOB MOVALY_E2E_SCENARIOS CONFIGURE_DEPENDS tests/e2e/scenario_*.sh)
   foreach(script ${MOVALY_E2E_SCENARIOS})

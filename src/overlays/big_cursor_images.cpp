@@ -6,6 +6,7 @@
 #include "overlays/big_cursor_form.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/big_cursor_set.h"
+#include "overlays/logic/cursor_mask.h"
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/cursor_table.h"
 #include "platform/ini.h"
@@ -87,27 +88,7 @@ TPicture MagnifiedCursor(HCURSOR c, int W, int H, int k) {
   DrawIconEx(msk.Dc(), 0, 0, c, W, H, 0, nullptr, DI_MASK);
   GdiFlush();
 
-  // Words are 0x00RRGGBB; the top byte is no colour.
-  constexpr std::uint32_t kRgb = 0xFFFFFF, kWhiteWord = 0xFFFFFF;
-  const std::uint32_t ref = msk.Word(W - 1, H - 1) & kRgb;
-  const std::uint32_t key = ref == kWhiteWord ? 0xFFFFFE : ref == 0 ? 0x000001 : 0x7F7F7F;
-  long long keyed = 0;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      if ((msk.Word(x, y) & kRgb) == ref) {
-        msk.Word(x, y) = key;
-        ++keyed;
-      }
-  // A mask without a shape (a cursor with an alpha channel): give white parts
-  // a black border so that they stay opaque and visible.
-  if (keyed == static_cast<long long>(W) * H) {
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        if ((img.Word(x, y) & kRgb) != kWhiteWord) continue;
-        for (int by = std::max(0, y - 1); by <= std::min(H - 1, y + 1); ++by)
-          for (int bx = std::max(0, x - 1); bx <= std::min(W - 1, x + 1); ++bx) msk.Word(bx, by) = 0;
-      }
-  }
+  KeyCursorMask(&img.Word(0, 0), &msk.Word(0, 0), W, H);
   BitBlt(img.Dc(), 0, 0, W, H, msk.Dc(), 0, 0, SRCINVERT);
 
   TDib big(W * k, H * k);

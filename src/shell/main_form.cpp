@@ -60,6 +60,20 @@ int ColourDepth(HWND wnd) {
   return bits;
 }
 
+// Runs of the Control Panel refresh, for WM_TESTQUERY.
+std::uint32_t RegRefreshes = 0;
+
+LRESULT AnswerTestQuery(WPARAM counter) {
+  switch (counter) {
+    case tcRegRefreshes: return RegRefreshes;
+    case tcRingDeferred: return Ring.Deferred;
+    case tcRingDropped: return Ring.Dropped;
+    case tcRingLostPresses: return Ring.LostPresses;
+    case tcWheelButton: return Setting.WheelButton;  // 0 while the hotkey suspends the hooks
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 void ReloadSystemCursors() { SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0); }
@@ -257,6 +271,7 @@ void TMV_MainF::tmRegChangeTimer() {
   LoadBigCursorImages();
   RefreshSettingWindowMarks();
   CursorRefresh = true;
+  ++RegRefreshes;
 }
 
 LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -301,6 +316,8 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // must outlive the loop, since the shut-down after it still uses it.
       Application.Terminate();
       return 0;
+    case WM_TESTQUERY:
+      return AnswerTestQuery(wParam);
     case WM_ENDSESSION:
       if (wParam) {
         // The session ends without a message loop to come back to: shut down now.

@@ -17,6 +17,10 @@
 // are the settings window's protocol.
 // The tray icon's notifications; lParam carries the mouse message.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+// Asked by the end-to-end tests, never by the program: answers one counter
+// (TTestCounter in wParam) and changes nothing.
+constexpr UINT WM_TESTQUERY = WM_APP + 40;
+enum TTestCounter : WPARAM { tcRegRefreshes = 1, tcRingDeferred, tcRingDropped, tcRingLostPresses, tcWheelButton };
 
 // The cleaning captions, by mode.
 extern const wchar_t* const kCleaningClickText;

@@ -397,3 +397,18 @@ e2e_wait_movaly_up() {
   wait "$pid" || E2E_EXIT_CODE=$?
   e2e_fail "Movaly did not start: it ended with code $E2E_EXIT_CODE and no main window ($(e2e_probe windows 2>&1 | grep -c 'class=TMV_MainF') main windows now)"
 }
+
+# One counter Movaly answers for tests (WM_TESTQUERY, WM_APP + 40): regrefreshes
+# (Control Panel refreshes run), ringdeferred, ringdropped, ringlostpresses,
+# wheelbutton (0 while the hotkey suspends the hooks). Prints the number.
+e2e_movaly_counter() {
+  local n out
+  case $1 in
+    regrefreshes) n=1 ;; ringdeferred) n=2 ;; ringdropped) n=3 ;; ringlostpresses) n=4 ;; wheelbutton) n=5 ;;
+    *) e2e_fail "no such counter: $1" ;;
+  esac
+  out=$(e2e_probe send TMV_MainF 0x8028 "$n" 0) || e2e_fail "cannot ask Movaly for $1"
+  out=$(sed -n 's/^sent .* result=\([0-9]*\)$/\1/p' <<<"$out")
+  [ -n "$out" ] || e2e_fail "Movaly did not answer for $1"
+  echo "$out"
+}

@@ -18,19 +18,20 @@ e2e_start_movaly MOVALY
 settings_open_from_greeting
 wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
 xdotool windowactivate --sync "$wid"
-sleep 0.5
+settings_wait_page 0 || e2e_fail "the settings window did not open on its first page"
 xdotool key ctrl+Tab
-sleep 0.3
+settings_wait_page 1 || e2e_fail "Ctrl+Tab did not select the common page"
 xdotool key ctrl+Tab
-sleep 0.5
+settings_wait_page 2 || e2e_fail "Ctrl+Tab did not select the wheel page"
+sleep 0.3  # the page's controls paint right after
 e2e_screenshot grid-disabled
 # The first control of the page: a wheel button enables the list.
 xdotool key Tab Down
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-# Over the grid's empty first row (design place of the grid, page origin ~ (12, 35)).
-xdotool mousemove $((X + 60)) $((Y + 363)) click 3
-sleep 0.8
+# Over the grid's empty first row (its header row is one row high).
+read -r gx gy gw gh < <(settings_rect TMovalyStringGrid '') || e2e_fail "no application list on the wheel page"
+xdotool mousemove $((gx + 60)) $((gy + gh / 2 > gy + 40 ? gy + 40 : gy + gh / 2)) click 3
+e2e_probe wait-window --class '#32768' --visible --timeout 10000 >/dev/null || e2e_fail "no pop-up menu on the grid"
 e2e_screenshot menu
 xdotool key Down Return
 e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 10000 >/dev/null ||
@@ -42,9 +43,15 @@ xdotool type "Viewer"
 xdotool key Tab Down
 sleep 0.3
 xdotool key Tab Tab space
-sleep 1.2
+# What the countdown must read: the class under the pointer while it runs.
+under=$(e2e_probe under | sed -n 's/^under .* class=//p')
+[ -n "$under" ] || e2e_fail "no window under the pointer"
 e2e_screenshot countdown
-sleep 5
+e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 1000 >/dev/null ||
+  e2e_fail "the entry dialog closed during the countdown"
+# The countdown's five seconds end in the class name in the dialog's field.
+picked() { e2e_probe windows --children | grep -qP "^control\t.*\ttext=\Q$under\E\$"; }
+e2e_poll 20000 picked || e2e_fail "the countdown never put '$under' into the dialog"
 e2e_screenshot picked
 # Vertical "スクロール", horizontal "ホイール", "登録".
 xdotool key Tab Down Down Tab Down Tab space
@@ -54,7 +61,7 @@ sleep 0.5
 e2e_screenshot entry
 
 # "保存する": the settings file holds the entry's line in its list section.
-xdotool mousemove $((X + 526)) $((Y + 494)) click 1
+settings_click Button '保存する'
 ini="$E2E_APP/Movaly.ini"
 line=
 for _ in $(seq 50); do
@@ -63,7 +70,7 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 printf '%s\n' "$line" >"$E2E_RUN/line.txt"
-printf '%s\n' "$line" | grep -qP '^1=Viewer\t0\t[^\t]+\t1\t0$' ||
-  e2e_fail "the saved settings hold no such entry: '$line'"
+[ "$line" = "$(printf '1=Viewer\t0\t%s\t1\t0' "$under")" ] ||
+  e2e_fail "the saved settings hold no entry for class '$under': '$line'"
 e2e_alive "$MOVALY" || e2e_fail "Movaly ended"
 e2e_pass "saved '$line'; screenshots in $E2E_SHOTS/app_list-*.png"

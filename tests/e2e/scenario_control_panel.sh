@@ -57,6 +57,7 @@ wheel_expect_msgs 'msg=WM_[LR]BUTTON' $'plain WM_LBUTTONDOWN\nplain WM_LBUTTONUP
 # The monitor notices within about 100 ms and refreshes 300 ms after that;
 # clicks go on until the replay changes.
 e2e_note "swapping the buttons"
+refreshes=$(e2e_movaly_counter regrefreshes)
 set_swap 1
 swapped_at=$(e2e_now_ms)
 for i in $(seq 1 40); do
@@ -67,6 +68,8 @@ done
 [ "$REPLAY" = "WM_RBUTTONDOWN WM_RBUTTONUP " ] ||
   wheel_case_fail "after the swap the click is replayed as: $REPLAY"
 e2e_note "the replay follows the swap $(($(e2e_now_ms) - swapped_at)) ms after reg returned (click $i)"
+# What changed the replay was Movaly's refresh, not a click that came late.
+[ "$(e2e_movaly_counter regrefreshes)" -gt "$refreshes" ] || e2e_fail "the replay changed without a Control Panel refresh"
 wheel_wait_msg 'msg=WM_RBUTTONUP'
 wheel_expect_msgs 'msg=WM_[LR]BUTTON' $'plain WM_RBUTTONDOWN\nplain WM_RBUTTONUP'
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/settings_lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/screen_lib.sh"
 e2e_scenario_init key_map
 
 e2e_install_movaly $'[Common]\nTrayLeftClick=2\n[CursorControl]\nKeyHide=1\n'
@@ -47,7 +48,20 @@ map_open() {
   KY=$((KY - 268))
 }
 # map_key X Y: a click at design point X Y of the keyboard.
-map_key() { xdotool mousemove $((KX + $1)) $((KY + $2)) click 1; sleep 0.2; }
+map_key() { xdotool mousemove $((KX + $1)) $((KY + $2)) click 1; }
+# The keys' colours by state: hide, show, do nothing.
+HIDE='#FFFFE0' SHOW='#FFDEAD' NONE='#C0C0C0'
+# key_colour X Y: the colour of most of a 3x3 square at design point X Y of
+# the keyboard (a point beside the key's cap text).
+key_colour() {
+  screen_shot keys
+  screen_crop_colours "3x3+$((KX + $1 - 1))+$((KY + $2 - 1))" | sort | uniq -c | sort -rn | awk 'NR == 1 {print $2}'
+}
+# key_is X Y COLOUR NAME: waits until the key there is drawn in COLOUR.
+key_is() {
+  e2e_poll 10000 eval '[ "$(key_colour '"$1 $2"')" = "'"$3"'" ]' ||
+    e2e_fail "$4 is drawn $(key_colour "$1" "$2"), not $3"
+}
 map_closed() {
   e2e_probe wait-window --class TMV_KeyboardF --gone --timeout 10000 >/dev/null || e2e_fail "the key map did not close"
   sleep 0.5
@@ -73,7 +87,9 @@ save() {
 
 map_open
 e2e_screenshot map
+key_is 10 24 "$HIDE" Esc
 map_key 24 24 # Esc: hide → show
+key_is 10 24 "$SHOW" "Esc after a click"
 e2e_screenshot map-esc
 map_click_button 登録
 map_closed
@@ -85,12 +101,17 @@ cp "$ini" "$E2E_RUN/saved.ini"
 # Esc again, the upper-left part of Enter, then every key to "何もしないキーに"
 # by the group change; "キャンセル" undoes all of it.
 map_open
+key_is 10 24 "$SHOW" "Esc as saved"
+key_is 582 118 "$HIDE" Enter
 map_key 24 24
+key_is 10 24 "$NONE" "Esc after a second click"
 map_key 582 118
+key_is 582 118 "$SHOW" "Enter after a click on its upper-left part"
 read -r x y w h < <(map_rect Button 何もしないキーに) || e2e_fail "no '何もしないキーに'"
 xdotool mousemove $((x + 8)) $((y + h / 2)) click 1
 map_click_button 変更する
-sleep 0.5
+key_is 80 24 "$NONE" "F1 after the change of every key"
+key_is 582 118 "$NONE" "Enter after the change of every key"
 e2e_screenshot map-changed
 map_click_button キャンセル
 map_closed

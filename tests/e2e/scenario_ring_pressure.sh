@@ -62,6 +62,13 @@ $buttons"
 v=$(wheel_segment | grep -c 'msg=WM_MOUSEWHEEL .*delta=120' || true)
 h=$(wheel_segment | grep -c 'msg=WM_MOUSEHWHEEL .*delta=-120' || true)
 [ "$v" -gt 0 ] && [ "$h" -gt 0 ] || wheel_case_fail "notches: $v vertical, $h horizontal"
-e2e_note "notches: $v vertical, $h horizontal"
+# The ring really filled: wheel items had to wait in the accumulator for a
+# later pass, and no click was given up for want of room.
+deferred=$(e2e_movaly_counter ringdeferred)
+dropped=$(e2e_movaly_counter ringdropped)
+lost=$(e2e_movaly_counter ringlostpresses)
+e2e_note "notches: $v vertical, $h horizontal; ring: $deferred wheel items deferred, $dropped dropped, $lost presses lost"
+[ "$deferred" -gt 0 ] || wheel_case_fail "the ring never filled: the case did not test what it says"
+[ "$lost" = 0 ] || wheel_case_fail "$lost presses were dropped for want of room"
 
 e2e_pass

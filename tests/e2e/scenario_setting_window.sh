@@ -17,11 +17,15 @@ e2e_start_movaly MOVALY
 settings_open_from_greeting
 wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
 xdotool windowactivate --sync "$wid"
-sleep 0.5
+settings_wait_page 0 || e2e_fail "the settings window did not open on its first page"
+index=0
 for page in intro common wheel cursor bigcursor chattering ime; do
+  # The page is selected; its controls paint right after.
+  sleep 0.3
   e2e_screenshot "$page"
   xdotool key ctrl+Tab
-  sleep 0.4
+  index=$(((index + 1) % 7))
+  settings_wait_page "$index" || e2e_fail "Ctrl+Tab on the $page page did not select page $index"
 done
 # Seven steps come back to the first page, whose only control is its text:
 # the first Tab after the tabs is "ヘルプ".

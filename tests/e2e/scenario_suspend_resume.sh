@@ -52,10 +52,14 @@ wheel_sentinel "$AX" "$AY"
 wheel_expect_msgs 'msg=WM_MBUTTON|WHEEL' $'plain WM_MBUTTONDOWN\nplain WM_MBUTTONUP'
 
 e2e_note "changing the Control Panel's mouse settings while suspended"
+refreshes=$(e2e_movaly_counter regrefreshes)
 timeout 60 wine reg add "$KEY" /v "$SCRATCH" /t REG_SZ /d "$$-$(e2e_now_ms)" /f </dev/null >/dev/null 2>&1 ||
   e2e_fail "cannot write $KEY\\$SCRATCH"
-# The monitor looks every 100 ms and refreshes 300 ms after a change.
-sleep 1
+# The monitor looks every 100 ms and refreshes 300 ms after a change; the
+# case means nothing unless that refresh ran before resuming.
+refreshed() { [ "$(e2e_movaly_counter regrefreshes)" -gt "$refreshes" ]; }
+e2e_poll 15000 refreshed || e2e_fail "no Control Panel refresh ran while suspended"
+[ "$(e2e_movaly_counter wheelbutton)" = 0 ] || e2e_fail "the hooks were not suspended during the refresh"
 
 wheel_case "resuming"
 wheel_press_suspend_hotkey

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where wheel mode scrolls, and how: per-application entries choose
 # scroll-bar messages or nothing (matched on the window or a parent, by
-# class or caption), shell views get them on their own scroll bars, and a
+# class or caption), shell views get them on their own scroll bars, the
+# target stays the window under the anchor wherever the pointer goes, and a
 # window whose class contains "Scroll" gives the click back.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -64,6 +65,20 @@ wheel_expect_msgs "$SCROLLS" "$(wheel_repeat $((2 * UP * LINES)) 'chain.left WM_
 wheel_repeat $((2 * LEFT * CHARS)) 'chain.left WM_HSCROLL code=0')"
 [ "$(wheel_segment | grep -E 'msg=WM_[VH]SCROLL' | grep -vc ' bar=0x0 ')" = 0 ] ||
   wheel_case_fail "a scroll bar in lParam, but the pane has none"
+
+wheel_case "the target stays the pane under the anchor while the pointer moves onto the other"
+read -r AX AY < <(wheel_center chain.left)
+read -r BX BY < <(wheel_center chain.right)
+DX=$((BX - AX))
+[ "$BY" = "$AY" ] && [ "$DX" -ge 50 ] || e2e_fail "the chain's panes are not side by side ($AX,$AY and $BX,$BY)"
+wheel_arm "$AX" "$AY" "$HOLD"
+wheel_move_away "$AX" "$AY" "$DX" 0
+xdotool click 1
+wheel_sentinel "$AX" "$AY"
+ONTO=$(wheel_moves_at "$BX" "$AY")
+# The right pane's own entry scrolls nothing: a single message there, or a
+# missing one here, means the target followed the pointer.
+wheel_expect_msgs "$SCROLLS" "$(wheel_repeat $((ONTO * (DX / 25) * CHARS)) 'chain.left WM_HSCROLL code=1')"
 
 wheel_case "entry with neither axis: the press passes at once, no wheel mode"
 read -r AX AY < <(wheel_center chain.right)

@@ -98,3 +98,9 @@ settings_pick_item() {
   ih=$(((lh - 2) / count))
   xdotool mousemove $((lx + lw / 2)) $((ly + 1 + ih * $1 + ih / 2)) click 1
 }
+
+# settings_wait_page INDEX: waits until the tab control says that page is
+# selected (after Ctrl+Tab, say).
+settings_wait_page() {
+  e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected='"$1"'\$"'
+}

@@ -131,13 +131,20 @@ wheel_repeat() {
 }
 
 # The hook-suspend hotkey (Ctrl+Alt+W in the scenarios' settings), pressed
-# over the focused probe; returns once the probe's keyboard hook saw it go up.
+# over the focused probe; returns once Movaly has switched its hooks.
 wheel_press_suspend_hotkey() {
-  local seen
+  local seen was
+  was=$(e2e_movaly_counter wheelbutton)
   e2e_focus_probe plain
   seen=$(e2e_count 'hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 ' "$PROBE_LOG")
   xdotool key ctrl+alt+w
   e2e_poll 5000 eval '[ "$(e2e_count "hook=keys msg=WM_[A-Z]*KEYUP vk=0x57 " "$PROBE_LOG")" -gt '"$seen"' ]' ||
     wheel_case_fail "the probe never saw Ctrl+Alt+W"
-  sleep 0.3
+  # Done when Movaly's wheel button went to 0 or came back from it.
+  wheel_button_flipped() {
+    local now
+    now=$(e2e_movaly_counter wheelbutton)
+    if [ "$was" = 0 ]; then [ "$now" != 0 ]; else [ "$now" = 0 ]; fi
+  }
+  e2e_poll 10000 wheel_button_flipped || wheel_case_fail "the hotkey did not switch the hooks (wheel button $was)"
 }

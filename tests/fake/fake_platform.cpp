@@ -13,6 +13,8 @@ namespace fake {
 std::map<std::wstring, IniFile> Files;
 std::map<std::wstring, RegValues> Registry;
 std::vector<HotKeyCall> HotKeyCalls;
+std::vector<std::pair<std::uint32_t, std::uint32_t>> HotKeysHeldElsewhere;
+std::map<int, std::pair<std::uint32_t, std::uint32_t>> LiveHotKeys;
 std::map<std::uint16_t, std::wstring> Atoms;
 std::int32_t CaretBlink = 530;
 
@@ -263,6 +265,8 @@ void Reset() {
   Files.clear();
   Registry.clear();
   HotKeyCalls.clear();
+  HotKeysHeldElsewhere.clear();
+  LiveHotKeys.clear();
   Atoms.clear();
   CaretBlink = 530;
 }
@@ -387,13 +391,20 @@ std::uint16_t NewGlobalAtom(const std::wstring& name) {
 void FreeGlobalAtom(std::uint16_t atom) { fake::Atoms.erase(atom); }
 
 bool RegisterHotKey(std::uintptr_t wnd, int id, std::uint32_t modifiers, std::uint32_t vk) {
-  fake::HotKeyCalls.push_back({true, wnd, id, modifiers, vk});
-  return true;
+  const std::pair<std::uint32_t, std::uint32_t> combo{modifiers, vk};
+  bool ok = std::find(fake::HotKeysHeldElsewhere.begin(), fake::HotKeysHeldElsewhere.end(), combo) ==
+            fake::HotKeysHeldElsewhere.end();
+  for (const auto& [liveId, liveCombo] : fake::LiveHotKeys)
+    if (liveId != id && liveCombo == combo) ok = false;
+  if (ok) fake::LiveHotKeys[id] = combo;
+  fake::HotKeyCalls.push_back({true, wnd, id, modifiers, vk, ok});
+  return ok;
 }
 
 bool UnregisterHotKey(std::uintptr_t wnd, int id) {
-  fake::HotKeyCalls.push_back({false, wnd, id, 0, 0});
-  return true;
+  const bool ok = fake::LiveHotKeys.erase(id) == 1;
+  fake::HotKeyCalls.push_back({false, wnd, id, 0, 0, ok});
+  return ok;
 }
 
 std::int32_t GetCaretBlinkTime() { return fake::CaretBlink; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,8 +53,13 @@ struct HotKeyCall {
   std::uintptr_t wnd;
   int id;
   std::uint32_t modifiers, vk;
+  bool ok = true;  // what the system answered
 };
 extern std::vector<HotKeyCall> HotKeyCalls;
+// Combinations (modifiers, key) other programs hold: registering one fails,
+// as does one this program already holds under another id.
+extern std::vector<std::pair<std::uint32_t, std::uint32_t>> HotKeysHeldElsewhere;
+extern std::map<int, std::pair<std::uint32_t, std::uint32_t>> LiveHotKeys;  // id -> combination
 extern std::map<std::uint16_t, std::wstring> Atoms;  // live atoms
 extern std::int32_t CaretBlink;
 

@@ -7,6 +7,7 @@ namespace fake {
 
 std::map<plat::Wnd, Window> Windows;
 plat::Wnd WindowUnderPointer = 0;
+std::vector<Placement> Placements;
 bool EnumFails = false;
 std::vector<Message> Messages;
 std::vector<Injection> Injections;
@@ -22,6 +23,7 @@ std::vector<Engagement> Engagements;
 void ResetWindows() {
   Windows.clear();
   WindowUnderPointer = 0;
+  Placements.clear();
   EnumFails = false;
   Messages.clear();
   Injections.clear();
@@ -45,7 +47,11 @@ plat::Wnd AddWindow(const std::wstring& cls, const std::wstring& caption, plat::
 
 namespace plat {
 
-Wnd WindowAtPoint(Point) { return fake::WindowUnderPointer; }
+Wnd WindowAtPoint(Point p) {
+  for (const fake::Placement& w : fake::Placements)
+    if (p.x >= w.left && p.x < w.right && p.y >= w.top && p.y < w.bottom) return w.wnd;
+  return fake::WindowUnderPointer;
+}
 
 namespace {
 int CopyOut(const std::wstring& text, wchar_t* buf, int cap) {

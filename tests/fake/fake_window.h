@@ -31,7 +31,14 @@ struct Injection {
 };
 
 extern std::map<plat::Wnd, Window> Windows;
-extern plat::Wnd WindowUnderPointer;  // what WindowAtPoint answers for any point
+extern plat::Wnd WindowUnderPointer;  // what WindowAtPoint answers where no placed window is
+// Windows placed on the screen, topmost first: WindowAtPoint answers the
+// first whose rectangle (right and bottom exclusive) holds the point.
+struct Placement {
+  plat::Wnd wnd;
+  std::int32_t left, top, right, bottom;
+};
+extern std::vector<Placement> Placements;
 extern bool EnumFails;
 extern std::vector<Message> Messages;
 extern std::vector<Injection> Injections;

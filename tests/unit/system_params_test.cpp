@@ -142,4 +142,42 @@ TEST_F(SystemParams, HotKeysFollowTheirConditions) {
   EXPECT_EQ(fake::HotKeyCalls.size(), calls);
 }
 
+// Windows refuses a combination another program holds: the others still
+// register, and the next registration (the settings window closing) takes
+// it once it is free, with no atom left behind.
+TEST_F(SystemParams, AHotKeyAnotherProgramHoldsIsTakenWhenItIsFree) {
+  Setting.TermHotKeyCode = 'K';
+  Setting.TermHotKeyModi = 3;
+  Setting.HookHotKeyCode = 'H';
+  Setting.HookHotKeyModi = 2;
+  Setting.BigCurHotKeyCode = 'B';
+  Setting.BigCurHotKeyModi = 4;
+  Setting.WheelButton = 3;
+  fake::HotKeysHeldElsewhere = {{2, 'H'}};
+  RegisterHotKeys(true);
+  ASSERT_EQ(fake::HotKeyCalls.size(), 3u);
+  EXPECT_TRUE(fake::HotKeyCalls[0].ok);
+  EXPECT_FALSE(fake::HotKeyCalls[1].ok);
+  EXPECT_TRUE(fake::HotKeyCalls[2].ok);
+  EXPECT_EQ(fake::LiveHotKeys.size(), 2u);
+  EXPECT_EQ(fake::LiveHotKeys.count(TermHotKeyAtom), 1u);
+  EXPECT_EQ(fake::LiveHotKeys.count(BigCurHotKeyAtom), 1u);
+
+  fake::HotKeysHeldElsewhere.clear();
+  RegisterHotKeys(true);
+  EXPECT_EQ(fake::LiveHotKeys.size(), 3u);
+  EXPECT_EQ(fake::LiveHotKeys.at(HookHotKeyAtom), (std::pair<std::uint32_t, std::uint32_t>{2, 'H'}));
+  EXPECT_EQ(fake::Atoms.size(), 3u);
+
+  // Taken by another program while ours was let go (the settings window
+  // open): refused again, and after the last unregistration nothing is left.
+  fake::HotKeysHeldElsewhere = {{4, 'B'}};
+  RegisterHotKeys(true);
+  EXPECT_EQ(fake::LiveHotKeys.count(BigCurHotKeyAtom), 0u);
+  RegisterHotKeys(false);
+  EXPECT_TRUE(fake::LiveHotKeys.empty());
+  EXPECT_TRUE(fake::Atoms.empty());
+  EXPECT_EQ(TermHotKeyAtom | HookHotKeyAtom | BigCurHotKeyAtom, 0);
+}
+
 }  // namespace

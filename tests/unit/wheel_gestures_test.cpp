@@ -44,6 +44,40 @@ TEST_F(WheelGestures, ResumeAfterAControlPanelRefreshBringsWheelModeBack) {
   EXPECT_EQ(appLog, (Log{"wheel +120"}));
 }
 
+// Two windows side by side: the scroll goes to the one under the anchor and
+// stays there while the hand moves on over the other one in wheel mode.
+TEST_F(WheelGestures, TheTargetIsTheWindowUnderTheAnchorAndStaysThere) {
+  for (const bool startLeft : {true, false}) {
+    Start();
+    const plat::Wnd left = fake::AddWindow(L"Left"), right = fake::AddWindow(L"Right");
+    fake::Placements = {{left, 0, 0, 400, 1000}, {right, 400, 0, 1000, 1000}};
+    Setting.WheelMethodV = Setting.WheelMethodH = smScrollBar;  // scroll-bar messages name their window
+    WheelScrollLines = WheelScrollChars = 3;
+    const plat::Wnd under = startLeft ? left : right;
+    MoveBy(startLeft ? -200 : 100, 0);
+    const plat::Point anchor = fake::Cursor;
+    EnterWheelMode();
+    EXPECT_EQ(TargetWnd, under);
+    const std::size_t before = fake::Messages.size();
+    const int across = startLeft ? 250 : -250;  // from the anchor onto the other window
+    for (int i = 0; i < 5; ++i) MoveBy(across, -30);
+    EXPECT_EQ(fake::Cursor, anchor);
+    EXPECT_EQ(TargetWnd, under);
+    int scrolls = 0;
+    for (std::size_t i = before; i < fake::Messages.size(); ++i) {
+      const fake::Message& m = fake::Messages[i];
+      if (m.msg != codes::kVScroll && m.msg != codes::kHScroll) continue;
+      ++scrolls;
+      EXPECT_EQ(m.wnd, under) << (startLeft ? "left" : "right");
+    }
+    EXPECT_GT(scrolls, 0);
+    Click(WheelButton());
+    Settle();
+    EXPECT_EQ(WheelState, wsIdle);
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
 // At one pixel a notch, fast scrolling fills the ring between two sender
 // passes; clicks made meanwhile (Release on) must reach the application
 // whole, and no notch may be lost, only delayed.

@@ -48,6 +48,10 @@ std::intptr_t RunMainWindow(plat::Wnd, std::uint32_t msg, std::uintptr_t wParam,
 struct Findings {
   long events = 0, appPresses = 0, doublePresses = 0, strayReleases = 0, stuckRuns = 0, notIdleRuns = 0;
   long wheelModes = 0, dropped = 0, swappedRuns = 0, impossible = 0;
+  // Runs in which no two physical buttons can stand for one button of the
+  // applications' (no shared remap target, no suspend mid-run): there a
+  // double press or a stray release is a fault.
+  long cleanRuns = 0, cleanDoublePresses = 0, cleanStrayReleases = 0;
 };
 
 class Simulation {
@@ -75,6 +79,8 @@ class Simulation {
       Setting.ChatteringBtn = Pick(0, 4);
       Setting.ChatteringTime = Pick(10, 300);
     }
+    shared_ = chatMode == 1 && RemapShares();
+    toggled_ = false;
     ResetEngineForTest();
     // Left-handed users too: the system then swaps what injection names.
     MouseSwapped = Pick(0, 1) == 1;
@@ -122,7 +128,10 @@ class Simulation {
         for (const Scheduled& s : scheduled_)
           if (s.at == t) SetButton(s.button, s.press);
         // The suspend hotkey now and then switches the filter off or on mid-click.
-        if (Pick(0, 1999) == 0) ToggleHookSuspend();
+        if (Pick(0, 1999) == 0) {
+          ToggleHookSuspend();
+          toggled_ = true;
+        }
       }
       if (Pick(0, 999) < 2) Hook({WHEEL, fake::Cursor, 120u << 16, 0, 0});
       if (Pick(0, 9) < 7) DeliverPosted();
@@ -188,11 +197,32 @@ class Simulation {
     f.impossible += WheelImpossibleEvents;
     f.doublePresses += doublePresses_;
     f.strayReleases += strayReleases_;
+    if (!shared_ && !toggled_) {
+      ++f.cleanRuns;
+      f.cleanDoublePresses += doublePresses_;
+      f.cleanStrayReleases += strayReleases_;
+    }
     appPresses_ = doublePresses_ = strayReleases_ = 0;
   }
 
  private:
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  // Whether the remap table lets two physical buttons act as the same
+  // button: 0 (or out of range) keeps a button, 1 disables it, 2..5 name
+  // the other buttons in order.
+  static bool RemapShares() {
+    const std::int32_t table[5] = {Setting.ChatChangeBtn1, Setting.ChatChangeBtn2, Setting.ChatChangeBtn3,
+                                   Setting.ChatChangeBtn4, Setting.ChatChangeBtn5};
+    std::array<int, 5> users{};
+    for (int b = 0; b < 5; ++b) {
+      const std::int32_t v = table[b];
+      if (v == 1) continue;
+      const int to = v < 2 || v > 5 ? b : (v - 2 < b ? v - 2 : v - 1);
+      if (++users[static_cast<std::size_t>(to)] > 1) return true;
+    }
+    return false;
+  }
 
   void PressOrRelease(bool press, long t) {
     const int b = Pick(0, 4);
@@ -271,6 +301,7 @@ class Simulation {
   };
   std::vector<Scheduled> scheduled_;
   bool inWheel_ = false;
+  bool shared_ = false, toggled_ = false;
   long appPresses_ = 0, doublePresses_ = 0, strayReleases_ = 0;
 };
 
@@ -295,6 +326,9 @@ TEST(WheelSimulation, NoButtonIsLeftHeldForApplications) {
   EXPECT_EQ(f.stuckRuns, 0);
   EXPECT_EQ(f.notIdleRuns, 0);
   EXPECT_EQ(f.impossible, 0);
+  EXPECT_EQ(f.doublePresses, 0);
+  EXPECT_EQ(f.strayReleases, 0);
+  EXPECT_EQ(f.dropped, 0);
 }
 
 // One reset returns the whole engine to its start: a run replays exactly,
@@ -343,6 +377,14 @@ TEST(WheelSimulation, ChatteringModesLeaveNoButtonHeld) {
     EXPECT_EQ(f.impossible, 0) << "mode " << mode;
     EXPECT_EQ(f.stuckRuns, 0) << "mode " << mode;
     EXPECT_EQ(f.notIdleRuns, 0) << "mode " << mode;
+    EXPECT_EQ(f.dropped, 0) << "mode " << mode;
+    // Elsewhere a release held back before a suspend still arrives late, and
+    // a shared target sees both buttons' presses: those are wanted.
+    std::printf("  %ld clean runs: %ld double presses, %ld stray releases\n", f.cleanRuns, f.cleanDoublePresses,
+                f.cleanStrayReleases);
+    EXPECT_GT(f.cleanRuns, 100) << "mode " << mode;
+    EXPECT_EQ(f.cleanDoublePresses, 0) << "mode " << mode;
+    EXPECT_EQ(f.cleanStrayReleases, 0) << "mode " << mode;
   }
 }
 
@@ -368,12 +410,20 @@ TEST(WheelSimulation, RingOverflowAtRealisticRates) {
           notches += static_cast<long>(fake::Injections.size());
         }
       }
+      // The user stops; the notches still owed go out with the next passes.
+      for (int pass = 0; pass < 100 && (WheelAccV != 0 || QueueWriteIndex != QueueReadIndex); ++pass) {
+        WheelScrollStep({500, 500});
+        fake::Injections.clear();
+        SenderPass();
+        notches += static_cast<long>(fake::Injections.size());
+      }
       std::printf("ring at 1000 Hz, %d px/ms, %d px per notch: %ld notches injected, %u items dropped\n", speed,
                   vertical, notches, QueueDropped);
-      // With the default notch size the ring keeps up; finer settings are reported above.
-      if (vertical == 25) {
-        EXPECT_EQ(QueueDropped, 0u);
-      }
+      EXPECT_EQ(QueueDropped, 0u) << speed << " px/ms, " << vertical << " px per notch";
+      EXPECT_EQ(QueueWriteIndex, QueueReadIndex);
+      // At a pixel a notch no remainder is dropped: every pixel is a notch.
+      if (vertical == 1) EXPECT_EQ(notches, 10000L * speed) << speed << " px/ms";
+      EXPECT_GT(notches, 0);
     }
   }
 }

@@ -257,19 +257,22 @@ TEST_F(BigCurImages, MagnifiedCursorKeysItsGroundAndDarkensInvertingParts) {
   DestroyCursor(c);
 }
 
-TEST_F(BigCurImages, MagnifiedAlphaCursorGetsABlackRimAroundWhite) {
+// The rim rule itself is checked on bitmaps (CursorMask). Here, what every
+// platform shows: Windows draws DI_IMAGE over the destination (black ground,
+// keyed; a black rim), Wine blends it by the alpha channel (all white). Either
+// way the white shape stays opaque, the rim or the ground beside it is never
+// the key colour, and the ground is keyed exactly when it was drawn black.
+TEST_F(BigCurImages, MagnifiedAlphaCursorKeepsItsWhiteOpaque) {
   HCURSOR c = AlphaCursor();
-  // Windows draws DI_IMAGE over the destination; Wine blends it by the alpha
-  // channel, which leaves nothing but white to magnify.
   TDib probe(32, 32);
   probe.Fill(kWhite);
   DrawIconEx(probe.Dc(), 0, 0, c, 32, 32, 0, nullptr, DI_IMAGE);
-  if (probe.Pixel(0, 0) == kWhite) {
-    DestroyCursor(c);
-    GTEST_SKIP() << "DrawIconEx(DI_IMAGE) blends alpha cursors here (Wine)";
-  }
-  ExpectMagnified(c, 2,
-                  {{12, 12, kWhite}, {7, 12, kBlack}, {12, 16, kBlack}, {5, 5, RGB(0, 0, 1)}, {31, 31, RGB(0, 0, 1)}});
+  GdiFlush();
+  const bool blended = probe.Pixel(0, 0) == kWhite;
+  const COLORREF ground = blended ? kWhite : RGB(0, 0, 1), rim = blended ? kWhite : kBlack;
+  RecordProperty("alpha_drawn", blended ? "blended" : "over");
+  ExpectMagnified(c, 2, {{12, 12, kWhite}, {8, 15, kWhite}, {7, 12, rim}, {12, 16, rim}, {5, 5, ground},
+                         {31, 31, ground}});
   DestroyCursor(c);
 }
 

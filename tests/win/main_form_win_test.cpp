@@ -128,4 +128,36 @@ TEST(MainFormWin, CloseEndsTheProgramThroughTheFullShutDown) {
   Application.Title = savedTitle;
 }
 
+// With start-up at logon on, WinStartDelay holds the start back after the
+// settings file is read: nothing is installed before it has passed. A lower
+// bound only: a loaded machine can make the start later, never earlier.
+TEST(MainFormWin, TheStartDelayComesBeforeTheHooks) {
+  ScratchDir dir(L"\u9045\u5EF6");
+  IniFileName = dir.File(L"Movaly.ini");
+  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+  TACFSetting s = DefaultSetting();
+  s.WinStartup = true;
+  s.WinStartDelay = 2;
+  ASSERT_TRUE(SaveSettingTo(s, IniFileName));
+
+  const std::wstring savedTitle = Application.Title;
+  Application.Title = L"MovalyTestInstance";
+  {
+    TMV_MainF form;
+    const DWORD start = GetTickCount();
+    form.Create();
+    const DWORD took = GetTickCount() - start;
+    ASSERT_FALSE(Application.Terminated());
+    EXPECT_EQ(Setting.WinStartDelay, 2);
+    EXPECT_NE(MouseHookHandle, 0u);
+    EXPECT_GE(took, 1990u);  // GetTickCount steps by up to 16 ms
+    RecordProperty("create_ms", static_cast<int>(took));
+    Application.Terminate();
+    form.Destroy();
+  }
+  PumpFor(50);
+  Application.Initialize(GetModuleHandleW(nullptr));
+  Application.Title = savedTitle;
+}
+
 }  // namespace

@@ -27,6 +27,28 @@ std::wstring MenuText(HMENU menu, UINT pos) {
   return buf;
 }
 
+// Whether the shell knows the main window's icon: changing nothing of an
+// icon it does not have fails.
+bool IconInShell(HWND w) {
+  NOTIFYICONDATAW d{};
+  d.cbSize = sizeof d;
+  d.hWnd = w;
+  d.uID = 1;
+  d.uFlags = NIF_MESSAGE;
+  d.uCallbackMessage = WM_TRAYNOTIFY;
+  return Shell_NotifyIconW(NIM_MODIFY, &d) != FALSE;
+}
+
+// What a restarting shell does to every icon: forgets it, then broadcasts.
+void ShellRestarts(HWND w) {
+  NOTIFYICONDATAW d{};
+  d.cbSize = sizeof d;
+  d.hWnd = w;
+  d.uID = 1;
+  Shell_NotifyIconW(NIM_DELETE, &d);
+  SendMessageW(w, TTrayIcon::TaskbarCreatedMessage(), 0, 0);
+}
+
 class ShellWin : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -180,6 +202,9 @@ TEST_F(ShellWin, SessionLockAndHotkeys) {
   SendMessageW(w, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0);
   EXPECT_FALSE(ForceSysCursor);
   EXPECT_TRUE(CurHidden);  // blank until the tracker's next pass
+  // Which then puts the proper cursors back: nothing hides the pointer here.
+  for (DWORD start = GetTickCount(); CurHidden && GetTickCount() - start < 5000;) PumpFor(10);
+  EXPECT_FALSE(CurHidden) << "the pointer stayed hidden after the unlock";
   SendMessageW(w, WM_WTSSESSION_CHANGE, WTS_SESSION_LOGON, 0);  // others change nothing
   EXPECT_FALSE(ForceSysCursor);
 
@@ -212,40 +237,58 @@ TEST_F(ShellWin, SessionLockAndHotkeys) {
   EXPECT_EQ(TermHotKeyAtom, 0);
 }
 
-TEST(RegMonitorWin, ABurstOfChangesGivesOneRefresh) {
-  const wchar_t* subkey = L"Software\\MovalyTest\\Watched";
+// The icon comes back when the shell restarts; while the settings window
+// has it hidden it stays away, and comes back to the new shell when the
+// window closes.
+TEST_F(ShellWin, TheTrayIconComesBackAfterTheShellRestarts) {
+  const HWND w = form_->Handle();
+  ASSERT_TRUE(IconInShell(w)) << "no icon after start-up";
+  ShellRestarts(w);
+  EXPECT_TRUE(IconInShell(w));
+
+  form_->TrayIcon1.SetVisible(false);  // what opening the settings window does
+  ASSERT_FALSE(IconInShell(w));
+  ShellRestarts(w);
+  EXPECT_FALSE(IconInShell(w)) << "shown while the settings window is open";
+  SendMessageW(w, WM_SETTINGCLOSED, 0, 0);
+  EXPECT_TRUE(IconInShell(w));
+  EXPECT_TRUE(form_->TrayIcon1.Visible());
+}
+
+// The shipped wiring: the monitor thread, the synchronised restart of
+// tmRegChange and its handler, through the real main window. A burst of
+// changes under "\Control Panel" gives one refresh, 300 ms after the last.
+TEST_F(ShellWin, ABurstOfControlPanelChangesGivesOneRefresh) {
+  const HWND w = form_->Handle();
+  const auto refreshes = [w] { return SendMessageW(w, WM_TESTQUERY, tcRegRefreshes, 0); };
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\MovalyWinTest", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  int refreshes = 0;
-  DWORD lastChange = 0, refreshedAt = 0;
-  TTimer* self = nullptr;
-  TTimer probe(300, [&] {
-    self->SetEnabled(false);  // one-shot, like tmRegChange
-    ++refreshes;
-    refreshedAt = GetTickCount();
-  });
-  self = &probe;
-  auto* monitor = new TACFRegMonThread(
-      [&] {
-        probe.SetEnabled(false);
-        probe.SetEnabled(true);
-      },
-      subkey);
-  monitor->Start();
-  PumpFor(200);
+  PumpFor(700);  // the creation's own refresh, if any, is over
+  const LRESULT before = refreshes();
+  DWORD lastChange = 0;
   for (DWORD i = 0; i < 10; ++i) {
     RegSetValueExW(key, L"Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i);
     lastChange = GetTickCount();
     PumpFor(50);
+    EXPECT_EQ(refreshes(), before) << "a refresh inside the burst, after change " << i;
   }
+  DWORD refreshedAt = 0;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000 && refreshedAt == 0;) {
+    PumpFor(5);
+    if (refreshes() != before) refreshedAt = GetTickCount();
+  }
+  // No second one follows: 700 ms is over twice the refresh's delay plus
+  // the monitor's 100 ms poll.
   PumpFor(700);
-  FreeThread(monitor);
   RegCloseKey(key);
-  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\MovalyTest");
-  // One refresh, 300 ms after the last change plus the monitor's 100 ms poll.
-  EXPECT_EQ(refreshes, 1);
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Control Panel\\MovalyWinTest");
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Control Panel\\MovalyWinTest");
+  ASSERT_NE(refreshedAt, 0u) << "no refresh after the changes";
+  EXPECT_EQ(refreshes(), before + 1);
   EXPECT_GE(refreshedAt - lastChange, 290u);
+  PumpFor(700);  // the deletion's own refresh
 }
 
 }  // namespace

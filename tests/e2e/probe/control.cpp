@@ -114,6 +114,19 @@ int CursorPosition(int argc, wchar_t**) {
   return kOk;
 }
 
+// The class of the window under the pointer, as a program asking the system
+// at this moment would read it.
+int WindowUnderPointer(int argc, wchar_t**) {
+  if (argc != 0) return kUsage;
+  POINT p{};
+  if (!GetCursorPos(&p)) return kFailed;
+  HWND hwnd = WindowFromPoint(p);
+  wchar_t cls[256] = {};
+  if (hwnd) GetClassNameW(hwnd, cls, 256);
+  Out("under x=" + std::to_string(p.x) + " y=" + std::to_string(p.y) + " class=" + Utf8(cls) + "\n");
+  return kOk;
+}
+
 // The items of every open pop-up menu, sub-menus indented by depth. A menu
 // of another process may not be readable: the items then carry an error.
 int ListMenus(int argc, wchar_t**) {

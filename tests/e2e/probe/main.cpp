@@ -93,6 +93,7 @@ constexpr Command kCommands[] = {
      "send CLASS MSG WPARAM LPARAM [--timeout MS]\n"
      "                             send a message to the first window of CLASS; prints its answer"},
     {L"cursor", probe::CursorPosition, "cursor                       the pointer's position"},
+    {L"under", probe::WindowUnderPointer, "under                        the class of the window under the pointer"},
     {L"open-time", probe::OpenTime,
      "open-time CLASS MSG WPARAM LPARAM --window SHOWN [--timeout MS]\n"
      "                             post to CLASS, then time until a window of class SHOWN\n"
