@@ -118,8 +118,11 @@ open_settings() {
   settings_wait_open 30000 || e2e_fail "the settings window did not open"
   sleep 1
 }
+# control_id CLASS TEXT [--part]: the id of the settings window's control
+# whose text is TEXT (with --part: ends in TEXT; the probe escapes paths).
 control_id() {
-  settings_controls | awk -F'\t' -v cls="class=$1" -v text="text=$2" '$6 == cls && $7 == text {
+  settings_controls | awk -F'\t' -v cls="class=$1" -v text="$2" -v part="${3:-}" '$6 == cls &&
+    ($7 == "text=" text || (part != "" && substr($7, length($7) - length(text) + 1) == text)) {
     print substr($3, 4); exit }'
 }
 
@@ -129,7 +132,7 @@ prepare() {
     pick-set | save)
       open_settings
       settings_page 4
-      EDIT_ID=$(control_id Edit "$SETA")
+      EDIT_ID=$(control_id Edit setA.01.255.255.png --part)
       [ -n "$EDIT_ID" ] || e2e_fail "no picture path edit on the big-cursor page"
       SAVE_ID=$(control_id Button 保存する)
       if [ "$1" = save ]; then
