@@ -93,7 +93,7 @@ longest_gap() {
     awk 'NR > 1 && $1 - p > g { g = $1 - p } { p = $1 } END { printf "%.1f %d\n", g / 1000, NR }'
 }
 
-stream_arrived() { tail -n 5 "$PROBE_LOG" | grep -qE "hook=mouse msg=(WM_MOUSEMOVE|0x200) x=$END_X y=$END_Y "; }
+stream_arrived() { tail -n 5 "$PROBE_LOG" | grep -E "hook=mouse msg=(WM_MOUSEMOVE|0x200) x=$END_X y=$END_Y " >/dev/null; }
 
 MOVALY=
 stop_movaly() {
@@ -123,7 +123,7 @@ open_settings() {
 control_id() {
   settings_controls | awk -F'\t' -v cls="class=$1" -v text="$2" -v part="${3:-}" '$6 == cls &&
     ($7 == "text=" text || (part != "" && substr($7, length($7) - length(text) + 1) == text)) {
-    print substr($3, 4); exit }'
+    if (!found) { print substr($3, 4); found = 1 } }'
 }
 
 # prepare ROW: with Movaly up, before the stream.
@@ -158,7 +158,11 @@ prepare() {
 # answer_dialog PATH: types PATH into the open or save dialog that is
 # coming up, with the keyboard only (the stream owns the pointer).
 answer_dialog() {
+  local wid
   e2e_probe wait-window --class '#32770' --visible --timeout 30000 >/dev/null || e2e_fail "no file dialog"
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^(Open|Save As|Save|開く|名前を付けて保存)$' | head -n 1) ||
+    e2e_fail "the file dialog is not on the X display"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
   sleep 1
   xdotool type --delay 20 "$1"
   xdotool key Return
