@@ -46,10 +46,10 @@ bool HookWatchCheck(std::uint32_t nowTick, std::uint32_t lastInputTick) {
   }
   if (!input) return false;  // quiet: no evidence either way
   if (w.UnseenChecks++ == 0) w.UnseenSince = nowTick;
-  // Two looks at least: one unseen event may have lost its call to a
-  // time-out while the hook stayed in (older systems, Wine).
-  const std::uint32_t silence = kHookSilenceMs << w.Backoff;
-  return w.UnseenChecks >= 2 && nowTick - w.UnseenSince >= silence;
+  // Only a later look that found new input again can decide: one unseen
+  // event may have lost its call to a time-out while the hook stayed in
+  // (older systems), and that alone proves nothing.
+  return nowTick - w.UnseenSince >= kHookSilenceMs << w.Backoff;
 }
 
 void HookWatchReinstalled(std::uint32_t lastInputTick) {
