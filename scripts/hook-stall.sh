@@ -148,8 +148,9 @@ prepare() {
       [ "$1" = def-save ] || return 0
       LOAD_ID=$(control_id Button 定義読込)
       e2e_probe send-control TMV_SettingF "$LOAD_ID" 0x00F5 0 0 >/dev/null &
+      local click=$!
       answer_dialog "$DEF_W"
-      wait || true
+      wait "$click" || true
       sleep 1
       ;;
   esac
@@ -187,8 +188,9 @@ operate() {
       local id path=$DEF_W
       if [ "$1" = def-load ]; then id=$(control_id Button 定義読込); else id=$(control_id Button 定義保存) path=$DEF_OUT_W; fi
       e2e_probe send-control TMV_SettingF "$id" 0x00F5 0 0 >/dev/null &
+      local click=$!
       answer_dialog "$path"
-      wait $! || true
+      wait "$click" || true
       ;;
     idle) ;;
   esac
@@ -232,6 +234,7 @@ for load in none two-busy; do
     g0=$GAP n0=$MOVES
     measure "$row" 1
     g1=$GAP n1=$MOVES op=$OP_MS
+    e2e_note "$row, load $load: without $g0 ms, with Movaly $g1 ms (operation $op ms)"
     results+=("$(printf '%-14s %-9s %9s %6s %9s %6s %+9.1f %8s %s' "$row" "$load" "$g0" "$n0" "$g1" "$n1" \
       "$(echo "$g1 - $g0" | bc)" "$op" "$(cut -d' ' -f1-3 /proc/loadavg)")")
   done
