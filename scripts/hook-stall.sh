@@ -71,12 +71,18 @@ DEF_W=$(winepath -w "$DEF" 2>/dev/null)
 DEF_OUT_W=$(winepath -w "$E2E_RUN" 2>/dev/null)\\saved10000
 
 # --- The probe: its window covers the stream, its hook stamps the moves ---
-e2e_start_probe_window plain --hook-mouse
-read -r CX CY < <(wheel_center plain)
+# Started afresh for every row, before Movaly: Wine was seen to stop calling
+# a hook behind one that had kept it waiting for seconds.
+PROBE_PID=
+restart_probe() {
+  [ -z "$PROBE_PID" ] || e2e_stop_pid "$PROBE_PID" 3000 || true
+  e2e_start_probe_window plain --hook-mouse
+  read -r CX CY < <(wheel_center plain)
+  END_X=$((CX + 3)) END_Y=$((CY + 5))
+}
 
 # stream: moves on a circle around the window's middle, 100 a second for
 # STREAM_S seconds, ending on a point of its own so its arrival is known.
-END_X=$((CX + 3)) END_Y=$((CY + 5))
 stream() {
   local words
   words=$(awk -v n=$((STREAM_S * 100)) -v cx="$CX" -v cy="$CY" 'BEGIN {
@@ -230,6 +236,7 @@ for load in none two-busy; do
   fi
   for row in "${ROWS[@]}"; do
     e2e_note "$row, load: $load"
+    restart_probe
     measure "$row" 0
     g0=$GAP n0=$MOVES
     measure "$row" 1
