@@ -2,6 +2,9 @@
 // window: the figure Windows watches when it decides a low-level hook is too
 // slow. scripts/hook-time.sh drives X input over this program's window and
 // touches the stop file; the figures are printed on exit. Asserts nothing.
+// The floor beside it: an empty hook (only CallNextHookEx) behind ours in
+// the same chain, timed on the same events in the same run; what it costs
+// is taken out of our figure, since our call to the next hook runs it.
 //   movaly_hook_bench.exe STOPFILE    (Movaly.ini goes into the working folder)
 #include <windows.h>
 
@@ -61,17 +64,35 @@ constexpr std::size_t kCapacity = 1 << 20;
 Sample* Samples = nullptr;
 std::size_t SampleCount = 0;
 std::size_t Dropped = 0;
+Sample* FloorSamples = nullptr;
+std::size_t FloorCount = 0;
+// The floor's time inside the event now in our hook's hands, 0 if our hook
+// swallowed the event and never called it.
+std::int64_t FloorTicksNow = 0;
+
+LRESULT CALLBACK FloorMouseHook(int code, WPARAM wParam, LPARAM lParam) {
+  const bool injected = code == HC_ACTION && (reinterpret_cast<MSLLHOOKSTRUCT*>(lParam)->flags & LLMHF_INJECTED);
+  LARGE_INTEGER t0, t1;
+  QueryPerformanceCounter(&t0);
+  const LRESULT r = CallNextHookEx(nullptr, code, wParam, lParam);
+  QueryPerformanceCounter(&t1);
+  FloorTicksNow = t1.QuadPart - t0.QuadPart;
+  if (code == HC_ACTION && FloorCount < kCapacity)
+    FloorSamples[FloorCount++] = {FloorTicksNow, KindOf(wParam), injected, false};
+  return r;
+}
 
 LRESULT CALLBACK TimedMouseHook(int code, WPARAM wParam, LPARAM lParam) {
   // Read before the call: the adapter may rewrite the point in place.
   const bool injected = code == HC_ACTION && (reinterpret_cast<MSLLHOOKSTRUCT*>(lParam)->flags & LLMHF_INJECTED);
   LARGE_INTEGER t0, t1;
+  FloorTicksNow = 0;
   QueryPerformanceCounter(&t0);
   const LRESULT r = MouseHookProc(code, wParam, lParam);
   QueryPerformanceCounter(&t1);
   if (code != HC_ACTION) return r;
   if (SampleCount < kCapacity) {
-    Samples[SampleCount++] = {t1.QuadPart - t0.QuadPart, KindOf(wParam), injected, r != 0};
+    Samples[SampleCount++] = {t1.QuadPart - t0.QuadPart - FloorTicksNow, KindOf(wParam), injected, r != 0};
   } else {
     ++Dropped;
   }
@@ -171,6 +192,21 @@ void Report(double ticksPerUs) {
       }
     }
   }
+  std::vector<double> floor;
+  std::vector<double> floorMoves;
+  for (std::size_t i = 0; i < FloorCount; ++i) {
+    floor.push_back(static_cast<double>(FloorSamples[i].ticks) / ticksPerUs);
+    if (FloorSamples[i].kind == kMove && !FloorSamples[i].injected) floorMoves.push_back(floor.back());
+  }
+  std::printf("Floor: an empty hook (only CallNextHookEx) behind ours, same events, same run\n");
+  PrintRow("floor, all events it got", floor);
+  PrintRow("floor, move", floorMoves);
+  if (!floor.empty() && !all.empty()) {
+    std::sort(floor.begin(), floor.end());
+    std::sort(all.begin(), all.end());
+    std::printf("MouseHookProc / floor: median %.2fx (target at most 1.2x), p99.9 %.2fx (target at most 2x)\n",
+                Percentile(all, 50) / Percentile(floor, 50), Percentile(all, 99.9) / Percentile(floor, 99.9));
+  }
   std::printf("swallowed %zu of %zu%s\n", swallowed, SampleCount,
               Dropped ? " (some events not stored: capacity reached)" : "");
   std::printf("target received: wheel %d (delta sum %d), hwheel %d, left up %d, middle up %d, moves %d\n",
@@ -187,6 +223,8 @@ int wmain(int argc, wchar_t** argv) {
   StopFile = argv[1];
   static std::vector<Sample> storage(kCapacity);
   Samples = storage.data();
+  static std::vector<Sample> floorStorage(kCapacity);
+  FloorSamples = floorStorage.data();
 
   wchar_t dir[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, dir);
@@ -208,8 +246,11 @@ int wmain(int argc, wchar_t** argv) {
   // The program's own hooks out, the timed one in: MouseHookProc chains
   // through MouseHookHandle, so it must name the hook that calls it.
   form.HookProc(false);
+  // The floor first: a hook installed later is called earlier, so ours
+  // runs first and the floor behind it.
+  HHOOK floorHook = SetWindowsHookExW(WH_MOUSE_LL, FloorMouseHook, GetModuleHandleW(nullptr), 0);
   HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, TimedMouseHook, GetModuleHandleW(nullptr), 0);
-  if (!hook) {
+  if (!hook || !floorHook) {
     std::fprintf(stderr, "SetWindowsHookExW failed: %lu\n", GetLastError());
     return 1;
   }
@@ -223,6 +264,7 @@ int wmain(int argc, wchar_t** argv) {
 
   KillTimer(nullptr, stopTimer);
   UnhookWindowsHookEx(hook);
+  UnhookWindowsHookEx(floorHook);
   MouseHookHandle = 0;
   LARGE_INTEGER freq;
   QueryPerformanceFrequency(&freq);

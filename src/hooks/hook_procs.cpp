@@ -1,6 +1,7 @@
 #include "hooks/hook_procs.h"
 
 #include "hooks/hook_state.h"
+#include "hooks/hook_watch.h"
 #include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
 #include "platform/win32/callback_guard.h"
@@ -8,6 +9,7 @@
 // A thin adapter: the engine decides, nothing here allocates or waits.
 // A failing decision passes the event on: the input must keep flowing.
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  ++HookWatch.Calls;  // proof of life for the watch; nothing more on this path
   const HHOOK hook = reinterpret_cast<HHOOK>(MouseHookHandle);
   if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
   return Guarded(
@@ -23,6 +25,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  ++HookWatch.Calls;
   const HHOOK hook = reinterpret_cast<HHOOK>(KeyboardHookHandle);
   if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
   return Guarded(

@@ -1,6 +1,7 @@
 #include "hooks/hook_state.h"
 
 #include "hooks/engine_host.h"
+#include "hooks/hook_watch.h"
 #include "hooks/wheel_machine.h"
 #include "overlays/logic/cursor_state.h"
 
@@ -16,6 +17,7 @@ void ResetHookEngine() {
   Chat = {};
   Motion = {};
   Hooks = {};
+  HookWatch = {};
   ResetCursorState();
   EngineHost = {};
   WheelImpossibleEvents = 0;

@@ -153,6 +153,6 @@ inline std::uintptr_t& KeyboardHookHandle = Hooks.KeyboardHandle;
 inline std::int32_t& CleaningMode = Hooks.CleaningMode;
 
 // The whole engine back to its start: every record above, the shared cursor
-// flags, the host record and the wheel machine's diagnostics; nothing
+// flags, the host record, the hook watch and the wheel machine's diagnostics; nothing
 // installed, the ring empty. Start-up and every test fixture run this one function.
 void ResetHookEngine();

@@ -9,6 +9,7 @@
 #include "hooks/engine_host.h"
 #include "hooks/hook_procs.h"
 #include "hooks/hook_state.h"
+#include "hooks/hook_watch.h"
 #include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
 #include "overlays/big_cursor_form.h"
@@ -53,6 +54,13 @@ bool SupportedSystem() {
   return fn && fn(&v) == 0 && WindowsVersionSupported(v.dwMajorVersion, v.dwMinorVersion);
 }
 
+// The system's time of the last input in this session, in its millisecond ticks.
+std::uint32_t LastInputTick() {
+  LASTINPUTINFO info{};
+  info.cbSize = sizeof info;
+  return GetLastInputInfo(&info) ? info.dwTime : 0;
+}
+
 int ColourDepth(HWND wnd) {
   HDC dc = GetDC(wnd);
   const int bits = GetDeviceCaps(dc, BITSPIXEL);
@@ -86,7 +94,8 @@ TMV_MainF::TMV_MainF()
       tmCursorHide(1000, [] { CursorHideTick(); }),
       tmShift(300, [] { tmShiftTimer(); }),
       tmCtrl(300, [] { tmCtrlTimer(); }),
-      tmChat(100, [] { tmChatTimer(); }) {
+      tmChat(100, [] { tmChatTimer(); }),
+      tmHookWatch(kHookWatchPeriodMs, [this] { tmHookWatchTimer(); }) {
   tmCursorHide.Tag = -1;
   for (auto [id, timer] : Timers()) BindMainTimer(id, timer);
   CreatePopupMenu1();
@@ -254,11 +263,23 @@ void TMV_MainF::HookProc(bool aInit) {
     UnhookWindowsHookEx(reinterpret_cast<HHOOK>(KeyboardHookHandle));
     KeyboardHookHandle = 0;
   }
-  if (!aInit) return;
+  if (!aInit) {
+    HookWatchDisarm();
+    tmHookWatch.SetEnabled(false);
+    return;
+  }
   HINSTANCE self = Application.Instance();
   auto install = Setting.UseHookExW ? SetWindowsHookExW : SetWindowsHookExA;
   KeyboardHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_KEYBOARD_LL, KeyboardHookProc, self, 0));
   MouseHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_MOUSE_LL, MouseHookProc, self, 0));
+  HookWatchArm(LastInputTick());
+  tmHookWatch.SetEnabled(true);
+}
+
+void TMV_MainF::tmHookWatchTimer() {
+  if (!HookWatchCheck(GetTickCount(), LastInputTick())) return;
+  HookProc(true);  // the same choice of API as every other install
+  HookWatchReinstalled(LastInputTick());
 }
 
 void TMV_MainF::tmRegChangeTimer() {
@@ -279,6 +300,13 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_APP:
       WheelAppMessage(wParam, lParam);  // every WM_APP stops here, known or not
       return 0;
+    case WM_HOOKWATCH:
+      if (wParam == 1) {
+        // Gone from the system, still in our handles: what a time-out leaves.
+        UnhookWindowsHookEx(reinterpret_cast<HHOOK>(MouseHookHandle));
+        UnhookWindowsHookEx(reinterpret_cast<HHOOK>(KeyboardHookHandle));
+      }
+      return static_cast<LRESULT>(HookWatch.Reinstalls);
     case WM_SETTINGCLOSED:
       if (!Application.Terminated()) {
         TrayIcon1.SetVisible(true);
@@ -303,10 +331,12 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
         ImeCaretPaused = true;
+        HookWatchPause(true, LastInputTick());
         ForceSysCursor = true;
         if (EngineHost.HideCursor) EngineHost.HideCursor(false);
       } else if (wParam == WTS_SESSION_UNLOCK) {
         ImeCaretPaused = false;
+        HookWatchPause(false, LastInputTick());
         ForceSysCursor = false;
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }

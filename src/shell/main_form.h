@@ -21,6 +21,11 @@ constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 // (TTestCounter in wParam) and changes nothing.
 constexpr UINT WM_TESTQUERY = WM_APP + 40;
 enum TTestCounter : WPARAM { tcRegRefreshes = 1, tcRingDeferred, tcRingDropped, tcRingLostPresses, tcWheelButton };
+// For the tests only, never sent by the program: wParam 1 takes both hooks
+// out the way the system drops a hook that timed out (our handles stay as
+// they were); any other wParam just asks. Answers how often the hooks were
+// found removed and installed again.
+constexpr UINT WM_HOOKWATCH = WM_APP + 0x3F0;
 
 // The cleaning captions, by mode.
 extern const wchar_t* const kCleaningClickText;
@@ -84,6 +89,8 @@ class TMV_MainF : public TForm {
   TTimer tmShift;
   TTimer tmCtrl;
   TTimer tmChat;
+  // Looks for hooks the system removed (see hooks/hook_watch.h).
+  TTimer tmHookWatch;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -95,6 +102,7 @@ class TMV_MainF : public TForm {
   void FormCreate();
   void FormDestroy();
   void tmRegChangeTimer();
+  void tmHookWatchTimer();
   void CreatePopupMenu1();
   void StartCleaning(int tag);
   void EndCleaning();

@@ -106,6 +106,43 @@ int SendToWindow(int argc, wchar_t** argv) {
   return kOk;
 }
 
+struct ControlSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ControlSearch*>(param);
+  if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+// A control of another program found by its id (as "windows --children"
+// lists it), sent a message without moving the pointer: a button's BM_CLICK,
+// an edit's new text (WM_SETTEXT, which the system carries across).
+int SendToControl(int argc, wchar_t** argv) {
+  if (argc != 5 && !(argc == 6 && std::wcscmp(argv[4], L"--text") == 0)) return kUsage;
+  unsigned long long id = 0, msg = 0, wp = 0, lp = 0;
+  if (!ParseNumber(argv[1], id) || !ParseNumber(argv[2], msg) || !ParseNumber(argv[3], wp)) return kUsage;
+  const bool text = argc == 6;
+  if (!text && !ParseNumber(argv[4], lp)) return kUsage;
+  HWND top = FindWindowW(argv[0], nullptr);
+  ControlSearch search{static_cast<int>(id), nullptr};
+  if (top) EnumChildWindows(top, FindControl, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) {
+    Err("no control " + std::to_string(id) + " in a window of class " + Utf8(argv[0]) + "\n");
+    return kFailed;
+  }
+  DWORD_PTR result = 0;
+  const LPARAM param = text ? reinterpret_cast<LPARAM>(argv[5]) : static_cast<LPARAM>(lp);
+  const LRESULT ok = SendMessageTimeoutW(search.found, static_cast<UINT>(msg), static_cast<WPARAM>(wp), param,
+                                         SMTO_NORMAL, 120000, &result);
+  Out(std::string(ok ? "sent" : "noanswer") + " hwnd=" + Hex(reinterpret_cast<ULONG_PTR>(search.found)) +
+      " result=" + std::to_string(result) + "\n");
+  return ok ? kOk : kFailed;
+}
+
 int CursorPosition(int argc, wchar_t**) {
   if (argc != 0) return kUsage;
   POINT p{};

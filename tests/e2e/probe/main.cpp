@@ -92,6 +92,10 @@ constexpr Command kCommands[] = {
     {L"send", probe::SendToWindow,
      "send CLASS MSG WPARAM LPARAM [--timeout MS]\n"
      "                             send a message to the first window of CLASS; prints its answer"},
+    {L"send-control", probe::SendToControl,
+     "send-control CLASS ID MSG WPARAM (LPARAM | --text TEXT)\n"
+     "                             send a message to the control with that id inside the\n"
+     "                             first window of CLASS; --text passes TEXT as lParam"},
     {L"cursor", probe::CursorPosition, "cursor                       the pointer's position"},
     {L"under", probe::WindowUnderPointer, "under                        the class of the window under the pointer"},
     {L"open-time", probe::OpenTime,

@@ -1,0 +1,255 @@
+#!/usr/bin/env bash
+# How long the whole desktop's pointer waits for Movaly during each of its
+# heavier operations, under Wine on Xvfb. xdotool moves the pointer about
+# 100 times a second over the probe's window; the probe's low-level mouse
+# hook, installed before Movaly's and therefore called after it (a later
+# hook runs earlier), stamps every move as it gets through. Each row is the
+# longest gap between two moves while the operation runs, beside the same
+# stream with no Movaly running in the same run, first on the machine as it
+# is, then with two busy processes loading both cores. Target (printed,
+# never asserted): at most 50 ms above the stream's own gap, for every row.
+#   scripts/hook-stall.sh [ROW...]   (default: every row; uses or starts the
+#                                     e2e session; needs the win64 build)
+# Rows: idle cp-magnified cp-pictures pick-set gif-status def-load def-save
+#       settings-open save.   HOOK_STALL_SECONDS sets the stream's length (5).
+set -euo pipefail
+STREAM_S=${HOOK_STALL_SECONDS:-5}
+ALL_ROWS=(idle cp-magnified cp-pictures pick-set gif-status def-load def-save settings-open save)
+ROWS=("$@")
+[ ${#ROWS[@]} -gt 0 ] || ROWS=("${ALL_ROWS[@]}")
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../tests/e2e/lib.sh"
+own_session=0
+if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
+  bash "$here/../tests/e2e/session.sh" start || exit 1
+  own_session=1
+fi
+. "$here/../tests/e2e/settings_lib.sh"
+. "$here/../tests/e2e/wheel_lib.sh"
+e2e_scenario_init hook_stall
+[ $own_session = 0 ] || e2e_on_cleanup "bash '$here/../tests/e2e/session.sh' stop"
+
+KEY='HKCU\Control Panel\Mouse'
+SCRATCH=MovalyHookStall
+e2e_on_cleanup "timeout 60 wine reg delete '$KEY' /v $SCRATCH /f </dev/null >/dev/null 2>&1 || true"
+BUSY_PIDS=()
+stop_busy() {
+  local pid
+  for pid in "${BUSY_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  BUSY_PIDS=()
+}
+e2e_on_cleanup stop_busy
+
+# --- Pictures and files the rows use -------------------------------------
+pics="$E2E_RUN/pictures"
+mkdir -p "$pics"
+for set in A B; do
+  for n in $(seq -w 1 14); do
+    f="$pics/set$set.$n.255.255.png"
+    [ -f "$f" ] || convert -size 512x512 "gradient:#$((10#$n % 10))0a0f0-#f0$((10#$n % 10))0a0" \
+      -fill black -draw "circle 256,256 256,$((40 + 10#$n * 10))" "$f"
+  done
+done
+SETA=$(winepath -w "$pics/setA.01.255.255.png" 2>/dev/null)
+SETB=$(winepath -w "$pics/setB.01.255.255.png" 2>/dev/null)
+# GIF mode: one animated GIF per reversal status.
+for n in 1 2 3 4; do
+  f="$pics/spin.$n.40.40.gif"
+  [ -f "$f" ] || convert -delay 10 -size 160x160 xc:white -fill "#$((n * 2))0a0f0" \
+    \( -clone 0 -draw 'circle 80,80 80,10' \) \( -clone 0 -draw 'rectangle 20,20 140,140' \) \
+    \( -clone 0 -draw 'circle 80,80 80,40' \) -delete 0 -loop 0 "$f"
+done
+GIFSET=$(winepath -w "$pics/spin.1.40.40.gif" 2>/dev/null)
+# A definition file of 10,000 entries, UTF-16 as the program writes them.
+DEF="$E2E_RUN/apps10000.ini"
+{
+  printf '[AppList]\r\n'
+  for ((i = 1; i <= 10000; i++)); do printf '%d=App %d\t0\tClass%d\t1\t0\r\n' "$i" "$i" "$i"; done
+} | iconv -f UTF-8 -t UTF-16 >"$DEF"
+DEF_W=$(winepath -w "$DEF" 2>/dev/null)
+DEF_OUT_W=$(winepath -w "$E2E_RUN" 2>/dev/null)\\saved10000
+
+# --- The probe: its window covers the stream, its hook stamps the moves ---
+# Started afresh for every row, before Movaly: Wine was seen to stop calling
+# a hook behind one that had kept it waiting for seconds.
+PROBE_PID=
+restart_probe() {
+  [ -z "$PROBE_PID" ] || e2e_stop_pid "$PROBE_PID" 3000 || true
+  e2e_start_probe_window plain --hook-mouse
+  read -r CX CY < <(wheel_center plain)
+  END_X=$((CX + 3)) END_Y=$((CY + 5))
+}
+
+# stream: moves on a circle around the window's middle, 100 a second for
+# STREAM_S seconds, ending on a point of its own so its arrival is known.
+stream() {
+  local words
+  words=$(awk -v n=$((STREAM_S * 100)) -v cx="$CX" -v cy="$CY" 'BEGIN {
+    for (i = 0; i < n; i++) printf "mousemove %d %d sleep 0.01 ", cx + 120 * cos(i / 15), cy + 90 * sin(i / 15) }')
+  # shellcheck disable=SC2086
+  xdotool $words mousemove "$END_X" "$END_Y"
+}
+
+# longest_gap FROM_LINE: the longest gap (ms) between two physical moves the
+# probe's hook stamped after line FROM_LINE of its log, and their count.
+longest_gap() {
+  tail -n +"$(($1 + 1))" "$PROBE_LOG" | grep -E 'hook=mouse msg=(WM_MOUSEMOVE|0x200) .* flags=0x0 ' |
+    sed -E 's/.* us=([0-9]+).*/\1/' |
+    awk 'NR > 1 && $1 - p > g { g = $1 - p } { p = $1 } END { printf "%.1f %d\n", g / 1000, NR }'
+}
+
+stream_arrived() { tail -n 5 "$PROBE_LOG" | grep -E "hook=mouse msg=(WM_MOUSEMOVE|0x200) x=$END_X y=$END_Y " >/dev/null; }
+
+MOVALY=
+stop_movaly() {
+  [ -n "$MOVALY" ] || return 0
+  e2e_probe post TMV_MainF 0x10 0 0 >/dev/null 2>&1 || true
+  e2e_wait_exit "$MOVALY" 15000 || e2e_stop_pid "$MOVALY" 2000 || true
+  MOVALY=
+}
+
+# --- Each row: the settings it starts with, what it prepares, what it does -
+ini_of() {
+  case "$1" in
+    cp-magnified) printf '[Common]\nTrayLeftClick=2\n[BigCursor]\nStartUp=1\n' ;;
+    cp-pictures | pick-set | save) printf '[Common]\nTrayLeftClick=2\n[BigCursor]\nStartUp=1\nImageFile=%s\n' "$SETA" ;;
+    gif-status) printf '[Common]\nTrayLeftClick=2\n[CursorControl]\nReverse=1\nStartDot=40\nReturnDot=80\n[BigCursor]\nStartUp=1\nImageFile=%s\n' "$GIFSET" ;;
+    *) printf '[Common]\nTrayLeftClick=2\n[Wheel]\nButton=3\n' ;;
+  esac
+}
+
+open_settings() {
+  e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot click the tray icon"
+  settings_wait_open 30000 || e2e_fail "the settings window did not open"
+  sleep 1
+}
+# control_id CLASS TEXT [--part]: the id of the settings window's control
+# whose text is TEXT (with --part: ends in TEXT; the probe escapes paths).
+control_id() {
+  settings_controls | awk -F'\t' -v cls="class=$1" -v text="$2" -v part="${3:-}" '$6 == cls &&
+    ($7 == "text=" text || (part != "" && substr($7, length($7) - length(text) + 1) == text)) {
+    if (!found) { print substr($3, 4); found = 1 } }'
+}
+
+# prepare ROW: with Movaly up, before the stream.
+prepare() {
+  case "$1" in
+    pick-set | save)
+      open_settings
+      settings_page 4
+      EDIT_ID=$(control_id Edit setA.01.255.255.png --part)
+      [ -n "$EDIT_ID" ] || e2e_fail "no picture path edit on the big-cursor page"
+      SAVE_ID=$(control_id Button 保存する)
+      if [ "$1" = save ]; then
+        # A change to save: the other set, loaded before the stream starts.
+        e2e_probe send-control TMV_SettingF "$EDIT_ID" 0x000C 0 --text "$SETB" >/dev/null
+        sleep 3
+      fi
+      ;;
+    def-load | def-save | settings-open)
+      [ "$1" = settings-open ] && return 0
+      open_settings
+      settings_page 2
+      [ "$1" = def-save ] || return 0
+      LOAD_ID=$(control_id Button 定義読込)
+      e2e_probe send-control TMV_SettingF "$LOAD_ID" 0x00F5 0 0 >/dev/null &
+      local click=$!
+      answer_dialog "$DEF_W"
+      wait "$click" || true
+      sleep 1
+      ;;
+  esac
+}
+
+# answer_dialog PATH: types PATH into the open or save dialog that is
+# coming up, with the keyboard only (the stream owns the pointer).
+answer_dialog() {
+  local wid
+  e2e_probe wait-window --class '#32770' --visible --timeout 30000 >/dev/null || e2e_fail "no file dialog"
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^(Open|Save As|Save|開く|名前を付けて保存)$' | head -n 1) ||
+    e2e_fail "the file dialog is not on the X display"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  sleep 1
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+# operate ROW: during the stream, one second in; returns when it is done.
+operate() {
+  case "$1" in
+    cp-magnified | cp-pictures)
+      timeout 60 wine reg add "$KEY" /v "$SCRATCH" /t REG_SZ /d "$$-$(e2e_now_ms)" /f </dev/null >/dev/null 2>&1 ||
+        e2e_fail "cannot write $KEY\\$SCRATCH"
+      ;;
+    settings-open) [ -z "$MOVALY" ] || open_settings ;;
+    pick-set) [ -z "$MOVALY" ] || e2e_probe send-control TMV_SettingF "$EDIT_ID" 0x000C 0 --text "$SETB" >/dev/null ;;
+    save) [ -z "$MOVALY" ] || e2e_probe send-control TMV_SettingF "$SAVE_ID" 0x00F5 0 0 >/dev/null ;;
+    gif-status)
+      # Into the left edge's band and out again: the reversal status changes twice.
+      [ -z "$MOVALY" ] || xdotool mousemove 5 "$CY" sleep 1 mousemove "$CX" "$CY"
+      ;;
+    def-load | def-save)
+      [ -n "$MOVALY" ] || return 0
+      local id path=$DEF_W
+      if [ "$1" = def-load ]; then id=$(control_id Button 定義読込); else id=$(control_id Button 定義保存) path=$DEF_OUT_W; fi
+      e2e_probe send-control TMV_SettingF "$id" 0x00F5 0 0 >/dev/null &
+      local click=$!
+      answer_dialog "$path"
+      wait "$click" || true
+      ;;
+    idle) ;;
+  esac
+}
+
+# measure ROW WITH(0/1): sets GAP (ms), MOVES and OP_MS.
+measure() {
+  local row=$1 with=$2 from t0 op_ms s_pid
+  if [ "$with" = 1 ]; then
+    e2e_install_movaly "$(ini_of "$row")"
+    e2e_start_movaly MOVALY
+    e2e_wait_movaly_up MOVALY
+    sleep 2
+    prepare "$row"
+  fi
+  from=$(wc -l <"$PROBE_LOG")
+  stream &
+  s_pid=$!
+  sleep 1
+  t0=$(e2e_now_ms)
+  operate "$row"
+  op_ms=$(($(e2e_now_ms) - t0))
+  wait "$s_pid" || true
+  e2e_poll 60000 stream_arrived || e2e_note "$row: the stream's last move did not arrive"
+  read -r GAP MOVES < <(longest_gap "$from")
+  OP_MS=$op_ms
+  [ "$with" = 0 ] || stop_movaly
+}
+
+results=()
+for load in none two-busy; do
+  if [ $load = two-busy ]; then
+    for _ in 1 2; do
+      (while :; do :; done) &
+      BUSY_PIDS+=("$!")
+    done
+  fi
+  for row in "${ROWS[@]}"; do
+    e2e_note "$row, load: $load"
+    restart_probe
+    measure "$row" 0
+    g0=$GAP n0=$MOVES
+    measure "$row" 1
+    g1=$GAP n1=$MOVES op=$OP_MS
+    e2e_note "$row, load $load: without $g0 ms, with Movaly $g1 ms (operation $op ms)"
+    results+=("$(printf '%-14s %-9s %9s %6s %9s %6s %+9.1f %8s %s' "$row" "$load" "$g0" "$n0" "$g1" "$n1" \
+      "$(echo "$g1 - $g0" | bc)" "$op" "$(cut -d' ' -f1-3 /proc/loadavg)")")
+  done
+  stop_busy
+done
+
+echo
+echo "Longest gap between pointer moves (ms), probe's hook behind Movaly's, wine64 on Xvfb, $STREAM_S s at about 100 moves/s"
+printf '%-14s %-9s %9s %6s %9s %6s %9s %8s %s\n' row load without moves Movaly moves "+gap" "op ms" "load average"
+printf '%s\n' "${results[@]}"
+echo "target: +gap at most 50 ms on every row (measured, not asserted)"
