@@ -100,8 +100,7 @@ void TMV_SettingF::btnCancelClick() {
   LoadSetting();
   SettingRefresh();
   if (MV_CursorF) {
-    MV_CursorF->CursorFinalization();
-    MV_CursorF->CursorInitialization();
+    MV_CursorF->CursorInitialization();  // the set in force stays until the new one is in
   }
   ImeMarkRefresh();
   LoadBigCursorImages();
