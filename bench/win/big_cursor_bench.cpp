@@ -189,8 +189,9 @@ int main() {
 
   FreeBigCurForm();
   FreeCursorForm();
-  for (const auto* set : {&small, &large, &gifs})
-    for (const std::wstring& f : *set) DeleteFileW(f.c_str());
+  for (const std::wstring& f : small) DeleteFileW(f.c_str());
+  for (const std::wstring& f : large) DeleteFileW(f.c_str());
+  for (const std::wstring& f : gifs) DeleteFileW(f.c_str());
   RemoveDirectoryW(dir.c_str());
   return 0;
 }

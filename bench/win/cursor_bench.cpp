@@ -54,6 +54,13 @@ int main() {
   PrintMs("CursorInitialization, main thread: both steps", mainThread);
   PrintMs("CursorInitialization, worker: 112 variants built", build);
 
+  // The request step's parts.
+  BenchMeasure("  of which: defaults back (SPI_SETCURSORS)", 30, [] { SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0); });
+  BenchMeasure("  of which: 14 copies of the standard cursors", 30, [] {
+    for (int id : {32512, 32651, 32650, 32514, 32515, 32513, 32648, 32645, 32644, 32642, 32643, 32646, 32516, 32649})
+      DestroyIcon(CopyIcon(LoadCursorW(nullptr, MAKEINTRESOURCEW(id))));
+  });
+
   CurRevStatus = 1;
   BenchMeasure("HideCursor(false), mirrored set", 200, [] {}, [&] { f.HideCursor(false); });
   Setting.ImeMark = true;

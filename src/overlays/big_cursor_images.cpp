@@ -8,6 +8,7 @@
 #include "overlays/big_cursor_form.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/big_cursor_set.h"
+#include "overlays/logic/cursor_set.h"
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/cursor_table.h"
 #include "platform/ini.h"
@@ -31,6 +32,8 @@ struct TBigCurRequest {
   bool NoTrans = false;
   int W = 0, H = 0, K = 2;
   std::array<HCURSOR, CursorKindCount> Copies{};  // owned copies of the default cursors
+  // The defaults stay in force until the worker has copied them.
+  std::unique_ptr<TDefaultsHold> Hold;
   ~TBigCurRequest() {
     for (HCURSOR c : Copies)
       if (c) DestroyIcon(c);
@@ -90,7 +93,13 @@ void BuildFilePictures(const TBigCurRequest& r, TBigCurBuilt& b, const TBuildCan
   }
 }
 
-void BuildMagnifiedCursors(const TBigCurRequest& r, TBigCurBuilt& b, const TBuildCancel& cancel) {
+void BuildMagnifiedCursors(TBigCurRequest& r, TBigCurBuilt& b, const TBuildCancel& cancel) {
+  if (r.Hold) {
+    if (cancel()) return;
+    const auto copies = CopyStandardCursors();
+    for (std::size_t i = 0; i < copies.size(); ++i) r.Copies[i] = reinterpret_cast<HCURSOR>(copies[i]);
+    r.Hold->Release();
+  }
   b.Width = r.W * r.K;
   b.Height = r.H * r.K;
   for (std::size_t i = 0; i < StdCursors.size(); ++i) {
@@ -124,19 +133,15 @@ std::shared_ptr<TBigCurRequest> CaptureBigCurRequest() {
     r->NoTrans = Setting.BigCurNoTrans;
     return r;
   }
-  // Copy the system's defaults, not the program's own replacements.
+  // The worker copies the system's defaults, not the program's own
+  // replacements: they stay in force until it has.
+  r->Hold = std::make_unique<TDefaultsHold>();
   ForceSysCursor = true;
   if (MV_CursorF) MV_CursorF->HideCursor(false);
   ForceSysCursor = false;
   r->W = GetSystemMetrics(SM_CXCURSOR);
   r->H = GetSystemMetrics(SM_CYCURSOR);
   r->K = std::clamp(Setting.BigCurExpRatio, 0, 7) + 2;
-  for (std::size_t i = 0; i < StdCursors.size(); ++i) {
-    HCURSOR shared = LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id));
-    r->Copies[i] = shared ? CopyIcon(shared) : nullptr;
-  }
-  // The program's own set goes back on the tracker's next tick.
-  CursorRefresh = true;
   return r;
 }
 
@@ -145,8 +150,17 @@ void InstallBigCurSet(TBigCurBuilt& b) {
   if (!MV_BigCurF) return;
   TMV_BigCurF& f = *MV_BigCurF;
   f.SetAlphaBlendValue(0);
-  for (std::size_t i = 0; i < b.Images.size(); ++i) f.BigCurImage[i] = std::move(b.Images[i]);
-  for (std::size_t s = 0; s < b.GifPictures.size(); ++s) f.BigCurGifPicture[s] = std::move(b.GifPictures[s]);
+  // The pictures replaced are freed on the worker, not here.
+  auto old = std::make_shared<TBigCurBuilt>();
+  for (std::size_t i = 0; i < b.Images.size(); ++i) {
+    old->Images[i] = std::move(f.BigCurImage[i]);
+    f.BigCurImage[i] = std::move(b.Images[i]);
+  }
+  for (std::size_t s = 0; s < b.GifPictures.size(); ++s) {
+    old->GifPictures[s] = std::move(f.BigCurGifPicture[s]);
+    f.BigCurGifPicture[s] = std::move(b.GifPictures[s]);
+  }
+  if (f.Builder) f.Builder->Dispose([old]() mutable { old.reset(); });
   BigCurSet = b.Info;
   f.SizeTo(b.Width, b.Height);
   f.UpdateRevDots();

@@ -52,16 +52,22 @@ TEST_F(CursorSetBuilds, TheOldSetStaysInForceUntilTheNewOneIsInstalled) {
   set_.CursorInitialization();  // a Control Panel refresh, say
   EXPECT_TRUE(set_.BuildPending());
   EXPECT_EQ(fake::Cursors.restores, 2) << "the defaults are copied, not the program's own cursors";
+  EXPECT_EQ(DefaultCursorHolds, 1);
   EXPECT_EQ(set_.VariantHandle(1, 0, 0), oldMirrored) << "nothing of the old set is freed while the new one builds";
   EXPECT_FALSE(set_.DeliverBuild()) << "nothing is finished: nothing to install";
 
-  // The tracker's next tick puts the old set back while the build runs.
+  // Until the worker has copied the defaults they stay in force...
   CurRevStatus = 1;
   set_.HideCursor(false);
-  EXPECT_EQ(ArrowShows(), L"copy of " + fake::Cursors.live.at(oldMirrored).what);
-
+  EXPECT_EQ(ArrowShows(), L"default");
+  CursorRefresh = false;
   ASSERT_TRUE(set_.RunWaitingBuild());
   EXPECT_EQ(wakes_, 2);
+  EXPECT_EQ(DefaultCursorHolds, 0);
+  EXPECT_TRUE(CursorRefresh) << "the tracker is asked to put the set in force back";
+  // ...then the tracker's next tick puts the old set back until the new one is in.
+  set_.HideCursor(false);
+  EXPECT_EQ(ArrowShows(), L"copy of " + fake::Cursors.live.at(oldMirrored).what);
   EXPECT_EQ(set_.VariantHandle(1, 0, 0), oldMirrored) << "built but not installed: the old set is in force";
   EXPECT_EQ(set_.SetsInstalled(), 1u);
   CursorRefresh = false;
@@ -84,8 +90,8 @@ TEST_F(CursorSetBuilds, ANewerRequestSupersedesAnOlderBuild) {
   EXPECT_FALSE(set_.RunWaitingBuild()) << "the first request never runs";
   EXPECT_EQ(set_.SetsInstalled(), 1u);
   EXPECT_EQ(fake::Cursors.live.at(set_.VariantHandle(0, 1, 0)).request.Mark, L"2");
-  // The first request's copies of the defaults were freed with it: the set
-  // in force holds everything that lives.
+  // The first request was dropped before it copied anything: the set in
+  // force holds everything that lives.
   EXPECT_EQ(fake::Cursors.live.size(), 112u + 14u + 2u);
 
   // Finished but not installed: a newer request makes it stale.
@@ -109,7 +115,8 @@ TEST_F(CursorSetBuilds, AfterStoppingRequestsAreBuiltInPlaceAndNothingPendingSur
   EXPECT_FALSE(set_.BuildPending());
   EXPECT_FALSE(set_.RunWaitingBuild()) << "the unfinished request was dropped";
   EXPECT_EQ(set_.VariantsBuilt(), 0);
-  EXPECT_EQ(fake::Cursors.live.size(), 0u) << "its copies of the defaults too";
+  EXPECT_EQ(fake::Cursors.live.size(), 0u);
+  EXPECT_EQ(DefaultCursorHolds, 0) << "a dropped request gives the defaults back";
   set_.CursorFinalization();
   EXPECT_EQ(fake::Cursors.badDestroys, 0);
 }

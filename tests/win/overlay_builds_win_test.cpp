@@ -131,7 +131,9 @@ TEST_F(OverlayBuilds, CursorSetRebuildKeepsTheHookAnsweredAndTheOldSetInForce) {
   }
   EXPECT_EQ(f.SetsInstalled(), installs + 1);
   EXPECT_EQ(f.VariantsBuilt(), 112);
-  for (std::uintptr_t h : old) EXPECT_FALSE(Alive(h)) << "the old set goes with the install";
+  // The worker frees the old set once the new one is in.
+  for (int i = 0; i < 1000 && Alive(old.back()); ++i) Sleep(10);
+  for (std::uintptr_t h : old) EXPECT_FALSE(Alive(h)) << "the old set goes after the install";
   CurRevStatus = 0;
 }
 

@@ -10,6 +10,11 @@
 // | TBuildQueue::stopping_                  | main (Shutdown)                  | worker                   | atomic byte              |
 // | TBuildQueue::waiting_ (the next build)  | main puts it, worker takes it    |                          | under mutex_             |
 // | TBuildQueue::ready_ (a finished build)  | worker puts it, main takes it    |                          | under mutex_             |
+// | TBuildQueue::trash_ (what an install    | main puts it, worker frees it    |                          | under mutex_             |
+// |   replaced)                             |                                  |                          |                          |
+// | DefaultCursorHolds (builds that still   | main (request: +1), worker       | main (HideCursor)        | atomic word              |
+// |   copy the default cursors)             |   (copied or dropped: -1)        |                          |                          |
+// | CursorRefresh                           | worker too (after copying)       | tracker thread           | atomic byte              |
 // | TBuildQueue::installed_, installs_,     | main                             | main                     | main thread only         |
 // |   requested_, lastInstallUs_            |                                  |                          |                          |
 // | TBuildQueue::lastBuildUs_               | worker                           | main (benchmarks)        | atomic word              |
@@ -39,6 +44,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // Asked by a build between its pieces: stop, the result would be dropped.
 class TBuildCancel {
@@ -86,6 +92,19 @@ class TBuildQueue {
     return gen;
   }
 
+  // Main thread: fn runs on the worker soon (freeing what an install
+  // replaced). False when there is no worker to run it; then the caller must.
+  bool Dispose(std::function<void()> fn) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_ || !ownThread_) return false;
+      trash_.push_back(std::move(fn));
+      if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    }
+    wake_worker_.notify_one();
+    return true;
+  }
+
   // Main thread: installs the finished build if it is still the newest
   // request. True when something was installed.
   bool Deliver() {
@@ -129,11 +148,14 @@ class TBuildQueue {
     if (worker_.joinable()) worker_.join();
     Waiting w;
     Ready r;
+    std::vector<std::function<void()>> trash;
     {
       std::lock_guard lock(mutex_);
       w = std::exchange(waiting_, Waiting{});
       r = std::exchange(ready_, Ready{});
+      trash.swap(trash_);
     }
+    for (auto& fn : trash) fn();
   }
 
   // Test seam: runs on the worker before each build, so a test can hold a
@@ -169,13 +191,16 @@ class TBuildQueue {
   void WorkerLoop() {
     for (;;) {
       Waiting w;
+      std::vector<std::function<void()>> trash;
       {
         std::unique_lock lock(mutex_);
-        wake_worker_.wait(lock, [this] { return stopping_.load() || waiting_.build != nullptr; });
+        wake_worker_.wait(lock, [this] { return stopping_.load() || waiting_.build != nullptr || !trash_.empty(); });
         if (stopping_) return;
+        trash.swap(trash_);
         w = std::exchange(waiting_, Waiting{});
       }
-      Run(std::move(w));
+      for (auto& fn : trash) fn();
+      if (w.build) Run(std::move(w));
     }
   }
 
@@ -206,6 +231,7 @@ class TBuildQueue {
   std::atomic<bool> stopping_{false};
   Waiting waiting_;
   Ready ready_;
+  std::vector<std::function<void()>> trash_;
   std::uint32_t requested_ = 0;  // main thread only
   std::uint32_t installed_ = 0;  // main thread only
   std::uint32_t installs_ = 0;   // main thread only

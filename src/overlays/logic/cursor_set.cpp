@@ -129,8 +129,17 @@ plat::CursorHandle CopyOf(plat::CursorHandle h) { return h ? plat::DuplicateCurs
 
 }  // namespace
 
+std::atomic<int> DefaultCursorHolds{0};
+
+std::array<plat::CursorHandle, CursorKindCount> CopyStandardCursors() {
+  std::array<plat::CursorHandle, CursorKindCount> copies{};
+  for (std::size_t i = 0; i < StdCursors.size(); ++i) copies[i] = CopyOf(plat::SharedSystemCursor(StdCursors[i].Id));
+  return copies;
+}
+
 void TCursorSet::HideCursor(bool AHide) {
-  const THideDecision d = DecideHideCursor(AHide);
+  const THideDecision d =
+      DefaultCursorHolds > 0 ? THideDecision{TCursorInstall::Defaults, false, false} : DecideHideCursor(AHide);
   switch (d.Install) {
     case TCursorInstall::Defaults:
       plat::RestoreSystemCursors();
@@ -159,14 +168,13 @@ void TCursorSet::HideCursor(bool AHide) {
 }
 
 void TCursorSet::CursorInitialization() {
-  TCursorSetRequest request = CaptureCursorSetRequest();
-  if (!FBuilder || FBuilder->Stopped()) {
+  const bool async = FBuilder && !FBuilder->Stopped();
+  TCursorSetRequest request = CaptureCursorSetRequest(!async);
+  if (!async) {
     FSet.Destroy();  // built here and now: nothing stays in force meanwhile
     InstallSet(BuildCursorSet(std::move(request)));
     return;
   }
-  // The defaults are in force now; the set in force goes back on the tracker's next tick.
-  CursorRefresh = true;
   auto shared = std::make_shared<TCursorSetRequest>(std::move(request));
   FBuilder->Request([this, shared](const TBuildCancel& cancel) -> TBuildQueue::Install {
     auto built = std::make_shared<TCursorSetHandles>(BuildCursorSet(std::move(*shared), cancel));
@@ -180,10 +188,13 @@ void TCursorSet::UseBuildWorker(std::function<void()> wakeMain, bool ownThread) 
 }
 
 void TCursorSet::InstallSet(TCursorSetHandles&& set) {
-  // One exchange; the old handles go when `set` does, after the new ones are in.
-  std::swap(FSet, set);
+  auto old = std::make_shared<TCursorSetHandles>(std::move(FSet));
+  FSet = std::move(set);
   ++FInstalls;
   CursorRefresh = true;
+  // Destroying 128 handles is no step for the main thread: the worker does it.
+  if (FBuilder && FBuilder->Dispose([old] { old->Destroy(); })) return;
+  old->Destroy();
 }
 
 TCursorSetRequest::~TCursorSetRequest() {
@@ -202,14 +213,16 @@ TCursorSetRequest& TCursorSetRequest::operator=(TCursorSetRequest&& o) noexcept 
   RevAll = o.RevAll;
   Replacement = std::move(o.Replacement);
   Window = o.Window;
+  Hold = std::move(o.Hold);
   return *this;
 }
 
-TCursorSetRequest CaptureCursorSetRequest() {
+TCursorSetRequest CaptureCursorSetRequest(bool copyNow) {
+  TCursorSetRequest r;
+  if (!copyNow) r.Hold = std::make_unique<TDefaultsHold>();
   // The set copies whatever the system cursors are: they must be the user's.
   plat::RestoreSystemCursors();
-  TCursorSetRequest r;
-  for (std::size_t i = 0; i < StdCursors.size(); ++i) r.Source[i] = CopyOf(plat::SharedSystemCursor(StdCursors[i].Id));
+  if (copyNow) r.Source = CopyStandardCursors();
   r.Marks = Setting.ImeMarkNLst;
   r.MarkPoints = Setting.ImeMarkNSiz;
   r.MarkTurns = Setting.ImeMarkFlip;
@@ -245,6 +258,11 @@ void MakeCursorVariant(TCursorSetHandles& set, const TCursorSetRequest& r, int i
 
 TCursorSetHandles BuildCursorSet(TCursorSetRequest r, const TBuildCancel& cancel) {
   TCursorSetHandles set;
+  if (r.Hold) {
+    if (cancel()) return set;
+    r.Source = CopyStandardCursors();
+    r.Hold->Release();
+  }
   for (int i = 0; i < CursorKindCount; ++i) {
     if (cancel()) return set;
     const auto idx = static_cast<std::size_t>(i);

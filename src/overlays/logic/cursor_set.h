@@ -65,6 +65,31 @@ TVariantShape VariantShape(int index, std::int32_t status, bool revAll);
 // standard cursors are given as the system's shared handles.
 std::uintptr_t GetCurrentCursor();
 
+// Builds that still have to copy the default cursors. While there are any,
+// HideCursor keeps the defaults in force, or the copies would be of the
+// program's own cursors. The main thread takes a hold with a request; the
+// worker gives it back once it has copied (or when the request is dropped),
+// which asks the tracker to put the right set back.
+extern std::atomic<int> DefaultCursorHolds;
+class TDefaultsHold {
+ public:
+  TDefaultsHold() { ++DefaultCursorHolds; }
+  ~TDefaultsHold() { Release(); }
+  TDefaultsHold(const TDefaultsHold&) = delete;
+  TDefaultsHold& operator=(const TDefaultsHold&) = delete;
+  void Release() {
+    if (!held_) return;
+    held_ = false;
+    --DefaultCursorHolds;
+    CursorRefresh = true;
+  }
+
+ private:
+  bool held_ = true;
+};
+// Owned copies of the fourteen standard cursors as the system has them now.
+std::array<plat::CursorHandle, CursorKindCount> CopyStandardCursors();
+
 // Everything a build of the set needs, taken on the main thread while the
 // default system cursors are in force; the build owns it from then on.
 struct TCursorSetRequest {
@@ -75,6 +100,8 @@ struct TCursorSetRequest {
   bool RevAll = false;
   std::optional<TReplacementBase> Replacement;
   std::uintptr_t Window = 0;  // its monitor gives the cursor size
+  // Set when the build copies the defaults itself (then Source is empty).
+  std::unique_ptr<TDefaultsHold> Hold;
 
   TCursorSetRequest() = default;
   ~TCursorSetRequest();
@@ -106,8 +133,9 @@ struct TCursorSetHandles {
 };
 
 // Main thread: puts the defaults back (the set copies what is in force) and
-// takes what a build needs from the settings and the system.
-TCursorSetRequest CaptureCursorSetRequest();
+// takes what a build needs from the settings; copies the defaults now, or
+// leaves that to the build and holds the defaults in force until it has.
+TCursorSetRequest CaptureCursorSetRequest(bool copyNow = true);
 // Anywhere: draws the 112 variants and loads the mark and blank cursors. No
 // window, no installing, no shared state; between cursors it asks cancel and
 // returns what it has when told to stop.
