@@ -7,6 +7,7 @@
 
 #include "overlays/big_cursor_thread.h"
 #include "overlays/cursor_form.h"
+#include "overlays/logic/cursor_state.h"
 #include "overlays/logic/big_cursor_set.h"
 #include "overlays/logic/big_cursor_tracker.h"
 #include "platform/ini.h"
@@ -48,7 +49,9 @@ void TMV_BigCurF::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   StopBigCursorThread();
+  if (Builder) Builder->Shutdown();
   for (TPicture& p : BigCurImage) p.Reset();
+  for (TDib& d : BigCurGifPicture) d = TDib{};
 }
 
 void TMV_BigCurF::CreateParams(TCreateParams& p) {
@@ -66,6 +69,9 @@ LRESULT TMV_BigCurF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_OVERLAY_BUILT:
+      if (Builder) Builder->Deliver();
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Handle(), &ps);
@@ -98,10 +104,9 @@ void TMV_BigCurF::UpdateRevDots() {
   Setting.BigCurRevRetDot = Setting.CursorRevRetDot;
 }
 
-void TMV_BigCurF::ShowWholePicture(const TPicture& pic) {
-  if (!SizeTo(pic.Width(), pic.Height())) return;
-  imgBigCur.Bitmap.Fill(RGB(255, 255, 255));
-  pic.DrawScaled(imgBigCur.Bitmap.Dc(), pic.Width(), pic.Height());
+void TMV_BigCurF::ShowWholePicture(const TDib& pic) {
+  if (!pic.Ok() || !SizeTo(pic.Width(), pic.Height())) return;
+  BitBlt(imgBigCur.Bitmap.Dc(), 0, 0, pic.Width(), pic.Height(), pic.Dc(), 0, 0, SRCCOPY);
   Repaint();
 }
 
@@ -114,6 +119,10 @@ void CreateBigCurWindow() {
   const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
   const int bottom = GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN);
   SetWindowPos(MV_BigCurF->Handle(), nullptr, right + 1, bottom + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND wnd = MV_BigCurF->Handle();
+  MV_BigCurF->Builder = std::make_unique<TBuildQueue>([wnd] { PostMessageW(wnd, WM_OVERLAY_BUILT, 0, 0); });
+  // Until the first set is in, the standard cursors show instead.
+  BigCurFirstSetPending = true;
   LoadBigCursorImages();
   MV_BigCurF->Show();
   BringToTopMost(MV_BigCurF->Handle());
@@ -132,6 +141,7 @@ void FreeBigCurForm() {
   MV_BigCurF = nullptr;
   form.reset();
   BigCurSet = {};
+  BigCurFirstSetPending = false;
 }
 
 // The window as the cursor tracker sees it.
@@ -241,8 +251,9 @@ void ShowBigCursorGif(std::int32_t status) {
   f.imgBigCur.Tag = status;
   const std::wstring& file = BigCurGifFile[static_cast<std::size_t>(status)];
   if (file.empty() || !FileExists(file)) return;
-  const TPicture gif = TPicture::FromFile(file);
-  f.ShowWholePicture(gif);
+  // Decoded when the set was loaded; one that could not be keeps the
+  // previous picture.
+  f.ShowWholePicture(f.BigCurGifPicture[static_cast<std::size_t>(status)]);
 }
 
 }  // namespace plat

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 
+#include "overlays/logic/build_queue.h"
 #include "platform/win32/forms.h"
 #include "platform/win32/picture.h"
 #include "settings/setting.h"
@@ -36,6 +38,11 @@ class TMV_BigCurF : public TForm {
   TBigCurPicture imgBigCur;
   // By cursor index of the standard cursor table; slot 0 also holds a single picture.
   std::array<TPicture, CursorKindCount> BigCurImage;
+  // GIF sets: each reversal status's file as shown, drawn once when the set
+  // is loaded; empty where the file could not be decoded.
+  std::array<TDib, 4> BigCurGifPicture;
+  // Builds the picture sets on a worker; the form installs what it finishes.
+  std::unique_ptr<TBuildQueue> Builder;
 
   // Gives the window and its picture this size, keeping the window's place.
   // False when the picture's bitmap cannot be made (then both are 0x0).
@@ -43,8 +50,9 @@ class TMV_BigCurF : public TForm {
   void Repaint();
   // The picture's size as ChangeCursor reads it from the settings.
   void UpdateRevDots();
-  // A whole file's picture (a GIF's first frame) on white; the window takes its size.
-  void ShowWholePicture(const TPicture& pic);
+  // A whole file's picture (a GIF's first frame) as drawn on white; the
+  // window takes its size. An empty one changes nothing.
+  void ShowWholePicture(const TDib& pic);
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -63,7 +71,8 @@ void CreateBigCurWindow();
 void CreateBigCurForm();
 // Stops the tracker, frees the pictures, then the window; nothing if it does not exist.
 void FreeBigCurForm();
-// Rebuilds the picture set from the settings. Main thread only.
+// Asks the worker for the picture set the settings describe; the set in force
+// stays until the new one is installed. Main thread only.
 void LoadBigCursorImages();
 // One cursor drawn W x H on a key colour, then enlarged k times, as the
 // magnified set holds it.

@@ -20,6 +20,10 @@ LRESULT TMV_CursorF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   // A polite close (taskkill sends one to every top-level window) is the
   // main window's to act on; this one lives until shut-down frees it.
   if (msg == WM_CLOSE) return 0;
+  if (msg == WM_OVERLAY_BUILT) {
+    DeliverBuild();
+    return 0;
+  }
   if (msg == WM_SETCURSOR && FCursorNone) {
     ::SetCursor(nullptr);
     return TRUE;
@@ -59,11 +63,13 @@ void CreateCursorForm() {
   SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   MV_CursorF->Show();
   BringToTopMost(wnd);
+  MV_CursorF->UseBuildWorker([wnd] { PostMessageW(wnd, WM_OVERLAY_BUILT, 0, 0); });
   MV_CursorF->CursorInitialization();
 }
 
 void FreeCursorForm() {
   if (!MV_CursorF) return;
+  MV_CursorF->StopBuilds();
   MV_CursorF->CursorFinalization();
   MV_CursorF->Close();
   std::unique_ptr<TMV_CursorF> form(MV_CursorF);

@@ -15,6 +15,10 @@ constexpr BYTE CursorFormWheelAnchor = plat::cwAnchor;
 constexpr BYTE CursorFormCover = plat::cwCover;
 constexpr BYTE CursorFormCleaning = plat::cwCleaning;
 
+// Posted by a build worker to the window that owns the build: a finished
+// set waits to be installed.
+constexpr UINT WM_OVERLAY_BUILT = WM_APP + 0x30;
+
 class TMV_CursorF : public TForm, public TCursorSet {
  public:
   TMV_CursorF();
@@ -37,11 +41,17 @@ class TMV_CursorF : public TForm, public TCursorSet {
 
 extern TMV_CursorF* MV_CursorF;
 
-// Creates the window once, parks it beyond the virtual desktop and builds the
-// cursor set. The default system cursors must be in force.
+// Creates the window once, parks it beyond the virtual desktop and asks its
+// worker for the cursor set; the standard cursors stay in force until the
+// set is installed.
 void CreateCursorForm();
-// Puts the user's cursors back and frees the window; nothing if it does not exist.
+// Ends the set's build worker, puts the user's cursors back and frees the
+// window; nothing if it does not exist.
 void FreeCursorForm();
+
+// For tests and benchmarks: serves the main thread's messages until the
+// requested cursor set and big-cursor picture set are installed. False on time-out.
+bool WaitOverlayBuilds(DWORD timeoutMs = 20000);
 
 // Lifts a window to the top of the top-most band without moving, sizing or
 // activating it.

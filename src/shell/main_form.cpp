@@ -286,8 +286,7 @@ void TMV_MainF::tmRegChangeTimer() {
   tmRegChange.SetEnabled(false);
   ReadSystemMouseParams();
   if (MV_CursorF) {
-    MV_CursorF->CursorFinalization();
-    MV_CursorF->CursorInitialization();
+    MV_CursorF->CursorInitialization();  // the set in force stays until the new one is in
   }
   LoadBigCursorImages();
   RefreshSettingWindowMarks();

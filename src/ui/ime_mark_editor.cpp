@@ -409,8 +409,7 @@ void TImeMarkEditor::ApplyRefresh(const TMarkRefresh& r) {
   if (r.ReloadBigCursor) LoadBigCursorImages();
   form_.ControlStateRefresh();
   if (r.RebuildCursorSet && MV_CursorF) {
-    MV_CursorF->CursorFinalization();
-    MV_CursorF->CursorInitialization();
+    MV_CursorF->CursorInitialization();  // the set in force stays until the new one is in
   }
   if (r.RedrawPreviews) ImeMarkRefresh();
 }

@@ -199,8 +199,7 @@ void TMV_SettingF::Apply() {
   UpdateButtonMessages();
   ControlStateRefresh(v);
   if (plan.ImeCursorChanged && MV_CursorF) {
-    MV_CursorF->CursorFinalization();
-    MV_CursorF->CursorInitialization();
+    MV_CursorF->CursorInitialization();  // the set in force stays until the new one is in
   }
   POINT p{};
   if (plan.OrientationChanged && MV_CursorF && GetCursorPos(&p)) MV_CursorF->ChangeCursor(p.x, p.y);

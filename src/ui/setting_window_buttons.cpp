@@ -104,8 +104,7 @@ void TMV_SettingF::btnCancelClick() {
   // kind must not wait for the next start.
   if (Setting.UseHookExW != hookKind && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
   if (MV_CursorF) {
-    MV_CursorF->CursorFinalization();
-    MV_CursorF->CursorInitialization();
+    MV_CursorF->CursorInitialization();  // the set in force stays until the new one is in
   }
   ImeMarkRefresh();
   LoadBigCursorImages();

@@ -244,6 +244,7 @@ TEST_F(TrackerTest, VisibilityAndEngagingByCursorAndSetting) {
     std::uint8_t alpha;
     bool blank;  // the blank set is in force
     int engagedWidth;  // 0 = not engaged
+    bool firstSetPending = false;  // the window's first picture set is still being built
   } rows[] = {
       {"arrow", kArrow, 0, false, 200, true, 0},
       {"no picture for the I-beam: standard shows", kIBeam, 0, false, 1, false, 0},
@@ -252,6 +253,8 @@ TEST_F(TrackerTest, VisibilityAndEngagingByCursorAndSetting) {
       {"application cursor, Type2", kAppCursor, 2, false, 200, true, 3},
       {"application cursor, both", kAppCursor, 3, false, 200, true, 0},
       {"idle-hidden", kArrow, 3, true, 1, true, 0},
+      {"first set still building: standard shows, nothing drawn", kArrow, 0, false, 1, false, 0, true},
+      {"first set still building, application cursor", kAppCursor, 1, false, 1, false, 0, true},
   };
   for (const Row& r : rows) {
     SetUp();
@@ -259,6 +262,7 @@ TEST_F(TrackerTest, VisibilityAndEngagingByCursorAndSetting) {
     LoadSet({0, 13});
     Setting.BigCurStdCurDisp = true;
     Setting.BigCurOrgCur = r.orgCur;
+    BigCurFirstSetPending = r.firstSetPending;
     fake::Desktop = {0, 0, 1920, 1080};
     ShowPointerCursor(r.handle);
     PointAt(300, 200);
@@ -275,6 +279,8 @@ TEST_F(TrackerTest, VisibilityAndEngagingByCursorAndSetting) {
       EXPECT_EQ(fake::Engagements.back().width, r.engagedWidth) << r.name;
       EXPECT_EQ(fake::CursorAlpha, plat::cwCover) << r.name;
     }
+    if (r.firstSetPending) EXPECT_TRUE(fake::Overlay.drawings.empty()) << r.name;
+    BigCurFirstSetPending = false;
   }
 }
 

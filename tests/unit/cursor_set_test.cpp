@@ -137,7 +137,7 @@ TEST_F(CursorSetTest, BuildOwnsEveryHandleAndFinalizationDestroysThem) {
     EXPECT_EQ(fake::Cursors.live.size(), 128u);
 
     set.CursorFinalization();
-    EXPECT_EQ(fake::Cursors.restores, 1);
+    EXPECT_EQ(fake::Cursors.restores, 3);  // each build copies the defaults
     EXPECT_TRUE(fake::Cursors.live.empty());
     EXPECT_EQ(set.VariantsBuilt(), 0);
     EXPECT_EQ(set.MarkCursorHandle(), 0u);

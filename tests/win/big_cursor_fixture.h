@@ -9,6 +9,7 @@
 #include <string>
 
 #include "overlays/big_cursor_form.h"
+#include "overlays/cursor_form.h"
 #include "overlays/logic/big_cursor_set.h"
 #include "overlays/logic/cursor_state.h"
 #include "picture_files.h"
@@ -40,10 +41,12 @@ class BigCurFixture : public ::testing::Test {
     Setting.BigCurFile = file;
     CreateBigCurWindow();
     ASSERT_NE(MV_BigCurF, nullptr);
+    ASSERT_TRUE(WaitOverlayBuilds());
   }
   void Reload(const std::wstring& file) {
     Setting.BigCurFile = file;
     LoadBigCursorImages();
+    ASSERT_TRUE(WaitOverlayBuilds());
   }
   std::wstring Write(const std::wstring& name, const std::string& bytes) {
     WriteBytes(dir_.File(name), bytes);

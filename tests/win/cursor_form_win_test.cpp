@@ -89,6 +89,7 @@ class CursorFormWin : public ::testing::Test {
     CurHidden = false;
     CreateCursorForm();
     ASSERT_NE(MV_CursorF, nullptr);
+    ASSERT_TRUE(WaitOverlayBuilds());
   }
   void TearDown() override {
     FreeCursorForm();
@@ -96,8 +97,8 @@ class CursorFormWin : public ::testing::Test {
     Setting = saved_;
   }
   void Rebuild() {
-    MV_CursorF->CursorFinalization();
     MV_CursorF->CursorInitialization();
+    ASSERT_TRUE(WaitOverlayBuilds());
   }
   TACFSetting saved_;
 };
@@ -260,7 +261,7 @@ TEST_F(CursorFormWin, RebuildsLeaveNoHandleBehind) {
     }
     EXPECT_FALSE(alive) << "cursor " << h << " outlived the set";
   }
-  f.CursorInitialization();
+  Rebuild();
   f.CursorFinalization();
   if (gdiBefore == 0 && userBefore == 0) {
     // Wine counts nothing here; the per-handle check above is what it allows.

@@ -153,6 +153,7 @@ TEST_F(ImeMarkEditorWin, DrawToggleSurvivesCloseButNotTheCloseBox) {
 TEST_F(ImeMarkEditorWin, NormalGridEditRebuildsTheCursorSetWithTheMark) {
   CreateCursorForm();
   ASSERT_NE(MV_CursorF, nullptr);
+  ASSERT_TRUE(WaitOverlayBuilds());
   const auto plain = ColourOf(MV_CursorF->VariantHandle(0, 0, 0));
   ASSERT_FALSE(plain.empty());
   EXPECT_EQ(ColourOf(MV_CursorF->VariantHandle(0, 1, 0)), plain) << "no mark yet";
@@ -161,6 +162,7 @@ TEST_F(ImeMarkEditorWin, NormalGridEditRebuildsTheCursorSetWithTheMark) {
   EXPECT_EQ(Setting.ImeMarkNLst[0].Mark, L"■");
   EXPECT_TRUE(Setting.Changing);
   EXPECT_TRUE(w_->btnSave.Enabled());
+  ASSERT_TRUE(WaitOverlayBuilds());
   EXPECT_NE(ColourOf(MV_CursorF->VariantHandle(0, 1, 0)), plain) << "the marked arrow was rebuilt";
 
   // A coordinate beyond the cursor is kept inside it.

@@ -5,6 +5,7 @@
 #include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "overlays/big_cursor_form.h"
+#include "overlays/cursor_form.h"
 #include "overlays/cross_line_form.h"
 #include "platform/overlay.h"
 #include "platform/ini.h"
@@ -59,6 +60,7 @@ TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
     EXPECT_FALSE(EngineHost.CrossLineShown());
 
     // A Control Panel change rebuilds the magnified pictures at the new size.
+    ASSERT_TRUE(WaitOverlayBuilds());
     const plat::Size before = plat::BigCursorPictureSize(0);
     Setting.BigCurExpRatio += 2;
     form.tmRegChange.SetEnabled(true);

@@ -8,6 +8,7 @@
 #include "platform/cursor.h"
 
 TBigCurSetInfo BigCurSet;
+bool BigCurFirstSetPending = false;
 
 namespace {
 

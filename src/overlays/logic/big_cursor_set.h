@@ -25,6 +25,9 @@ struct TBigCurSetInfo {
   bool operator==(const TBigCurSetInfo&) const = default;
 };
 extern TBigCurSetInfo BigCurSet;
+// The window exists but its first picture set is still being built: the
+// tracker shows the standard cursors meanwhile. Main thread only.
+extern bool BigCurFirstSetPending;
 
 inline auto& BigCurHotPoint = BigCurSet.HotPoint;
 inline auto& BigCurGifFile = BigCurSet.GifFile;

@@ -60,6 +60,8 @@ bool BigCursorSuppressed(const wchar_t* cls, bool hasParent, const wchar_t* pcls
 
 int BigCursorIndex(const TBigCursorTracker& t) {
   const plat::CursorHandle h = t.FNewCurHnd;
+  // Nothing to draw yet: the standard cursor shows, never a blank pointer.
+  if (BigCurOn && BigCurFirstSetPending) return bcStdCursor;
   if (h != 0 && (h < StdCursorHandleFirst || h > StdCursorHandleLast)) return bcAppCursor;
   if (!BigCurSetReady) return 0;  // one picture serves every cursor, and none
   if (h == 0) return bcNoCursor;

@@ -1,6 +1,7 @@
 #include "overlays/logic/cursor_set.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "platform/ini.h"
 
@@ -97,7 +98,10 @@ std::uintptr_t GetCurrentCursor() {
   return h;
 }
 
-TCursorSet::~TCursorSet() { DestroyHandles(); }
+TCursorSet::~TCursorSet() {
+  // The worker goes first: its install step would reach into this set.
+  FBuilder.reset();
+}
 
 void TCursorSet::ChangeCursor(std::int32_t X, std::int32_t Y) {
   const std::int32_t status =
@@ -125,17 +129,26 @@ plat::CursorHandle CopyOf(plat::CursorHandle h) { return h ? plat::DuplicateCurs
 
 }  // namespace
 
+std::atomic<int> DefaultCursorHolds{0};
+
+std::array<plat::CursorHandle, CursorKindCount> CopyStandardCursors() {
+  std::array<plat::CursorHandle, CursorKindCount> copies{};
+  for (std::size_t i = 0; i < StdCursors.size(); ++i) copies[i] = CopyOf(plat::SharedSystemCursor(StdCursors[i].Id));
+  return copies;
+}
+
 void TCursorSet::HideCursor(bool AHide) {
-  const THideDecision d = DecideHideCursor(AHide);
+  const THideDecision d =
+      DefaultCursorHolds > 0 ? THideDecision{TCursorInstall::Defaults, false, false} : DecideHideCursor(AHide);
   switch (d.Install) {
     case TCursorInstall::Defaults:
       plat::RestoreSystemCursors();
       break;
     case TCursorInstall::Mark:
-      InstallCursors([this](int) { return CopyOf(FMarkCursorHandle); });
+      InstallCursors([this](int) { return CopyOf(FSet.FMarkCursorHandle); });
       break;
     case TCursorInstall::Blank:
-      InstallCursors([this](int) { return CopyOf(FNoneCursorHandle); });
+      InstallCursors([this](int) { return CopyOf(FSet.FNoneCursorHandle); });
       break;
     case TCursorInstall::Variants: {
       const auto status = static_cast<std::size_t>(CurRevStatus & 3);
@@ -144,9 +157,9 @@ void TCursorSet::HideCursor(bool AHide) {
       InstallCursors([&](int i) {
         const auto idx = static_cast<std::size_t>(i);
         // The file may have gone since the set was built: test it again.
-        if (files && !FCurF[idx].empty() && plat::FileExists(FCurF[idx]))
-          if (plat::CursorHandle h = plat::LoadCursorFileHandle(FCurF[idx])) return h;
-        return CopyOf(FCursorHandle[status][variant][idx]);
+        if (files && !FSet.FCurF[idx].empty() && plat::FileExists(FSet.FCurF[idx]))
+          if (plat::CursorHandle h = plat::LoadCursorFileHandle(FSet.FCurF[idx])) return h;
+        return CopyOf(FSet.FCursorHandle[status][variant][idx]);
       });
       break;
     }
@@ -155,48 +168,134 @@ void TCursorSet::HideCursor(bool AHide) {
 }
 
 void TCursorSet::CursorInitialization() {
-  DestroyHandles();  // a set still built would otherwise leak
-  const std::optional<TReplacementBase> base = ReplacementFileBase(Setting);
-  for (int i = 0; i < CursorKindCount; ++i) {
-    const auto idx = static_cast<std::size_t>(i);
-    FCurF[idx].clear();
-    if (base) {
-      const std::optional<plat::FoundEntry> e = plat::FindFirstEntry(ReplacementPattern(*base, i));
-      if (e && !e->IsFolder && IsCursorFileName(e->Name)) FCurF[idx] = base->Folder + e->Name;
-    }
-    FCurH[idx] = CopyOf(plat::SharedSystemCursor(StdCursors[idx].Id));
-    for (std::int32_t s = 0; s < StatusCount; ++s) MakeCursorVariant(i, s);
+  const bool async = FBuilder && !FBuilder->Stopped();
+  TCursorSetRequest request = CaptureCursorSetRequest(!async);
+  if (!async) {
+    FSet.Destroy();  // built here and now: nothing stays in force meanwhile
+    InstallSet(BuildCursorSet(std::move(request)));
+    return;
   }
-  FMarkCursorHandle = plat::LoadResourceCursor(L"MARK");
-  FNoneCursorHandle = plat::LoadResourceCursor(L"NONE");
+  auto shared = std::make_shared<TCursorSetRequest>(std::move(request));
+  FBuilder->Request([this, shared](const TBuildCancel& cancel) -> TBuildQueue::Install {
+    auto built = std::make_shared<TCursorSetHandles>(BuildCursorSet(std::move(*shared), cancel));
+    if (cancel()) return nullptr;  // superseded: what was built frees itself here
+    return [this, built] { InstallSet(std::move(*built)); };
+  });
 }
 
-void TCursorSet::MakeCursorVariant(int index, std::int32_t status) {
+void TCursorSet::UseBuildWorker(std::function<void()> wakeMain, bool ownThread) {
+  FBuilder = std::make_unique<TBuildQueue>(std::move(wakeMain), ownThread);
+}
+
+void TCursorSet::InstallSet(TCursorSetHandles&& set) {
+  auto old = std::make_shared<TCursorSetHandles>(std::move(FSet));
+  FSet = std::move(set);
+  ++FInstalls;
+  CursorRefresh = true;
+  // Destroying 128 handles is no step for the main thread: the worker does it.
+  if (FBuilder && FBuilder->Dispose([old] { old->Destroy(); })) return;
+  old->Destroy();
+}
+
+TCursorSetRequest::~TCursorSetRequest() {
+  for (plat::CursorHandle& h : Source)
+    if (h) plat::DestroyCursorHandle(std::exchange(h, 0));
+}
+
+TCursorSetRequest& TCursorSetRequest::operator=(TCursorSetRequest&& o) noexcept {
+  if (this == &o) return *this;
+  for (plat::CursorHandle& h : Source)
+    if (h) plat::DestroyCursorHandle(std::exchange(h, 0));
+  for (std::size_t i = 0; i < Source.size(); ++i) Source[i] = std::exchange(o.Source[i], 0);
+  Marks = std::move(o.Marks);
+  MarkPoints = o.MarkPoints;
+  MarkTurns = o.MarkTurns;
+  RevAll = o.RevAll;
+  Replacement = std::move(o.Replacement);
+  Window = o.Window;
+  Hold = std::move(o.Hold);
+  return *this;
+}
+
+TCursorSetRequest CaptureCursorSetRequest(bool copyNow) {
+  TCursorSetRequest r;
+  if (!copyNow) r.Hold = std::make_unique<TDefaultsHold>();
+  // The set copies whatever the system cursors are: they must be the user's.
+  plat::RestoreSystemCursors();
+  if (copyNow) r.Source = CopyStandardCursors();
+  r.Marks = Setting.ImeMarkNLst;
+  r.MarkPoints = Setting.ImeMarkNSiz;
+  r.MarkTurns = Setting.ImeMarkFlip;
+  r.RevAll = Setting.CursorRevAll;
+  r.Replacement = ReplacementFileBase(Setting);
+  r.Window = CursorFormHandle;
+  return r;
+}
+
+namespace {
+
+void MakeCursorVariant(TCursorSetHandles& set, const TCursorSetRequest& r, int index, std::int32_t status) {
   const auto idx = static_cast<std::size_t>(index);
-  if (FCurH[idx] == 0) return;
-  const TVariantShape shape = VariantShape(index, status, Setting.CursorRevAll);
-  const TACFImeMarkList& mark = Setting.ImeMarkNLst[idx];
+  if (set.FCurH[idx] == 0) return;
+  const TVariantShape shape = VariantShape(index, status, r.RevAll);
+  const TACFImeMarkList& mark = r.Marks[idx];
   plat::CursorVariantRequest req;
   req.Mirror = shape.Mirror;
   req.Flip = shape.Flip;
   if (!MarkIsBlank(mark.Mark)) req.Mark = mark.Mark;
   req.MarkX = mark.X;
   req.MarkY = mark.Y;
-  req.MarkPoints = Setting.ImeMarkNSiz;
-  req.MarkTurns = Setting.ImeMarkFlip;
-  req.Window = CursorFormHandle;
-  const std::optional<plat::CursorVariant> v = plat::BuildCursorVariant(FCurH[idx], req);
+  req.MarkPoints = r.MarkPoints;
+  req.MarkTurns = r.MarkTurns;
+  req.Window = r.Window;
+  const std::optional<plat::CursorVariant> v = plat::BuildCursorVariant(set.FCurH[idx], req);
   if (!v) return;
-  FCursorHandle[static_cast<std::size_t>(status)][0][idx] = v->Plain;
-  FCursorHandle[static_cast<std::size_t>(status)][1][idx] = v->Marked;
+  set.FCursorHandle[static_cast<std::size_t>(status)][0][idx] = v->Plain;
+  set.FCursorHandle[static_cast<std::size_t>(status)][1][idx] = v->Marked;
+}
+
+}  // namespace
+
+TCursorSetHandles BuildCursorSet(TCursorSetRequest r, const TBuildCancel& cancel) {
+  TCursorSetHandles set;
+  if (r.Hold) {
+    if (cancel()) return set;
+    r.Source = CopyStandardCursors();
+    r.Hold->Release();
+  }
+  for (int i = 0; i < CursorKindCount; ++i) {
+    if (cancel()) return set;
+    const auto idx = static_cast<std::size_t>(i);
+    if (r.Replacement) {
+      const std::optional<plat::FoundEntry> e = plat::FindFirstEntry(ReplacementPattern(*r.Replacement, i));
+      if (e && !e->IsFolder && IsCursorFileName(e->Name)) set.FCurF[idx] = r.Replacement->Folder + e->Name;
+    }
+    set.FCurH[idx] = std::exchange(r.Source[idx], 0);
+    for (std::int32_t s = 0; s < TCursorSetHandles::StatusCount; ++s) MakeCursorVariant(set, r, i, s);
+  }
+  set.FMarkCursorHandle = plat::LoadResourceCursor(L"MARK");
+  set.FNoneCursorHandle = plat::LoadResourceCursor(L"NONE");
+  return set;
 }
 
 void TCursorSet::CursorFinalization() {
   plat::RestoreSystemCursors();
-  DestroyHandles();
+  FSet.Destroy();
 }
 
-void TCursorSet::DestroyHandles() {
+TCursorSetHandles& TCursorSetHandles::operator=(TCursorSetHandles&& o) noexcept {
+  if (this == &o) return *this;
+  Destroy();
+  FCurF = std::move(o.FCurF);
+  for (auto& f : o.FCurF) f.clear();
+  FCurH = std::exchange(o.FCurH, {});
+  FCursorHandle = std::exchange(o.FCursorHandle, {});
+  FNoneCursorHandle = std::exchange(o.FNoneCursorHandle, 0);
+  FMarkCursorHandle = std::exchange(o.FMarkCursorHandle, 0);
+  return *this;
+}
+
+void TCursorSetHandles::Destroy() {
   auto drop = [](plat::CursorHandle& h) {
     if (h) plat::DestroyCursorHandle(h);
     h = 0;
@@ -212,7 +311,7 @@ void TCursorSet::DestroyHandles() {
 
 int TCursorSet::VariantsBuilt() const {
   int n = 0;
-  for (const auto& status : FCursorHandle)
+  for (const auto& status : FSet.FCursorHandle)
     for (const auto& variant : status)
       for (plat::CursorHandle h : variant) n += h != 0;
   return n;

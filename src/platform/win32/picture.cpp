@@ -10,6 +10,7 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -19,9 +20,11 @@ namespace G = Gdiplus::DllExports;
 
 namespace {
 
-int Sessions = 0;
+int Sessions = 0;  // main thread only
 ULONG_PTR GdiPlusToken = 0;
-int LiveImages = 0;
+// Pictures are decoded on the build workers and freed on the main thread.
+std::atomic<int> LiveImages{0};
+std::atomic<int> Decodes{0};
 
 Gdiplus::GpBitmap* Bitmap(void* p) { return static_cast<Gdiplus::GpBitmap*>(p); }
 
@@ -91,11 +94,14 @@ void TPicture::Reset() {
 
 int TPicture::LiveCount() { return LiveImages; }
 
+int TPicture::DecodeCount() { return Decodes; }
+
 TPicture TPicture::FromBytes(const void* data, std::size_t size) {
   TPicture pic;
   if (!TGdiPlusSession::Running()) return pic;
   IStream* stream = StreamOver(data, size);
   if (!stream) return pic;
+  ++Decodes;
   pic.bytes_ = stream;
   Gdiplus::GpBitmap* bmp = nullptr;
   if (G::GdipCreateBitmapFromStream(stream, &bmp) != Gdiplus::Ok || !bmp) {

@@ -72,6 +72,8 @@ class TPicture {
 
   // Images alive in the process, to find leaks.
   static int LiveCount();
+  // Pictures decoded since the start, to see that nothing decodes twice.
+  static int DecodeCount();
 
  private:
   void* image_ = nullptr;    // GpBitmap*
