@@ -1,5 +1,7 @@
 #include "settings/system_params.h"
 
+#include <cstdint>
+
 #include "platform/input_codes.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -21,13 +23,22 @@ void ReadSystemMouseParams() {
   if (plat::RegKey key = plat::RegOpenCurrentUserRead(L"Control Panel\\Desktop")) {
     WheelScrollLines = ReadScrollAmount(key, L"WheelScrollLines");
     WheelScrollChars = ReadScrollAmount(key, L"WheelScrollChars");
-    // While the IME caret tracker holds the caret still, the system answers
-    // with our "never blink"; the user's time is the one we keep.
-    const std::int32_t blink = plat::GetCaretBlinkTime();
-    if (!(blink == -1 && CaretBlinkNow == -1)) {
-      CaretBlinkTime = blink;
-      CaretBlinkNow = blink;
+    // "Never blink" in force may be ours: the IME caret tracker holding the
+    // caret still, or a run of ours that died holding it. The user's own
+    // setting is then the one the Control Panel stored.
+    const std::int32_t live = plat::GetCaretBlinkTime();
+    std::int32_t user = live;
+    if (live == -1) {
+      constexpr std::int32_t kNone = INT32_MIN;
+      std::wstring text;
+      const std::int32_t stored = plat::RegReadString(key, L"CursorBlinkRate", text) ? ParseIniInt(text, kNone) : kNone;
+      if (stored != kNone)
+        user = stored;
+      else if (CaretBlinkNow == -1)
+        user = CaretBlinkTime;
     }
+    CaretBlinkTime = user;
+    CaretBlinkNow = live;
     plat::RegClose(key);
   }
   if (plat::RegKey key = plat::RegOpenCurrentUserRead(L"Control Panel\\Mouse")) {
