@@ -22,6 +22,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
+#include "shell/crash_restore.h"
 #include "shell/logic/environment.h"
 #include "shell/logic/idle_timer.h"
 #include "shell/reg_monitor.h"
@@ -294,6 +295,9 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // How other programs ask us to quit (taskkill, uninstallers): the window
       // must outlive the loop, since the shut-down after it still uses it.
       Application.Terminate();
+      return 0;
+    case WM_CRASHTEST:
+      if (wParam == kCrashTestW && lParam == kCrashTestL) CrashOnPurpose();
       return 0;
     case WM_ENDSESSION:
       if (wParam) {
