@@ -2,7 +2,8 @@
 # Starting Movaly leaves the keyboard focus where the user is typing: an
 # edit field of another program keeps the focus and its caret while Movaly
 # starts and shows its overlay windows (own cursor, IME caret, big cursor,
-# cross lines), and the next key still goes to the field.
+# cross lines) and its notification icon, and the next key still goes to
+# the field.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_scenario_init focus_kept
@@ -10,7 +11,12 @@ e2e_scenario_init focus_kept
 # A settings file, so no greeting asks for the focus; the IME caret and the
 # cross line on, so their windows are at work too.
 e2e_install_movaly $'[Common]\nCursorInterval=10\n[CursorControl]\nCrossLine=4\n[Ime]\nCaret=1\nCaretNon=1\n'
-e2e_start_probe_window edit
+# The probe's own notification icon first: under Wine without a desktop tray
+# the first icon of the session brings up Wine's own tray window, which takes
+# the focus, whoever added the icon (on Windows the taskbar is always there).
+e2e_start_probe_window edit --tray-icon
+grep -q 'tray-icon added=1' "$PROBE_LOG" || e2e_fail "the probe could not add its notification icon"
+sleep 1
 e2e_focus_probe edit
 
 # The field takes the focus from a click into it.
@@ -42,9 +48,9 @@ deactivated=$(($(grep -c 'msg=WM_ACTIVATE .* state=0$' "$PROBE_LOG" || true) - d
 [ "$deactivated" -eq 0 ] || e2e_fail "the probe window was deactivated $deactivated times while Movaly started"
 
 # The keyboard still reaches the field.
-keys=$(e2e_count 'win=edit.field msg=WM_KEYDOWN vk=0x58 ' "$PROBE_LOG")
+keys=$(e2e_count 'win=edit.field msg=WM_KEYDOWN wp=0x58 ' "$PROBE_LOG")
 xdotool key x
-e2e_poll 5000 eval '[ "$(e2e_count "win=edit.field msg=WM_KEYDOWN vk=0x58 " "$PROBE_LOG")" -gt '"$keys"' ]' ||
+e2e_poll 5000 eval '[ "$(e2e_count "win=edit.field msg=WM_KEYDOWN wp=0x58 " "$PROBE_LOG")" -gt '"$keys"' ]' ||
   e2e_fail "a key pressed after the start did not reach the edit field"
 e2e_alive "$MOVALY" || e2e_fail "Movaly ended"
 e2e_pass
