@@ -9,18 +9,15 @@
 # (SetSystemCursor changes nothing, SPI_SETCURSORS fails, the caret blink
 # time is per process), so Wine's relay trace of the program's own calls is
 # the witness: the blank set and "never" go in before the crash, and
-# SystemParametersInfoW(SPI_SETCURSORS) and SetCaretBlinkTime(the user's
-# time) come after it, before the process is gone.
+# SystemParametersInfoW(SPI_SETCURSORS) and SetCaretBlinkTime(the time the
+# program read at its start) come after it, before the process is gone.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_scenario_init crash_restore
 
 reg() { timeout 60 wine reg "$@" </dev/null >/dev/null 2>&1; }
-# The user's blink time, which Wine hands every new process.
-reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d 700 /f || e2e_fail "cannot set the blink rate"
-e2e_on_cleanup "reg delete 'HKCU\\Control Panel\\Desktop' /v CursorBlinkRate /f"
 reg add 'HKCU\Software\Wine\Debug' /v RelayInclude \
-  /d 'user32.SetCaretBlinkTime;user32.SystemParametersInfoW;user32.SetSystemCursor' /f ||
+  /d 'user32.GetCaretBlinkTime;user32.SetCaretBlinkTime;user32.SystemParametersInfoW;user32.SetSystemCursor' /f ||
   e2e_fail "cannot choose the traced calls"
 e2e_on_cleanup "reg delete 'HKCU\\Software\\Wine\\Debug' /v RelayInclude /f"
 # No crash dialog waiting for a click: winedbg reports and the process ends.
@@ -43,6 +40,10 @@ xdotool click 1
 calls() { grep -E "Call user32\.$1" "$TRACE" || true; }
 e2e_poll 10000 eval 'calls "SetCaretBlinkTime\(ffffffff\)" | grep -q .' ||
   e2e_fail "the IME caret never held the caret still"
+# The user's blink time, as the program read it at the start.
+user=$(grep -m1 -oE 'Ret  user32\.GetCaretBlinkTime\(\) retval=[0-9a-f]+' "$TRACE" | sed 's/.*retval=//') ||
+  e2e_fail "the program never read the blink time"
+[ "$user" != ffffffff ] || e2e_fail "the blink time read at the start was already 'never'"
 # Idle for a second: the pointer is hidden, the blank set installed.
 e2e_poll 10000 eval '[ "$(calls SetSystemCursor | wc -l)" -ge 14 ]' || e2e_fail "the pointer was never hidden"
 sleep 0.5
@@ -55,6 +56,6 @@ after=$(tail -n +"$((mark + 1))" "$TRACE")
 grep -q 'page fault\|c0000005\|Unhandled' <<<"$after" || e2e_fail "no crash in the trace after the test message"
 grep -qE 'Call user32\.SystemParametersInfoW\(00000057,' <<<"$after" ||
   e2e_fail "the system cursors were not put back after the crash"
-grep -qE 'Call user32\.SetCaretBlinkTime\(000002bc\)' <<<"$after" ||
-  e2e_fail "the blink time 700 was not put back after the crash: $(grep SetCaretBlinkTime <<<"$after")"
-e2e_pass "exit code $E2E_EXIT_CODE"
+grep -qE "Call user32\.SetCaretBlinkTime\\($user\\)" <<<"$after" ||
+  e2e_fail "the blink time 0x$user was not put back after the crash: $(grep SetCaretBlinkTime <<<"$after")"
+e2e_pass "exit code $E2E_EXIT_CODE, blink time 0x$user put back"
