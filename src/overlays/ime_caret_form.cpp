@@ -87,8 +87,6 @@ void TMV_ImeCaretF::SetColor(COLORREF color) {
 }
 
 void TMV_ImeCaretF::ImeCaretUpdate(const TImeCaretThread& t) {
-  ApplyImeCaretBlink(t);
-  if (!t.FWindowChanged) return;
   ++FUpdates;
   const TImeCaretWindow w = ImeCaretWindowFor(t);
   // Hidden before it moves, shown after: never a flash in the old place.

@@ -18,8 +18,7 @@ class TMV_ImeCaretF : public TForm {
   // Times the window was changed by the tracker.
   unsigned Updates() const { return FUpdates; }
 
-  // Applies what the tracker last decided (the caret blink time, and the
-  // window when it changed); main thread only.
+  // Applies what the tracker last decided; main thread only.
   void ImeCaretUpdate(const TImeCaretThread& t);
   // Stops the tracker and puts the caret blink time back.
   void FormDestroy();

@@ -60,8 +60,7 @@ class ImeCaretTest : public ::testing::Test {
   bool Tick() {
     return ImeCaretTick(t_, [](TImeCaretThread& t) {
       InUpdate = true;
-      ApplyImeCaretBlink(t);
-      if (t.FWindowChanged) Updates.push_back(ImeCaretWindowFor(t));
+      Updates.push_back(ImeCaretWindowFor(t));
       InUpdate = false;
     });
   }
@@ -369,8 +368,9 @@ TEST_F(ImeCaretTest, ControlPanelReadWhileHeldKeepsTheUsersTime) {
 
 // The tracker's thread and the Control Panel refresh (main thread) both
 // touch the blink time: here the refresh runs at every query the tracker
-// makes outside the main thread's update, the worst moments it could
-// choose. The user's time must survive each of them.
+// makes outside the main thread's update, setting the blink time included
+// (just before it takes effect), the worst moments it could choose. The
+// user's time must survive each of them.
 TEST_F(ImeCaretTest, ControlPanelRefreshAtAnyMomentOfTheTickKeepsTheUsersTime) {
   fake::Registry[L"Control Panel\\Desktop"] = {};  // no stored rate to fall back on
   bool refreshing = false;

@@ -91,7 +91,6 @@ TEST_F(GdiCensusWin, ImeCaretPaintsKeepNothing) {
     t.FHeight = 16;
     t.FAlpha = i % 3 == 2 ? 0 : 255;
     t.FColor = i % 2 ? 0x0000FF : 0x00FF00;
-    t.FWindowChanged = true;
     MV_ImeCaretF->ImeCaretUpdate(t);
     RedrawWindow(MV_ImeCaretF->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   }

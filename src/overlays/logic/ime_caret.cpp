@@ -9,6 +9,7 @@
 
 #include "overlays/logic/cursor_state.h"
 #include "platform/ime.h"
+#include "settings/system_params.h"
 
 std::atomic<bool> ImeCaretPaused{false};
 
@@ -158,12 +159,11 @@ bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   t.FCount = d.Count;
   t.FModeAnswered = d.ModeAnswered;
   t.FOpenStatus = d.OpenStatus;
-  t.FHoldBlink = d.HoldBlink;
-  // Only a hint: the main thread reads both again before it changes anything.
-  const bool blink = WantedBlinkTime(d.HoldBlink) != CaretBlinkNow;
-  t.FWindowChanged = d.Left != t.FLeft || d.Top != t.FTop || d.Width != t.FWidth || d.Height != t.FHeight ||
-                     d.Alpha != t.FAlpha || d.Color != t.FColor;
-  if (!t.FWindowChanged && !blink) return false;
+  const std::int32_t blink = WantedBlinkTime(d.HoldBlink);
+  if (blink != CaretBlinkNow) ChangeCaretBlinkTime(blink);
+  if (d.Left == t.FLeft && d.Top == t.FTop && d.Width == t.FWidth && d.Height == t.FHeight && d.Alpha == t.FAlpha &&
+      d.Color == t.FColor)
+    return false;
   t.FLeft = d.Left;
   t.FTop = d.Top;
   t.FWidth = d.Width;
@@ -174,13 +174,6 @@ bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   return true;
 }
 
-void ApplyImeCaretBlink(const TImeCaretThread& t) {
-  const std::int32_t want = WantedBlinkTime(t.FHoldBlink);
-  if (want == CaretBlinkNow) return;
-  plat::SetCaretBlinkTime(want);
-  CaretBlinkNow = want;
-}
-
 TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t) {
   if (t.FAlpha != 0 && t.FWidth != 0 && t.FHeight != 0)
     return {t.FLeft, t.FTop, t.FWidth, t.FHeight, t.FAlpha, t.FColor};
@@ -188,7 +181,5 @@ TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t) {
 }
 
 void RestoreCaretBlinkTime() {
-  if (CaretBlinkNow == CaretBlinkTime) return;
-  CaretBlinkNow = CaretBlinkTime.load();
-  plat::SetCaretBlinkTime(CaretBlinkTime);
+  if (CaretBlinkNow != CaretBlinkTime) ChangeCaretBlinkTime(CaretBlinkTime);
 }

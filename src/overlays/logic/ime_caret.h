@@ -26,10 +26,6 @@ struct TImeCaretThread {
   std::int32_t FCount = 0;  // milliseconds left in the blink phase
   // The input method's last answers, kept while it is too busy to answer.
   bool FModeAnswered = false, FOpenStatus = false;
-  // Whether the system caret should hold still; the main thread applies it.
-  bool FHoldBlink = false;
-  // The window fields changed since the last update.
-  bool FWindowChanged = false;
 };
 
 // Kinds of caret window, by class name.
@@ -80,18 +76,12 @@ struct TImeCaretDecision {
 // Pure: the next state from the previous one and a sample.
 TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample& s);
 
-// One tick: sample, decide, publish ImeOpen, and call update when the
-// window or the caret blink time must change. update must run, on the main
-// thread, ApplyImeCaretBlink and (when FWindowChanged) the window change,
-// and return when it has: the blink time's record and the system's value
-// change there together, where the Control Panel refresh that reads them
-// runs too.
+// One tick: sample, decide, publish ImeOpen, change the blink time when it
+// must (as one change the Control Panel refresh never reads half made), and
+// call update (which must apply the fields to the window on the main thread
+// and return when it has) when the window must change.
 using TRunImeCaretUpdate = void (*)(TImeCaretThread&);
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update);
-
-// Main thread: holds the system caret still or gives it the user's blink
-// time, as the tracker last asked.
-void ApplyImeCaretBlink(const TImeCaretThread& t);
 
 // The window's size and opacity for the fields: the rectangle, or a small
 // invisible one.
