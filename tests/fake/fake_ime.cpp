@@ -96,6 +96,8 @@ void SetCaretBlinkTime(std::int32_t ms) {
   fake::Query();
   fake::Ime.blinkCalls.push_back(ms);
   fake::CaretBlink = ms;
+  // And once it took effect, before the caller goes on.
+  if (fake::Ime.onQuery) fake::Ime.onQuery();
 }
 
 void PhysicalToLogicalPoint(Point& p) {

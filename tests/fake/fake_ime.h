@@ -38,8 +38,8 @@ struct ImeState {
   int queries = 0;     // every query of the seam, blink time included
   // The query with this number (1 = the first) finds every window gone.
   int vanishAt = 0;
-  // Runs at the start of every query, before it takes effect: what another
-  // thread might do at that moment.
+  // Runs at the start of every query, before it takes effect (and setting the
+  // blink time also right after): what another thread might do then.
   std::function<void()> onQuery;
 };
 

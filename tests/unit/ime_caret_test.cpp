@@ -369,8 +369,8 @@ TEST_F(ImeCaretTest, ControlPanelReadWhileHeldKeepsTheUsersTime) {
 // The tracker's thread and the Control Panel refresh (main thread) both
 // touch the blink time: here the refresh runs at every query the tracker
 // makes outside the main thread's update, setting the blink time included
-// (just before it takes effect), the worst moments it could choose. The
-// user's time must survive each of them.
+// (just before and just after it takes effect), the worst moments it could
+// choose. The user's time must survive each of them.
 TEST_F(ImeCaretTest, ControlPanelRefreshAtAnyMomentOfTheTickKeepsTheUsersTime) {
   fake::Registry[L"Control Panel\\Desktop"] = {};  // no stored rate to fall back on
   bool refreshing = false;
