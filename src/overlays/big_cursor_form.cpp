@@ -56,7 +56,7 @@ void TMV_BigCurF::FormDestroy() {
 
 void TMV_BigCurF::CreateParams(TCreateParams& p) {
   p.Style = WS_POPUP | WS_DISABLED;
-  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED;
+  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE;
   p.Parent = GetDesktopWindow();
   p.Width = kDesignWidth;
   p.Height = kDesignHeight;

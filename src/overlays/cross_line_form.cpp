@@ -64,7 +64,7 @@ TMV_CrossLineF::~TMV_CrossLineF() = default;
 
 void TMV_CrossLineF::CreateParams(TCreateParams& p) {
   p.Style = WS_POPUP | WS_DISABLED;
-  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED;
+  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE;
   p.Parent = GetDesktopWindow();
   p.Width = 184;
   p.Height = 31;

@@ -10,7 +10,7 @@ TMV_CursorF::TMV_CursorF() : TForm(L"TMV_CursorF") {}
 
 void TMV_CursorF::CreateParams(TCreateParams& p) {
   p.Style = WS_POPUP | WS_DISABLED;
-  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED;
+  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE;
   p.Parent = GetDesktopWindow();
   p.Width = 10;
   p.Height = 10;

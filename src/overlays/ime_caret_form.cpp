@@ -52,7 +52,7 @@ TMV_ImeCaretF::TMV_ImeCaretF() : TForm(L"TMV_ImeCaretF") {}
 
 void TMV_ImeCaretF::CreateParams(TCreateParams& p) {
   p.Style = WS_POPUP | WS_DISABLED;
-  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED;
+  p.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_NOACTIVATE;
   p.Parent = GetDesktopWindow();
   p.Width = 184;
   p.Height = 31;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/cursor.h"
 #include "platform/window.h"
@@ -30,8 +31,10 @@ std::uint32_t WindowStyle(Wnd w);
 // The default IME window of w's thread; 0 when the system gives none (under
 // Wine for every window of another process).
 Wnd DefaultImeWindow(Wnd w);
-// WM_IME_CONTROL with command sent to ime; 0 when it did not answer in time.
-std::intptr_t ImeControl(Wnd ime, std::uint32_t command);
+// WM_IME_CONTROL with command sent to ime: its answer, 0 when there is no
+// such window (or it is gone), and no answer at all (nullopt) when the window
+// exists but did not answer in time: busy is not "off".
+std::optional<std::intptr_t> ImeControl(Wnd ime, std::uint32_t command);
 // -1 stops the caret's blinking.
 void SetCaretBlinkTime(std::int32_t ms);
 // Physical to logical screen point for the per-monitor DPI, in place; left

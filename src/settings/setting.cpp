@@ -9,6 +9,7 @@ std::int32_t WheelScrollLines = 0;
 std::int32_t WheelScrollChars = 0;
 std::atomic<std::int32_t> CaretBlinkTime{0};
 std::atomic<std::int32_t> CaretBlinkNow{0};
+std::atomic<std::uint32_t> CaretBlinkChanges{0};
 std::int32_t WheelBtnDownMsg = 0;
 std::int32_t WheelBtnUpMsg = 0;
 std::int32_t WheelBtnXButton = 0;

@@ -134,6 +134,9 @@ extern std::int32_t WheelScrollChars;
 // The IME caret tracker reads both and writes CaretBlinkNow from its thread.
 extern std::atomic<std::int32_t> CaretBlinkTime;
 extern std::atomic<std::int32_t> CaretBlinkNow;
+// Odd while the blink time is being changed (the system's and CaretBlinkNow):
+// a reader that saw it odd, or saw it move, read a half-made change.
+extern std::atomic<std::uint32_t> CaretBlinkChanges;
 extern std::int32_t WheelBtnDownMsg;
 extern std::int32_t WheelBtnUpMsg;
 extern std::int32_t WheelBtnXButton;

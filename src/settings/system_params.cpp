@@ -1,5 +1,8 @@
 #include "settings/system_params.h"
 
+#include <cstdint>
+
+#include "platform/ime.h"
 #include "platform/input_codes.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -21,12 +24,29 @@ void ReadSystemMouseParams() {
   if (plat::RegKey key = plat::RegOpenCurrentUserRead(L"Control Panel\\Desktop")) {
     WheelScrollLines = ReadScrollAmount(key, L"WheelScrollLines");
     WheelScrollChars = ReadScrollAmount(key, L"WheelScrollChars");
-    // While the IME caret tracker holds the caret still, the system answers
-    // with our "never blink"; the user's time is the one we keep.
-    const std::int32_t blink = plat::GetCaretBlinkTime();
-    if (!(blink == -1 && CaretBlinkNow == -1)) {
-      CaretBlinkTime = blink;
-      CaretBlinkNow = blink;
+    // "Never blink" in force may be ours: the IME caret tracker holding the
+    // caret still, or a run of ours that died holding it. The user's own
+    // setting is then the one the Control Panel stored.
+    // The IME caret tracker changes the blink time from its own thread: a
+    // read that overlapped its change would mistake our "never" for the
+    // user's time, so it is taken only from a quiet moment.
+    const std::uint32_t changes = CaretBlinkChanges.load();
+    const std::int32_t live = plat::GetCaretBlinkTime();
+    const std::int32_t now = CaretBlinkNow.load();
+    const bool quiet = changes % 2 == 0 && CaretBlinkChanges.load() == changes;
+    std::int32_t user = live;
+    if (live == -1) {
+      constexpr std::int32_t kNone = INT32_MIN;
+      std::wstring text;
+      const std::int32_t stored = plat::RegReadString(key, L"CursorBlinkRate", text) ? ParseIniInt(text, kNone) : kNone;
+      if (stored != kNone)
+        user = stored;
+      else if (now == -1)
+        user = CaretBlinkTime;
+    }
+    if (quiet) {
+      CaretBlinkTime = user;
+      CaretBlinkNow = live;
     }
     plat::RegClose(key);
   }
@@ -36,6 +56,13 @@ void ReadSystemMouseParams() {
     plat::RegClose(key);
   }
   UpdateButtonMessages();
+}
+
+void ChangeCaretBlinkTime(std::int32_t ms) {
+  CaretBlinkChanges.fetch_add(1);
+  plat::SetCaretBlinkTime(ms);
+  CaretBlinkNow = ms;
+  CaretBlinkChanges.fetch_add(1);
 }
 
 void UpdateButtonMessages() {

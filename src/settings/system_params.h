@@ -2,9 +2,15 @@
 // the three global hotkeys.
 #pragma once
 
+#include <cstdint>
+
 // Wheel scroll amounts, swapped buttons and caret blink time from the
 // current user's Control Panel; then UpdateButtonMessages.
 void ReadSystemMouseParams();
+
+// Sets the system caret's blink time and CaretBlinkNow as one change that
+// ReadSystemMouseParams never sees half made. One writer at a time.
+void ChangeCaretBlinkTime(std::int32_t ms);
 
 // Derives the wheel-mode and chattering button messages and input flags from
 // Setting.WheelButton, Setting.ChatteringBtn and MouseSwapped.

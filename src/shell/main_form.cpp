@@ -24,6 +24,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
+#include "shell/crash_restore.h"
 #include "shell/logic/environment.h"
 #include "shell/logic/idle_timer.h"
 #include "shell/reg_monitor.h"
@@ -347,6 +348,9 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TESTQUERY:
       return AnswerTestQuery(wParam);
+    case WM_CRASHTEST:
+      if (wParam == kCrashTestW && lParam == kCrashTestL) CrashOnPurpose();
+      return 0;
     case WM_ENDSESSION:
       if (wParam) {
         // The session ends without a message loop to come back to: shut down now.

@@ -2,9 +2,11 @@
 #include <windows.h>
 
 #include "platform/win32/forms.h"
+#include "shell/crash_restore.h"
 #include "shell/main_form.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  InstallCrashRestore();
   InitializeCommonValues();
   Application.Initialize(instance);
   Application.Title = L"Movaly";

@@ -30,6 +30,7 @@ namespace {
 
 // Counts the query; the numbered one takes every window away first.
 void Query() {
+  if (Ime.onQuery) Ime.onQuery();
   if (++Ime.queries == Ime.vanishAt) {
     Ime.targets.clear();
     Ime.imes.clear();
@@ -83,10 +84,11 @@ Wnd DefaultImeWindow(Wnd w) {
   return t ? t->ime : 0;
 }
 
-std::intptr_t ImeControl(Wnd ime, std::uint32_t command) {
+std::optional<std::intptr_t> ImeControl(Wnd ime, std::uint32_t command) {
   fake::Query();
   auto it = fake::Ime.imes.find(ime);
-  if (it == fake::Ime.imes.end() || !it->second.answers) return 0;
+  if (it == fake::Ime.imes.end()) return 0;
+  if (!it->second.answers) return std::nullopt;
   return command == 1 ? it->second.conversionMode : command == 5 ? it->second.openStatus : 0;
 }
 
@@ -94,6 +96,8 @@ void SetCaretBlinkTime(std::int32_t ms) {
   fake::Query();
   fake::Ime.blinkCalls.push_back(ms);
   fake::CaretBlink = ms;
+  // And once it took effect, before the caller goes on.
+  if (fake::Ime.onQuery) fake::Ime.onQuery();
 }
 
 void PhysicalToLogicalPoint(Point& p) {

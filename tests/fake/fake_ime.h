@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct ImeTarget {
   plat::Wnd ime = 0;             // its default IME window
 };
 
-// An IME window's answers; a silent one times out (0).
+// An IME window's answers; a silent one times out (no answer).
 struct ImeWindow {
   std::intptr_t conversionMode = 0;
   std::intptr_t openStatus = 0;
@@ -37,6 +38,9 @@ struct ImeState {
   int queries = 0;     // every query of the seam, blink time included
   // The query with this number (1 = the first) finds every window gone.
   int vanishAt = 0;
+  // Runs at the start of every query, before it takes effect (and setting the
+  // blink time also right after): what another thread might do then.
+  std::function<void()> onQuery;
 };
 
 extern ImeState Ime;

@@ -340,6 +340,75 @@ TEST_F(TrackerTest, BigCursorGivesWayOverShellWindows) {
   }
 }
 
+// Where the normal cursors show instead of the big one (over the taskbar,
+// or a standard cursor the set has no picture for), moving the pointer must
+// not install them again: each install is 14 system calls on the main thread.
+TEST_F(TrackerTest, NormalCursorsInsteadOfTheBigOneAreInstalledOnlyOnChange) {
+  struct Row {
+    const char* name;
+    bool overTaskbar;  // else: an I-beam the set has no picture for
+    bool leftHand;     // the mirrored variants rather than the defaults
+  } rows[] = {
+      {"taskbar, defaults", true, false},
+      {"taskbar, mirrored variants", true, true},
+      {"no picture, defaults", false, false},
+      {"no picture, mirrored variants", false, true},
+  };
+  const auto installs = [] { return fake::Cursors.restores + static_cast<int>(fake::Cursors.replaceCalls.size()); };
+  for (const Row& r : rows) {
+    SetUp();
+    BigCurOn = true;
+    Setting.CursorLeftHand = r.leftHand;
+    if (r.overTaskbar) {
+      LoadSinglePicture({32, 32}, {0, 0});
+      Setting.BigCurHide = true;
+      fake::WindowUnderPointer = fake::AddWindow(L"ToolbarWindow32", L"", fake::AddWindow(L"Shell_TrayWnd"));
+    } else {
+      LoadSet({0, 13});
+      Setting.BigCurStdCurDisp = true;
+      ShowPointerCursor(kIBeam);
+    }
+    PointAt(100, 100);
+    Tick();
+    ASSERT_EQ(fake::Overlay.bigAlpha, 1) << r.name;
+    ASSERT_FALSE(CurHidden) << r.name;
+    const int first = installs();
+    ASSERT_GT(first, 0) << r.name;
+    for (int x = 101; x <= 110; ++x) {
+      PointAt(x, 100);
+      EXPECT_TRUE(Tick()) << r.name;
+    }
+    EXPECT_EQ(installs(), first) << r.name << ": installed again while only the position changed";
+    // A change of what they depend on installs them once more.
+    CursorAutoHidden = true;
+    CursorRefresh = true;
+    Tick();
+    EXPECT_GT(installs(), first) << r.name;
+    if (!r.overTaskbar) EXPECT_TRUE(CurHidden) << r.name;
+  }
+}
+
+// A hook may ask for another look while an update is under way (the main
+// thread runs its hooks whenever it waits in a window call): that request is
+// answered by the next tick, not wiped out with the one being answered.
+TEST_F(TrackerTest, ARequestRaisedDuringTheUpdateIsKept) {
+  Setting.CursorCrossLine = kcShiftHeld;
+  PointAt(5, 5);
+  Settle();
+  CursorRefresh = true;
+  const bool ran = TrackerTick(t_, set_, [](TBigCursorTracker& t) {
+    BigCursorUpdate(t, *Set);
+    // Shift goes down meanwhile; the keyboard hook asks for the lines.
+    fake::KeyStates[codes::VkShift] = fake::kHeld;
+    CursorRefresh = true;
+  });
+  ASSERT_TRUE(ran);
+  EXPECT_FALSE(fake::Overlay.crossShown);
+  EXPECT_TRUE(Tick()) << "the request raised during the update was lost";
+  EXPECT_TRUE(fake::Overlay.crossShown);
+  EXPECT_FALSE(Tick());
+}
+
 TEST_F(TrackerTest, BigCursorOffPutsTheNormalCursorsBack) {
   BigCurOn = true;
   LoadSinglePicture({32, 32}, {0, 0});

@@ -24,6 +24,7 @@ constexpr TColor kImeColor = 0x0000FF, kNonColor = 0x00FF00;
 constexpr std::int32_t kBlink = 530;
 
 std::vector<TImeCaretWindow> Updates;
+bool InUpdate = false;
 
 class ImeCaretTest : public ::testing::Test {
  protected:
@@ -55,8 +56,13 @@ class ImeCaretTest : public ::testing::Test {
   void JapaneseInput(bool on) { fake::SetIme(field_, on ? 0x19 : 0x10, on ? 1 : 0); }
   void LeaveField() { fake::Ime.gui = {}; }
 
+  // The update as the main thread runs it; meanwhile nothing else runs there.
   bool Tick() {
-    return ImeCaretTick(t_, [](TImeCaretThread& t) { Updates.push_back(ImeCaretWindowFor(t)); });
+    return ImeCaretTick(t_, [](TImeCaretThread& t) {
+      InUpdate = true;
+      Updates.push_back(ImeCaretWindowFor(t));
+      InUpdate = false;
+    });
   }
   // The window as the last update left it; nothing before the first.
   std::optional<TImeCaretWindow> Shown() const {
@@ -358,6 +364,112 @@ TEST_F(ImeCaretTest, ControlPanelReadWhileHeldKeepsTheUsersTime) {
   LeaveField();
   Tick();
   EXPECT_EQ(fake::CaretBlink, 700);
+}
+
+// The tracker's thread and the Control Panel refresh (main thread) both
+// touch the blink time: here the refresh runs at every query the tracker
+// makes outside the main thread's update, setting the blink time included
+// (just before and just after it takes effect), the worst moments it could
+// choose. The user's time must survive each of them.
+TEST_F(ImeCaretTest, ControlPanelRefreshAtAnyMomentOfTheTickKeepsTheUsersTime) {
+  fake::Registry[L"Control Panel\\Desktop"] = {};  // no stored rate to fall back on
+  bool refreshing = false;
+  int refreshes = 0;
+  fake::Ime.onQuery = [&] {
+    if (InUpdate || refreshing) return;
+    refreshing = true;
+    ReadSystemMouseParams();
+    ++refreshes;
+    refreshing = false;
+  };
+  FocusField();
+  for (int round = 0; round < 3; ++round) {
+    JapaneseInput(true);
+    fake::SetCaret(field_, 10, 20, 11, 36);
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(fake::CaretBlink, -1) << "round " << round;
+    LeaveField();
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(CaretBlinkTime, kBlink) << "round " << round;
+    EXPECT_EQ(fake::CaretBlink, kBlink) << "round " << round;
+  }
+  EXPECT_GT(refreshes, 10);
+  fake::Ime.onQuery = nullptr;
+  RestoreCaretBlinkTime();
+  ExpectBlinkRestored();
+}
+
+// A run that died holding the caret still (killed, or crashed where nothing
+// could put it back) leaves "never blink" in force. The next start takes
+// the user's time from the Control Panel's record and gives it back to the
+// caret on the tracker's first tick.
+TEST_F(ImeCaretTest, StartAfterARunDiedHoldingTheCaretGivesItsBlinkBack) {
+  struct Case {
+    const char* name;
+    std::int32_t live;
+    std::optional<std::wstring> stored;  // CursorBlinkRate; none = absent
+    std::int32_t user;
+  };
+  const Case cases[] = {
+      {"left at never, the user's 700 stored", -1, L"700", 700},
+      {"the user chose never", -1, L"-1", -1},
+      {"never and no record: nothing better known", -1, std::nullopt, -1},
+      {"a live time is the user's", 450, L"700", 450},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    CaretBlinkTime = CaretBlinkNow = 0;  // a new process
+    fake::CaretBlink = c.live;
+    fake::Registry[L"Control Panel\\Desktop"] = {};
+    if (c.stored) fake::Registry[L"Control Panel\\Desktop"][L"CursorBlinkRate"] = *c.stored;
+    ReadSystemMouseParams();
+    EXPECT_EQ(CaretBlinkTime, c.user) << c.name;
+    Tick();  // no caret to cover
+    EXPECT_EQ(fake::CaretBlink, c.user) << c.name;
+    // Covered and uncovered again: back to the user's, not to "never".
+    FocusField();
+    JapaneseInput(true);
+    Tick();
+    LeaveField();
+    Tick();
+    EXPECT_EQ(fake::CaretBlink, c.user) << c.name;
+  }
+}
+
+// An application too busy to answer within the query's time-out has not
+// switched Japanese input off: the rectangle, its colour, the caret's blink
+// and the cursor marks stay as they were until it answers again.
+TEST_F(ImeCaretTest, BusyInputMethodKeepsThePreviousAnswer) {
+  struct Case {
+    const char* name;
+    bool open;
+  };
+  for (const Case& c : {Case{"on", true}, Case{"off", false}}) {
+    SetUp();
+    Setting.ImeCaretNon = true;
+    Setting.ImeMark = true;
+    FocusField();
+    fake::SetIme(field_, 0x19, c.open ? 1 : 0);
+    Tick();
+    ASSERT_TRUE(Shown()) << c.name;
+    const TColor colour = Shown()->Color;
+    EXPECT_EQ(colour, c.open ? kImeColor : kNonColor) << c.name;
+    const std::size_t updates = Updates.size();
+    fake::SetIme(field_, 0x19, c.open ? 1 : 0, false);
+    for (int i = 0; i < 5; ++i) {
+      Tick();
+      EXPECT_EQ(ImeOpen, c.open) << c.name << " tick " << i;
+      EXPECT_EQ(ImeMarkApplies(), c.open) << c.name << " tick " << i;
+    }
+    ASSERT_TRUE(Shown()) << c.name;
+    EXPECT_EQ(Shown()->Color, colour) << c.name;
+    EXPECT_EQ(Updates.size(), updates) << c.name << ": the window changed while the phase lasted";
+    EXPECT_EQ(fake::Ime.blinkCalls, std::vector<std::int32_t>{-1}) << c.name;
+    // Answering again, with the other state: followed at once.
+    fake::SetIme(field_, 0x19, c.open ? 0 : 1);
+    Tick();
+    EXPECT_EQ(ImeOpen, !c.open) << c.name;
+  }
 }
 
 TEST_F(ImeCaretTest, HiddenWindowIsSmallAndTransparent) {

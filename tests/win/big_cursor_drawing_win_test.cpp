@@ -2,8 +2,9 @@
 // reversal status, the IME mark and its halo, files the decoder cannot read,
 // and reloading without leaks.
 //
-// Wine's GetGuiResources counts nothing, so there the leak check leans on the
-// program's own count of live images; on Windows both counts bite. Wine draws
+// Wine's GetGuiResources counts nothing, so the leak check also counts the
+// GDI objects through the census of this program's own calls, and the live
+// images by the program's own count; on Windows all three bite. Wine draws
 // this text without antialiasing whatever the font asks for, so the check for
 // blended mark pixels bites only on Windows.
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "big_cursor_fixture.h"
+#include "gdi_census.h"
 #include "overlays/logic/big_cursor_tracker.h"
 
 namespace {
@@ -218,14 +220,21 @@ TEST_F(BigCurDrawing, ReloadingKeepsNoImagesOrGdiObjectsBehind) {
     }
   };
 
+  ASSERT_TRUE(gdi_census::Install());
   Open(L"");
   for (int i = 0; i < 3; ++i) round(i);
   const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   const int imagesBefore = TPicture::LiveCount();
+  const int censusBefore = gdi_census::LiveGdiObjects(), iconsBefore = gdi_census::LiveIcons();
+  const int made = gdi_census::GdiObjectsMade();
   // Ends on the kind of set it started from, so the counts compare.
   for (int i = 3; i < 102; ++i) round(i);
   EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
   EXPECT_EQ(TPicture::LiveCount(), imagesBefore);
+  // The count that works under Wine too.
+  EXPECT_GT(gdi_census::GdiObjectsMade(), made) << "the census saw nothing: is it counting?";
+  EXPECT_EQ(gdi_census::LiveGdiObjects(), censusBefore);
+  EXPECT_EQ(gdi_census::LiveIcons(), iconsBefore);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST_F(BigCurImages, WindowIsParkedClickThroughTopMostAndIgnoresClose) {
   EXPECT_STREQ(cls, L"TMV_BigCurF");
   EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_DISABLED);
   const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED})
+  for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED,
+                                                         WS_EX_NOACTIVATE})
     EXPECT_TRUE(ex & bit) << std::hex << bit;
   EXPECT_EQ(plat::BigCursorAlpha(), 0);
   const RECT r = MV_BigCurF->BoundsRect();

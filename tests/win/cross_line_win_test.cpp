@@ -94,7 +94,8 @@ TEST_F(CrossLineWin, CreatedHiddenParkedDisabledAndClickThrough) {
     EXPECT_EQ(f->ClassName(), L"TMV_CrossLineF");
     EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_DISABLED);
     const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-    for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED})
+    for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED,
+                                                         WS_EX_NOACTIVATE})
       EXPECT_TRUE(ex & bit) << std::hex << bit;
     EXPECT_TRUE(IsWindowVisible(wnd));
     EXPECT_EQ(f->AlphaBlendValue(), 0);

@@ -108,7 +108,8 @@ TEST_F(CursorFormWin, WindowIsParkedDisabledClickThroughAndTopMost) {
   EXPECT_EQ(CursorFormHandle, reinterpret_cast<std::uintptr_t>(wnd));
   EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_DISABLED);
   const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED})
+  for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED,
+                                                         WS_EX_NOACTIVATE})
     EXPECT_TRUE(ex & bit) << std::hex << bit;
   EXPECT_TRUE(IsWindowVisible(wnd));
   EXPECT_EQ(MV_CursorF->AlphaBlendValue(), CursorFormParked);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <thread>
 
 #include "overlays/ime_caret_form.h"
@@ -36,7 +37,8 @@ bool PumpUntil(DWORD ms, const std::function<bool()>& done) {
 // What the tracker reads for a window: conversion mode and open status.
 bool ImeReportsOpen(HWND w) {
   const plat::Wnd ime = plat::DefaultImeWindow(reinterpret_cast<plat::Wnd>(w));
-  return plat::ImeControl(ime, imcGetConversionMode) != 0 && plat::ImeControl(ime, imcGetOpenStatus) != 0;
+  return plat::ImeControl(ime, imcGetConversionMode).value_or(0) != 0 &&
+         plat::ImeControl(ime, imcGetOpenStatus).value_or(0) != 0;
 }
 
 std::int32_t SystemBlinkTime() { return static_cast<std::int32_t>(GetCaretBlinkTime()); }
@@ -126,7 +128,8 @@ TEST_F(ImeCaretWin, WindowIsClickThroughTopMostAndHiddenAtStart) {
   HWND wnd = MV_ImeCaretF->Handle();
   EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_DISABLED);
   const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED})
+  for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_EX_TOPMOST, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT, WS_EX_LAYERED,
+                                                         WS_EX_NOACTIVATE})
     EXPECT_TRUE(ex & bit) << std::hex << bit;
   EXPECT_FALSE(IsWindowVisible(wnd));
   EXPECT_EQ(MV_ImeCaretF->AlphaBlendValue(), 0);
@@ -224,7 +227,7 @@ TEST_F(ImeCaretWin, ImeOpenFollowsTheDefaultImeWindow) {
 }
 
 // A window whose thread hangs: the IME query gives up instead of waiting
-// for it.
+// for it, and says it got no answer rather than "off".
 TEST(ImeQueriesWin, HungWindowDoesNotHoldTheQuery) {
   std::atomic<HWND> wnd{nullptr};
   std::atomic<bool> woke{false};
@@ -237,13 +240,15 @@ TEST(ImeQueriesWin, HungWindowDoesNotHoldTheQuery) {
     DestroyWindow(wnd);
   });
   WaitForSingleObject(ready, INFINITE);
-  const std::intptr_t answer = plat::ImeControl(reinterpret_cast<plat::Wnd>(wnd.load()), 1);
+  const std::optional<std::intptr_t> answer = plat::ImeControl(reinterpret_cast<plat::Wnd>(wnd.load()), 1);
   const bool returnedWhileHung = !woke;
   hung.join();
   CloseHandle(ready);
-  EXPECT_EQ(answer, 0);
+  EXPECT_FALSE(answer.has_value()) << "a busy window read as answering " << answer.value_or(0);
   EXPECT_TRUE(returnedWhileHung);
-  EXPECT_EQ(plat::ImeControl(0, 1), 0);
+  EXPECT_EQ(plat::ImeControl(0, 1), std::optional<std::intptr_t>(0));
+  // Gone is not busy: nothing will ever answer.
+  EXPECT_EQ(plat::ImeControl(reinterpret_cast<plat::Wnd>(wnd.load()), 1), std::optional<std::intptr_t>(0));
 }
 
 // The blink time is the user's again after every way the program ends that

@@ -91,6 +91,62 @@ TEST(ThreadWin, WaitingWithoutAMessageLoopServesSynchronizedCalls) {
   FreeThread(t);
 }
 
+// Makes a given number of synchronised calls, each writing into the
+// worker's own stack, and records what each saw when its call returned.
+class StackCallsThread : public TThread {
+ public:
+  explicit StackCallsThread(int calls) : calls_(calls) {}
+  std::atomic<int> seenDone{0};
+  std::atomic<bool> finished{false};
+
+ protected:
+  void Execute() override {
+    for (int i = 0; i < calls_; ++i) {
+      volatile int onStack = 0;
+      Synchronize([&onStack] {
+        Sleep(2);
+        onStack = 1;
+      });
+      if (onStack == 1) ++seenDone;
+    }
+    finished = true;
+  }
+
+ private:
+  int calls_;
+};
+
+struct EventMaker {
+  static inline std::atomic<int> made{0};
+  static inline bool refuse = false;
+  static HANDLE Make() {
+    ++made;
+    return refuse ? nullptr : CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  }
+};
+
+// A worker calls up to 100 times a second: one event serves all its calls,
+// and a worker that cannot have one still waits for each call to run (the
+// request points into its stack).
+TEST(ThreadWin, SynchronizedCallsShareOneEventAndWaitWithoutOne) {
+  HANDLE (*const saved)() = MakeSyncCallEvent;
+  MakeSyncCallEvent = EventMaker::Make;
+  for (bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "no event" : "event");
+    EventMaker::made = 0;
+    EventMaker::refuse = refuse;
+    StackCallsThread t(100);
+    t.Start();
+    const DWORD end = GetTickCount() + 20000;
+    while (!t.finished && static_cast<LONG>(end - GetTickCount()) > 0) PumpFor(10);
+    t.Terminate();
+    t.WaitFor();
+    EXPECT_EQ(t.seenDone, 100) << "calls returned before the main thread ran them";
+    EXPECT_LE(EventMaker::made, 1) << "events made for 100 calls";
+  }
+  MakeSyncCallEvent = saved;
+}
+
 class IdleThread : public TThread {
  protected:
   void Execute() override {

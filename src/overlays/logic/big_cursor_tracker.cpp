@@ -91,9 +91,9 @@ bool OverShellWindow(plat::Point at) {
   return BigCursorSuppressed(cls, p != 0, pcls, Setting.BigCurHide);
 }
 
-void DrawPicture(TBigCursorTracker& t, int i, std::int32_t s) {
+void DrawPicture(TBigCursorTracker& t, int i, std::int32_t s, bool refresh) {
   const bool ime = ImeWanted();
-  const bool redraw = CursorRefresh || t.FArray != i || t.FSavStatus != s || t.FSavIME != ime ||
+  const bool redraw = refresh || t.FArray != i || t.FSavStatus != s || t.FSavIME != ime ||
                       t.FSavCurHnd != t.FNewCurHnd;
   if (!redraw) return;
   t.FArray = i;
@@ -121,31 +121,50 @@ void PlacePicture(int i, std::int32_t s, plat::Point at) {
   plat::MoveBigCursor(o.x, o.y);
 }
 
-void HideUnlessDone(TCursorSet& set) {
-  if (CursorRefresh || !CurHidden) set.HideCursor(true);
+// What HideCursor(hide) would install now, as one number to compare.
+std::int32_t InstallKey(bool hide) {
+  const THideDecision d = DecideHideCursor(hide);
+  return static_cast<std::int32_t>(d.Install) * 16 + (d.Hidden ? 8 : 0) + (d.ImeMark ? 4 : 0) + (CurRevStatus & 3);
 }
 
-void ShowBigCursor(TBigCursorTracker& t, TCursorSet& set, int c) {
+void Install(TBigCursorTracker& t, TCursorSet& set, bool hide) {
+  t.FSavInstall = InstallKey(hide);
+  set.HideCursor(hide);
+}
+
+void HideUnlessDone(TBigCursorTracker& t, TCursorSet& set, bool refresh) {
+  if (refresh || !CurHidden) Install(t, set, true);
+}
+
+// The system cursors stay while nothing they depend on changed: installing
+// them is 14 system calls (or a reload) on the main thread, and flickers.
+void InstallUnlessDone(TBigCursorTracker& t, TCursorSet& set, bool refresh, bool hide) {
+  if (refresh || CurHidden != DecideHideCursor(hide).Hidden || t.FSavInstall != InstallKey(hide) ||
+      t.FSavCurHnd != t.FNewCurHnd || t.FSavIME != ImeWanted())
+    Install(t, set, hide);
+}
+
+void ShowBigCursor(TBigCursorTracker& t, TCursorSet& set, int c, bool refresh) {
   const plat::Point at = t.FNewPos;
   if (OverShellWindow(at)) {
     plat::SetBigCursorAlpha(1);
-    set.HideCursor(false);
+    InstallUnlessDone(t, set, refresh, false);
     return;
   }
   if (c >= bcAppCursor) {
     const int i = c >= 0 ? c : 0;
     const std::int32_t s = PictureStatus(i, CurRevStatus);
-    DrawPicture(t, i, s);
+    DrawPicture(t, i, s, refresh);
     PlacePicture(i, s, at);
   }
   if (c == bcStdCursor) {
     plat::SetBigCursorAlpha(1);
-    set.HideCursor(CursorAutoHidden || CursorKeyHidden || WheelCursorHide);
+    InstallUnlessDone(t, set, refresh, CursorAutoHidden || CursorKeyHidden || WheelCursorHide);
   } else if (WheelStartMark || AnyHidden() || c == bcNoCursor || (c == bcAppCursor && Setting.BigCurOrgCur == 0)) {
-    HideUnlessDone(set);
+    HideUnlessDone(t, set, refresh);
     plat::SetBigCursorAlpha(1);
   } else {
-    HideUnlessDone(set);
+    HideUnlessDone(t, set, refresh);
     plat::SetBigCursorAlpha(static_cast<std::uint8_t>(Setting.BigCurAlphaValue & 0xFF));
   }
   if (Setting.BigCurTopMost > 0 && ++t.FCount >= Setting.BigCurTopMost) {
@@ -154,14 +173,14 @@ void ShowBigCursor(TBigCursorTracker& t, TCursorSet& set, int c) {
   }
 }
 
-void BigCursorOff(TBigCursorTracker& t, TCursorSet& set) {
+void BigCursorOff(TBigCursorTracker& t, TCursorSet& set, bool refresh) {
   plat::SetBigCursorAlpha(0);
   if (AnyHidden())
-    HideUnlessDone(set);
+    HideUnlessDone(t, set, refresh);
   else if (CurHidden)
-    set.HideCursor(false);
-  else if (CursorRefresh || t.FSavCurHnd != t.FNewCurHnd || t.FSavIME != ImeWanted())
-    set.HideCursor(false);
+    Install(t, set, false);
+  else if (refresh || t.FSavCurHnd != t.FNewCurHnd || t.FSavIME != ImeWanted())
+    Install(t, set, false);
 }
 
 // Covers an application's own cursor with the program's window. The window's
@@ -195,11 +214,15 @@ void BigCursorUpdate(TBigCursorTracker& t, TCursorSet& set) {
     ClearAndRefresh(WheelStartMark);
     set.ChangeCursor(at.x, at.y);
   }
+  // Also what the steps above asked for, and what arrived since the tick took
+  // its request: this update answers it. Later requests stay for the next.
+  const bool refresh = CursorRefresh.exchange(false) || t.FRefresh;
+  t.FRefresh = false;
   const int c = BigCursorIndex(t);
   if (BigCurOn)
-    ShowBigCursor(t, set, c);
+    ShowBigCursor(t, set, c, refresh);
   else
-    BigCursorOff(t, set);
+    BigCursorOff(t, set, refresh);
   const bool engaged = EngageOwnCursorWindow(c, at);
   const bool lines = !AnyHidden() && KeyConditionActive(Setting.CursorCrossLine, CrossLineToggle && !engaged);
   if (lines)
@@ -217,12 +240,15 @@ bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
   }
   t.FNewPos = p;
   t.FNewCurHnd = GetCurrentCursor();
-  if (CurPosLost.exchange(false)) CursorRefresh = true;
-  if (!CursorRefresh && t.FNewPos == t.FSavPos && CrossLineToggle == t.FSavCross && ImeWanted() == t.FSavIME &&
+  const bool found = CurPosLost.exchange(false);
+  // Taken before the update: a request a hook raises while it runs (or right
+  // after) is not wiped out with this one.
+  const bool refresh = CursorRefresh.exchange(false) || found;
+  if (!refresh && t.FNewPos == t.FSavPos && CrossLineToggle == t.FSavCross && ImeWanted() == t.FSavIME &&
       t.FNewCurHnd == t.FSavCurHnd && CurHidden == t.FSavHide)
     return false;
+  t.FRefresh = refresh;
   update(t);
-  CursorRefresh = false;
   t.FSavPos = t.FNewPos;
   t.FSavCross = CrossLineToggle;
   t.FSavIME = ImeWanted();

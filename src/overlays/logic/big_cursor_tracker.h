@@ -24,6 +24,11 @@ struct TBigCursorTracker {
   std::int32_t FArray = -1;      // slot of the picture drawn last
   plat::CursorHandle FSavCurHnd = 0;
   plat::CursorHandle FNewCurHnd = 0;
+  // The refresh request this update answers, taken (and cleared) before it
+  // runs, so a request raised meanwhile waits for the next tick.
+  bool FRefresh = false;
+  // What the tracker last installed as the system cursors; -1 = nothing yet.
+  std::int32_t FSavInstall = -1;
 };
 
 // Cursor codes besides the slots 0..13.

@@ -3,11 +3,13 @@
 #include "overlays/logic/ime_caret.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "overlays/logic/cursor_state.h"
 #include "platform/ime.h"
+#include "settings/system_params.h"
 
 std::atomic<bool> ImeCaretPaused{false};
 
@@ -61,8 +63,14 @@ TImeCaretSample SampleImeCaret() {
   s.Kind = ImeCaretTargetKind(named ? cls : nullptr, style).Kind;
 
   const plat::Wnd ime = plat::DefaultImeWindow(target);
-  s.ModeAnswered = plat::ImeControl(ime, imcGetConversionMode) != 0;
-  if (s.ModeAnswered) s.OpenStatus = plat::ImeControl(ime, imcGetOpenStatus) != 0;
+  const std::optional<std::intptr_t> mode = plat::ImeControl(ime, imcGetConversionMode);
+  s.ModeAnswered = mode && *mode != 0;
+  if (s.ModeAnswered) {
+    const std::optional<std::intptr_t> open = plat::ImeControl(ime, imcGetOpenStatus);
+    s.OpenStatus = open && *open != 0;
+    s.Busy = !open;
+  }
+  s.Busy = s.Busy || !mode;
 
   if (!Setting.ImeCaret) return s;
   plat::ScreenRect client;
@@ -85,8 +93,12 @@ TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample
   if (s.Target) {
     const TImeCaretKindRow& kind = s.Kind >= ikChrome && s.Kind <= ikReadOnlyEdit ? ImeCaretKinds[s.Kind - 1]
                                                                                  : ImeCaretOtherKind;
-    if (s.ModeAnswered) {
-      d.ImeOpen = s.OpenStatus;
+    // A busy application answers late, not "off": the last answers stand,
+    // or the rectangle, the blink time and the marked cursors would flicker.
+    d.ModeAnswered = s.Busy ? t.FModeAnswered : s.ModeAnswered;
+    d.OpenStatus = s.Busy ? t.FOpenStatus : s.OpenStatus;
+    if (d.ModeAnswered) {
+      d.ImeOpen = d.OpenStatus;
       nonIme = Setting.ImeCaretNon && kind.NonImeWithMode;
     } else {
       nonIme = Setting.ImeCaretNon && kind.NonImeWithoutMode;
@@ -118,10 +130,7 @@ TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample
     // Nothing to cover: the caret blinks as usual.
     wanted = w > 0 && h > 0 && sane(x) && sane(y) && sane(x + w) && sane(y + h);
   }
-  if (!wanted) {
-    d.BlinkTime = CaretBlinkTime;
-    return d;
-  }
+  if (!wanted) return d;
   d.Left = static_cast<std::int32_t>(x);
   d.Top = static_cast<std::int32_t>(y);
   d.Width = static_cast<std::int32_t>(w);
@@ -134,18 +143,24 @@ TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample
   }
   d.Count -= static_cast<std::int32_t>(ImeCaretTickMs);
   // The rectangle blinks instead; two blinking shapes out of step flicker.
-  d.BlinkTime = -1;
+  d.HoldBlink = true;
   return d;
 }
+
+namespace {
+
+std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load(); }
+
+}  // namespace
 
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   const TImeCaretDecision d = DecideImeCaret(t, SampleImeCaret());
   ImeOpen = d.ImeOpen;
   t.FCount = d.Count;
-  if (d.BlinkTime != CaretBlinkNow) {
-    CaretBlinkNow = d.BlinkTime;
-    plat::SetCaretBlinkTime(d.BlinkTime);
-  }
+  t.FModeAnswered = d.ModeAnswered;
+  t.FOpenStatus = d.OpenStatus;
+  const std::int32_t blink = WantedBlinkTime(d.HoldBlink);
+  if (blink != CaretBlinkNow) ChangeCaretBlinkTime(blink);
   if (d.Left == t.FLeft && d.Top == t.FTop && d.Width == t.FWidth && d.Height == t.FHeight && d.Alpha == t.FAlpha &&
       d.Color == t.FColor)
     return false;
@@ -166,7 +181,5 @@ TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t) {
 }
 
 void RestoreCaretBlinkTime() {
-  if (CaretBlinkNow == CaretBlinkTime) return;
-  CaretBlinkNow = CaretBlinkTime.load();
-  plat::SetCaretBlinkTime(CaretBlinkTime);
+  if (CaretBlinkNow != CaretBlinkTime) ChangeCaretBlinkTime(CaretBlinkTime);
 }

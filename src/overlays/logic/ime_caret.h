@@ -24,6 +24,8 @@ struct TImeCaretThread {
   std::int32_t FAlpha = 0;  // 0 or 255: the blink phase
   TColor FColor = 0;
   std::int32_t FCount = 0;  // milliseconds left in the blink phase
+  // The input method's last answers, kept while it is too busy to answer.
+  bool FModeAnswered = false, FOpenStatus = false;
 };
 
 // Kinds of caret window, by class name.
@@ -52,6 +54,7 @@ struct TImeCaretSample {
   std::int32_t Kind = ikOther;
   bool ModeAnswered = false;    // the conversion mode read non-zero
   bool OpenStatus = false;
+  bool Busy = false;            // the IME window exists but did not answer in time
   bool ClientOk = false;        // the client area was read
   bool BottomOk = false;
   std::int32_t ClientBottom = 0;  // screen y of the client area's bottom edge
@@ -66,15 +69,17 @@ struct TImeCaretDecision {
   std::int32_t Left = 0, Top = 0, Width = 0, Height = 0, Alpha = 0;
   TColor Color = 0;
   std::int32_t Count = 0;
-  std::int32_t BlinkTime = 0;  // the system caret's blink time wanted now
+  bool HoldBlink = false;  // the system caret must not blink now
+  bool ModeAnswered = false, OpenStatus = false;  // the answers in force
 };
 
 // Pure: the next state from the previous one and a sample.
 TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample& s);
 
-// One tick: sample, decide, publish ImeOpen, set the blink time when it
-// changes, and call update (which must apply the fields to the window on
-// the main thread and return when it has) when the window must change.
+// One tick: sample, decide, publish ImeOpen, change the blink time when it
+// must (as one change the Control Panel refresh never reads half made), and
+// call update (which must apply the fields to the window on the main thread
+// and return when it has) when the window must change.
 using TRunImeCaretUpdate = void (*)(TImeCaretThread&);
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update);
 

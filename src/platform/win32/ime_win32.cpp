@@ -62,11 +62,11 @@ std::uint32_t WindowStyle(Wnd w) { return w ? static_cast<std::uint32_t>(GetWind
 
 Wnd DefaultImeWindow(Wnd w) { return w ? W(ImmGetDefaultIMEWnd(H(w))) : 0; }
 
-std::intptr_t ImeControl(Wnd ime, std::uint32_t command) {
+std::optional<std::intptr_t> ImeControl(Wnd ime, std::uint32_t command) {
   DWORD_PTR answer = 0;
-  if (!ime || !SendMessageTimeoutW(H(ime), WM_IME_CONTROL, command, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kImeAnswerMs,
-                                   &answer))
-    return 0;
+  if (!ime) return 0;
+  if (!SendMessageTimeoutW(H(ime), WM_IME_CONTROL, command, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kImeAnswerMs, &answer))
+    return IsWindow(H(ime)) ? std::nullopt : std::optional<std::intptr_t>(0);
   return static_cast<std::intptr_t>(answer);
 }
 

@@ -12,9 +12,21 @@ namespace {
 
 struct SyncRequest {
   const std::function<void()>* fn;
-  HANDLE done;
+  HANDLE done;  // the caller's event; null: the caller polls finished instead
+  std::atomic<bool> finished{false};
   std::exception_ptr error;
 };
+
+// The event a thread waits on for its synchronised calls: made on its first
+// call and kept for its life, since a tracker calls up to 100 times a second.
+struct CallerEvent {
+  HANDLE handle = MakeSyncCallEvent();
+  ~CallerEvent() {
+    if (handle) CloseHandle(handle);
+  }
+};
+
+HANDLE MakeAutoResetEvent() { return CreateEventW(nullptr, FALSE, FALSE, nullptr); }
 
 std::mutex& QueueLock() {
   static std::mutex m;
@@ -46,7 +58,11 @@ void CheckSynchronize() {
     } catch (...) {
       r->error = std::current_exception();
     }
-    SetEvent(r->done);
+    // The request lives on the caller's stack: the signal is the last touch.
+    if (HANDLE done = r->done)
+      SetEvent(done);
+    else
+      r->finished.store(true, std::memory_order_release);
   }
 }
 
@@ -95,14 +111,22 @@ void TThread::Synchronize(const std::function<void()>& fn) {
     fn();
     return;
   }
-  SyncRequest request{&fn, CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr};
+  thread_local CallerEvent event;
+  SyncRequest request{&fn, event.handle, {false}, nullptr};
   {
     std::lock_guard<std::mutex> lock(QueueLock());
     Queue().push_back(&request);
   }
   SetEvent(SyncEvent());
   PostSyncRequest();
-  WaitForSingleObject(request.done, INFINITE);
-  CloseHandle(request.done);
+  // The request stays queued until the main thread has run it, so this
+  // frame must not end before: without an event (none could be made), poll.
+  if (request.done) {
+    WaitForSingleObject(request.done, INFINITE);
+  } else {
+    while (!request.finished.load(std::memory_order_acquire)) Sleep(1);
+  }
   if (request.error) std::rethrow_exception(request.error);
 }
+
+HANDLE (*MakeSyncCallEvent)() = MakeAutoResetEvent;

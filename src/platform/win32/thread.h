@@ -72,5 +72,9 @@ void FreeThread(T*& thread) {
 
 // Runs the synchronised calls that are waiting. Main thread only.
 void CheckSynchronize();
+// Makes the auto-reset event a thread waits on for its synchronised calls,
+// once per thread; null when none can be made (the call then still waits).
+// Tests replace it to count the events or to refuse them.
+extern HANDLE (*MakeSyncCallEvent)();
 // Signalled while synchronised calls are waiting.
 HANDLE SyncEvent();

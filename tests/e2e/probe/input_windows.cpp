@@ -2,6 +2,8 @@
 // GetTickCount, into a log the scenario reads while the probe runs.
 #include "probe.h"
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -359,7 +361,7 @@ int RunWindows(int argc, wchar_t** argv) {
   if (argc < 1) return kUsage;
   std::wstring logPath = NativePath(argv[0]);
   std::vector<const WindowKind*> kinds;
-  bool hookKeys = false, hookMouse = false;
+  bool hookKeys = false, hookMouse = false, trayIcon = false;
   QueryPerformanceFrequency(&g_qpcFrequency);
   for (int i = 1; i < argc; ++i) {
     std::wstring_view a = argv[i];
@@ -369,6 +371,8 @@ int RunWindows(int argc, wchar_t** argv) {
       hookMouse = true;
     } else if (a == L"--log-moves") {
       g_logMoves = true;
+    } else if (a == L"--tray-icon") {
+      trayIcon = true;
     } else if (const WindowKind* k = FindKind(a)) {
       kinds.push_back(k);
     } else {
@@ -438,6 +442,18 @@ int RunWindows(int argc, wchar_t** argv) {
                                                                    : LoadCursorW(nullptr, IDC_ARROW))));
     if (!first) first = hwnd;
   }
+  // A notification icon of the probe's own, so the notification area is
+  // there before a program under test adds one: under Wine without a
+  // desktop tray, the first icon brings up Wine's own tray window, which
+  // takes the focus (Windows always has its taskbar).
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = first;
+  icon.uID = 1;
+  icon.uFlags = NIF_ICON | NIF_TIP;
+  icon.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  lstrcpynW(icon.szTip, L"MovalyProbe", 64);
+  if (trayIcon) Log("tray-icon added=" + Num(Shell_NotifyIconW(NIM_ADD, &icon) ? 1 : 0));
   SetForegroundWindow(first);
   Log("ready pid=" + Num(GetCurrentProcessId()) + " windows=" + Num(g_openWindows));
 
@@ -448,6 +464,7 @@ int RunWindows(int argc, wchar_t** argv) {
   }
   if (hook) UnhookWindowsHookEx(hook);
   if (mouseHook) UnhookWindowsHookEx(mouseHook);
+  if (trayIcon) Shell_NotifyIconW(NIM_DELETE, &icon);
   CloseHandle(g_log);
   return kOk;
 }

@@ -108,7 +108,7 @@ constexpr Command kCommands[] = {
     {L"menus", probe::ListMenus,
      "menus                        the items of every open pop-up menu (TSV)"},
     {L"window", probe::RunWindows,
-     "window LOG [KIND...] [--hook-keys] [--hook-mouse] [--log-moves]\n"
+     "window LOG [KIND...] [--hook-keys] [--hook-mouse] [--log-moves] [--tray-icon]\n"
      "                             open input-logging windows (default kind: plain; kinds:\n"
      "                             plain bars scrollpane directui chain owncursor black edit)"},
 };

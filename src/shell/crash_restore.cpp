@@ -1,0 +1,42 @@
+#include "shell/crash_restore.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include "settings/setting.h"
+
+namespace {
+
+LPTOP_LEVEL_EXCEPTION_FILTER PreviousFilter = nullptr;
+
+void RestoreOnAbort(int) { RestoreSystemState(); }
+
+}  // namespace
+
+void RestoreSystemState() {
+  SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0);
+  const std::int32_t user = CaretBlinkTime.load();
+  if (CaretBlinkNow.load() != user) {
+    SetCaretBlinkTime(static_cast<UINT>(user));
+    CaretBlinkNow = user;
+  }
+}
+
+LONG WINAPI RestoreOnUnhandledException(EXCEPTION_POINTERS* info) {
+  RestoreSystemState();
+  return PreviousFilter ? PreviousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void InstallCrashRestore() {
+  const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(RestoreOnUnhandledException);
+  if (previous != RestoreOnUnhandledException) PreviousFilter = previous;
+  // std::terminate ends in abort(), which raises SIGABRT before it ends the
+  // process without passing the filter.
+  std::signal(SIGABRT, RestoreOnAbort);
+}
+
+void CrashOnPurpose() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+  std::abort();  // not reached: the write above faults
+}
