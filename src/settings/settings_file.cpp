@@ -404,6 +404,16 @@ bool SaveSettingTo(const TACFSetting& s, const std::wstring& file) {
   }
 }
 
+TACFSetting LoadedSetting(TACFSetting from) {
+  LoadSettingFrom(from, IniFileName, CursorWidth);
+  return from;
+}
+
+void InstallSetting(TACFSetting&& s) {
+  Setting = std::move(s);
+  UpdateButtonMessages();
+}
+
 void LoadSetting() {
   LoadSettingFrom(Setting, IniFileName, CursorWidth);
   UpdateButtonMessages();

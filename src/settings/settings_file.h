@@ -45,6 +45,12 @@ TIniSectionUpdate AppListUpdate(const std::vector<TACFAppList>& list);
 void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t cursorWidth);
 std::string ComposeSettingFile(const TACFSetting& s, std::string_view oldBytes);
 
+// The record IniFileName holds, starting from `from` (fields a failed read
+// leaves keep its values); may run on any thread. InstallSetting makes it
+// the live record and derives the button values, on the main thread.
+TACFSetting LoadedSetting(TACFSetting from);
+void InstallSetting(TACFSetting&& s);
+
 // Fills Setting from IniFileName, then range checks and derived values. Never
 // fails towards the caller.
 void LoadSetting();

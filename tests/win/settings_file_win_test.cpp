@@ -35,16 +35,16 @@ TACFSetting MarkedRecord() {
 }
 
 // Drops the system's cached copy, so the next read parses the file's text.
-void Reread(const std::wstring& file) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); }
+void DropCache(const std::wstring& file) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); }
 
 // The private-profile API itself: the reference the program's reader follows.
 struct ApiOps {
   std::wstring file;
   void Put(const std::optional<std::wstring>& text) {
-    Reread(file);
+    DropCache(file);
     DeleteFileW(file.c_str());
     if (text) WriteBytes(file, EncodeIniText(*text));
-    Reread(file);
+    DropCache(file);
   }
   bool Write(const std::wstring& s, const std::wstring& k, const std::wstring& v) {
     return WritePrivateProfileStringW(s.c_str(), k.c_str(), v.c_str(), file.c_str()) != FALSE;
@@ -52,7 +52,7 @@ struct ApiOps {
   bool Erase(const std::wstring& s) {
     return WritePrivateProfileStringW(s.c_str(), nullptr, nullptr, file.c_str()) != FALSE;
   }
-  void Reread() { ::Reread(file); }
+  void Reread() { DropCache(file); }
   std::wstring Read(const std::wstring& s, const std::wstring& k, const std::wstring& d) {
     wchar_t buf[IniMaxValueLength + 1];
     const DWORD n = GetPrivateProfileStringW(s.c_str(), k.c_str(), d.c_str(), buf, IniMaxValueLength + 1, file.c_str());
