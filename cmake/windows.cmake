@@ -98,6 +98,13 @@ add_executable(movaly_setting_bench bench/win/setting_window_bench.cpp src/resou
 target_include_directories(movaly_setting_bench PRIVATE ${CMAKE_BINARY_DIR}/generated src/resources)
 target_link_libraries(movaly_setting_bench PRIVATE movaly_app)
 
+# The settings file and a definition file of 10,000 entries, step by step; run by hand (scripts/bench.sh).
+add_executable(movaly_io_bench bench/win/settings_file_bench.cpp)
+target_link_libraries(movaly_io_bench PRIVATE movaly_app)
+if(MINGW)
+  target_link_options(movaly_io_bench PRIVATE -municode)
+endif()
+
 # MouseHookProc's wall time per real event; run by hand (scripts/hook-time.sh).
 # The program's own resources, so it runs with the same manifest (DPI awareness).
 add_executable(movaly_hook_bench bench/win/hook_bench.cpp src/resources/movaly.rc)
@@ -111,7 +118,7 @@ endif()
 # presets): any new one fails the build. Third-party code such as GoogleTest
 # is left out, and so is MSVC, whose /W4 set nobody here can see.
 if(MINGW)
-  foreach(t movaly_logic movaly_platform movaly_app Movaly movaly_wintest probe movaly_cursor_bench movaly_bigcur_bench movaly_hook_bench movaly_setting_bench)
+  foreach(t movaly_logic movaly_platform movaly_app Movaly movaly_wintest probe movaly_cursor_bench movaly_bigcur_bench movaly_hook_bench movaly_setting_bench movaly_io_bench)
     if(TARGET ${t})
       target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
     endif()

@@ -1,35 +1,28 @@
-// Private-profile (INI) files, one key per call. Portable declarations; the
-// Win32 build implements them with the private-profile API, the native tests
-// with an in-memory double.
+// Whole files as bytes, for the settings file and the definition files, which
+// are read and composed in memory (settings/ini_text.h). Portable
+// declarations; the Win32 build implements them with the file API, the
+// native tests with an in-memory double.
 #pragma once
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace plat {
 
-// The longest value a read returns, in characters.
-constexpr std::size_t IniMaxValueLength = 2047;
+enum class TFileRead { Ok, Missing, Failed };
 
-// The key's value, or dflt when the file, the section or the key is missing.
-std::wstring IniReadString(const std::wstring& file, const std::wstring& section,
-                           const std::wstring& key, const std::wstring& dflt);
+// The whole file. Missing: no such file (nor folder); Failed: it is there but
+// cannot be read (a folder, a lock, no rights).
+TFileRead ReadWholeFile(const std::wstring& path, std::string& bytes);
 
-// Key names of a section in file order; empty when the section is missing.
-std::vector<std::wstring> IniReadSectionKeys(const std::wstring& file,
-                                             const std::wstring& section);
+// Makes the file hold exactly these bytes, in one step: written beside it,
+// flushed, then put in its place, so the old file stays whole until the new
+// one is complete. False (the old file untouched) when the system refuses,
+// and for a read-only file.
+bool ReplaceWholeFile(const std::wstring& path, const std::string& bytes);
 
-// False when the system refuses the write.
-bool IniWriteString(const std::wstring& file, const std::wstring& section,
-                    const std::wstring& key, const std::wstring& value);
-
-// Removes a section with all its keys. False when the system refuses.
-bool IniEraseSection(const std::wstring& file, const std::wstring& section);
-
-// Makes sure the file keeps text outside the ANSI code page: a missing file is
-// created empty in UTF-16, an existing 8-bit one is converted in place.
-// False when that was needed and failed (the writes will then fail as well).
-bool IniPrepareForWrite(const std::wstring& file);
+// 8-bit text in the system's ANSI code page.
+std::wstring AnsiToWide(std::string_view bytes);
 
 // True for an existing file, false for a folder or nothing.
 bool FileExists(const std::wstring& path);

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/ini.h"
+#include "settings/ini_text.h"
 #include "settings/system_params.h"
 
 namespace {
@@ -150,13 +151,11 @@ struct Reader {
   static constexpr bool kConst = false;
   Lookup lookup;
   TACFSetting* setting = nullptr;
-  std::wstring section;
-  std::wstring name;  // the key of the current read, its storage reused
+  const wchar_t* section = L"";
 
   void Section(const wchar_t* s) { section = s; }
-  const std::wstring& Key(std::wstring_view key) { return name.assign(key); }
   // Read (or "missing") as text; the number rules apply afterwards.
-  std::wstring Text(std::wstring_view key) { return lookup.Read(section, Key(key), std::wstring()); }
+  std::wstring Text(std::wstring_view key) { return lookup.Read(section, key, {}); }
   void Int(std::wstring_view key, std::int32_t& f, std::int32_t d) { f = ParseIniInt(Text(key), d); }
   void Card(std::wstring_view key, std::uint32_t& f) {
     f = static_cast<std::uint32_t>(ParseIniInt(Text(key), 0));
@@ -165,33 +164,26 @@ struct Reader {
     f = static_cast<TShortCut>(ParseIniInt(Text(key), 0) & 0xFFFF);
   }
   void Bool(std::wstring_view key, bool& f, bool d) { f = ParseIniInt(Text(key), d ? 1 : 0) != 0; }
-  void Str(std::wstring_view key, std::wstring& f, const wchar_t* d) { f = lookup.Read(section, Key(key), d); }
+  void Str(std::wstring_view key, std::wstring& f, const wchar_t* d) { f = lookup.Read(section, key, d); }
   void KeyFlag(std::wstring_view key, std::uint8_t& f) {
     const std::int32_t v = ParseIniInt(Text(key), 0);
     f = static_cast<std::uint8_t>(v >= 0 && v <= 2 ? v : 0);
   }
   void AfterCommon() { setting->WinStartupSave = setting->WinStartup; }
-  void AppList(std::vector<TACFAppList>& list) {
-    const std::vector<std::wstring> keys = lookup.Keys(L"AppList");
-    list.assign(keys.size() + 1, TACFAppList{});
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      list[i + 1] = ParseAppListEntry(lookup.Read(L"AppList", keys[i], L""));
-  }
+  void AppList(std::vector<TACFAppList>& list) { AppListFromValues(lookup.List(L"AppList"), list); }
 };
 
-struct FileLookup {
-  const std::wstring* file;
-  std::wstring Read(const std::wstring& sec, const std::wstring& key, const std::wstring& d) const {
-    return plat::IniReadString(*file, sec, key, d);
+struct TextLookup {
+  const TIniText* ini;
+  std::wstring Read(std::wstring_view sec, std::wstring_view key, std::wstring_view d) const {
+    return ini->Read(sec, key, d);
   }
-  std::vector<std::wstring> Keys(const std::wstring& sec) const {
-    return plat::IniReadSectionKeys(*file, sec);
-  }
+  std::vector<std::wstring> List(std::wstring_view sec) const { return ini->ListValues(sec); }
 };
 
 struct EmptyLookup {
-  std::wstring Read(const std::wstring&, const std::wstring&, const std::wstring& d) const { return d; }
-  std::vector<std::wstring> Keys(const std::wstring&) const { return {}; }
+  std::wstring Read(std::wstring_view, std::wstring_view, std::wstring_view d) const { return std::wstring(d); }
+  std::vector<std::wstring> List(std::wstring_view) const { return {}; }
 };
 
 // Characters the private-profile reader trims from both ends of a value.
@@ -214,18 +206,14 @@ std::wstring IniValueText(std::wstring v) {
 
 namespace {
 
-// Writes until the system refuses one key, then writes nothing more.
+// Collects what a save writes, section by section, for one composition of
+// the whole file.
 struct Writer {
   static constexpr bool kConst = true;
-  const std::wstring* file;
-  std::wstring section;
-  bool ok = true;
-  std::wstring name;  // the key of the current write, its storage reused
+  std::vector<TIniSectionUpdate> updates;
 
-  void Section(const wchar_t* s) { section = s; }
-  void Put(std::wstring_view key, const std::wstring& value) {
-    if (ok) ok = plat::IniWriteString(*file, section, name.assign(key), value);
-  }
+  void Section(const wchar_t* s) { updates.push_back({s, {}, false}); }
+  void Put(std::wstring_view key, std::wstring value) { updates.back().keys.emplace_back(key, std::move(value)); }
   void Int(std::wstring_view key, const std::int32_t& f, std::int32_t) { Put(key, Decimal(f)); }
   // Unsigned fields go out as the signed value of their bits, which reads back unchanged.
   void Card(std::wstring_view key, const std::uint32_t& f) {
@@ -236,13 +224,7 @@ struct Writer {
   void Str(std::wstring_view key, const std::wstring& f, const wchar_t*) { Put(key, IniValueText(f)); }
   void KeyFlag(std::wstring_view key, const std::uint8_t& f) { Put(key, Decimal(f)); }
   void AfterCommon() {}
-  void AppList(const std::vector<TACFAppList>& list) {
-    if (ok) ok = plat::IniEraseSection(*file, L"AppList");
-    const std::wstring saved = section;
-    section = L"AppList";
-    for (std::size_t i = 1; i < list.size(); ++i) Put(Decimal(static_cast<std::int64_t>(i)), IniValueText(FormatAppListEntry(list[i])));
-    section = saved;
-  }
+  void AppList(const std::vector<TACFAppList>& list) { updates.push_back(AppListUpdate(list)); }
 };
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -336,9 +318,11 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
   Clamp(s.CursorRevStaDot, 0, 999, 16);
   Clamp(s.CursorRevRetDot, 0, 999, 16);
   Clamp(s.CursorToggle, 50, 900, 300);
-  Clamp(s.BigCurHotPointX, 0, 999, 0);
-  Clamp(s.BigCurHotPointY, 0, 999, 0);
-  Clamp(s.BigCurAlphaValue, 0, 255, 255);
+  // Hot spots as far as the settings window and the picture file names go.
+  Clamp(s.BigCurHotPointX, 0, 9999, 0);
+  Clamp(s.BigCurHotPointY, 0, 9999, 0);
+  // 0 would show a big cursor nobody can see.
+  Clamp(s.BigCurAlphaValue, 1, 255, 255);
   Clamp(s.BigCurOrgCur, 0, 3, 0);
   Clamp(s.BigCurTopMost, 1, 1000, 1);
   Clamp(s.ChatteringBtn, 0, 4, 0);
@@ -362,17 +346,31 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
 
 TACFSetting DefaultSetting() {
   TACFSetting s;
-  Reader<EmptyLookup> r{EmptyLookup{}, &s, {}, {}};
+  Reader<EmptyLookup> r{EmptyLookup{}, &s};
   VisitStored(r, s);
   s.WheelBtnSave = s.WheelButton;
   s.ChatModeSave = s.ChatChangeMode;
   return s;
 }
 
-void LoadSettingFrom(TACFSetting& s, const std::wstring& file, std::int32_t cursorWidth) {
+void AppListFromValues(const std::vector<std::wstring>& values, std::vector<TACFAppList>& list) {
+  list.assign(values.size() + 1, TACFAppList{});
+  for (std::size_t i = 0; i < values.size(); ++i) list[i + 1] = ParseAppListEntry(values[i]);
+}
+
+TIniSectionUpdate AppListUpdate(const std::vector<TACFAppList>& list) {
+  TIniSectionUpdate u{L"AppList", {}, true};
+  u.keys.reserve(list.size());
+  for (std::size_t i = 1; i < list.size(); ++i)
+    u.keys.emplace_back(Decimal(static_cast<std::int64_t>(i)), IniValueText(FormatAppListEntry(list[i])));
+  return u;
+}
+
+void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t cursorWidth) {
   s.Changing = false;
   try {
-    Reader<FileLookup> r{FileLookup{&file}, &s, {}, {}};
+    const TIniText ini(DecodeIniBytes(bytes));
+    Reader<TextLookup> r{TextLookup{&ini}, &s};
     VisitStored(r, s);
   } catch (...) {
     // Whatever was not read keeps its previous value; the checks below still run.
@@ -383,15 +381,37 @@ void LoadSettingFrom(TACFSetting& s, const std::wstring& file, std::int32_t curs
   s.ChatModeSave = s.ChatChangeMode;
 }
 
+std::string ComposeSettingFile(const TACFSetting& s, std::string_view oldBytes) {
+  Writer w;
+  VisitStored(w, s);
+  return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), w.updates));
+}
+
+void LoadSettingFrom(TACFSetting& s, const std::wstring& file, std::int32_t cursorWidth) {
+  std::string bytes;
+  if (plat::ReadWholeFile(file, bytes) != plat::TFileRead::Ok) bytes.clear();  // missing or unreadable: defaults
+  ParseSettingFile(s, bytes, cursorWidth);
+}
+
 bool SaveSettingTo(const TACFSetting& s, const std::wstring& file) {
   try {
-    if (!plat::IniPrepareForWrite(file)) return false;
-    Writer w{&file, {}, true, {}};
-    VisitStored(w, s);
-    return w.ok;
+    std::string bytes;
+    // What cannot be read cannot be kept: leave such a file alone.
+    if (plat::ReadWholeFile(file, bytes) == plat::TFileRead::Failed) return false;
+    return plat::ReplaceWholeFile(file, ComposeSettingFile(s, bytes));
   } catch (...) {
     return false;
   }
+}
+
+TACFSetting LoadedSetting(TACFSetting from) {
+  LoadSettingFrom(from, IniFileName, CursorWidth);
+  return from;
+}
+
+void InstallSetting(TACFSetting&& s) {
+  Setting = std::move(s);
+  UpdateButtonMessages();
 }
 
 void LoadSetting() {

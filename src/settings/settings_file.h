@@ -1,10 +1,14 @@
 // The settings file: number reading, the application-list line format, the
-// range checks, and LoadSetting / SaveSetting over the INI platform calls.
+// range checks, and LoadSetting / SaveSetting, each one read or one write of
+// the whole file. Portable.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "settings/ini_text.h"
 #include "settings/setting.h"
 
 // A decimal integer (optional sign), or hexadecimal after "0x"/"0X" when the
@@ -29,12 +33,31 @@ TACFSetting DefaultSetting();
 // Forces every checked field into its range, in the fixed order of the loader.
 void ClampSetting(TACFSetting& s, std::int32_t cursorWidth);
 
+// Values of the list section in file order to a list (element 0 the
+// placeholder); the section as a save writes it.
+void AppListFromValues(const std::vector<std::wstring>& values, std::vector<TACFAppList>& list);
+TIniSectionUpdate AppListUpdate(const std::vector<TACFAppList>& list);
+
+// The file's bytes into a record (defaults, range checks, the saved copies;
+// not the button values), and a record into the file's new bytes with
+// everything else of the old file kept. No platform call: either may run on
+// any thread.
+void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t cursorWidth);
+std::string ComposeSettingFile(const TACFSetting& s, std::string_view oldBytes);
+
+// The record IniFileName holds, starting from `from` (fields a failed read
+// leaves keep its values); may run on any thread. InstallSetting makes it
+// the live record and derives the button values, on the main thread.
+TACFSetting LoadedSetting(TACFSetting from);
+void InstallSetting(TACFSetting&& s);
+
 // Fills Setting from IniFileName, then range checks and derived values. Never
 // fails towards the caller.
 void LoadSetting();
 
-// Writes every stored field to IniFileName. Setting.Changing becomes false only
-// when every write succeeded.
+// Writes every stored field to IniFileName in one replacement of the file.
+// Setting.Changing becomes false only when it succeeded; otherwise the file
+// is as it was.
 void SaveSetting();
 
 // Same as above on any record and file (LoadSetting/SaveSetting use Setting and

@@ -8,6 +8,7 @@
 
 #include "ui/app_entry_dialog.h"
 #include "ui/logic/app_list.h"
+#include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
 
 TAppEntryShowFn AppEntryShow = [](TMV_SettingSubF& f) { return f.ShowModal(); };
@@ -173,13 +174,23 @@ void TMV_SettingF::btnWheelIniLoadClick() {
   if (const auto file = PickDefinitionFile(Handle(), false)) WheelIniLoadPicked(*file);
 }
 
+// Reading and parsing a long file runs on a worker; only the finished list is
+// installed here.
 void TMV_SettingF::WheelIniLoadPicked(const std::wstring& path) {
   Setting.Changing = true;
-  if (LoadAppListFile(path, Setting.WheelAppList)) SettingRefresh();
+  std::vector<TACFAppList> list;
+  bool read = false;
+  RunOffMainThread(Handle(), [&] { read = LoadAppListFile(path, list); });
+  if (!read) return;
+  Setting.WheelAppList = std::move(list);
+  SettingRefresh();
 }
 
 void TMV_SettingF::btnWheelIniSaveClick() {
   if (const auto file = PickDefinitionFile(Handle(), true)) WheelIniSavePicked(*file);
 }
 
-void TMV_SettingF::WheelIniSavePicked(const std::wstring& path) { SaveAppListFile(path, Setting.WheelAppList); }
+void TMV_SettingF::WheelIniSavePicked(const std::wstring& path) {
+  const std::vector<TACFAppList> list = Setting.WheelAppList;
+  RunOffMainThread(Handle(), [&] { SaveAppListFile(path, list); });
+}

@@ -9,6 +9,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "ui/ime_mark_editor.h"
+#include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
 #include "ui/startup_shortcut.h"
 
@@ -87,9 +88,15 @@ void TMV_SettingF::btnSaveClick() {
       DeleteStartupShortcut(ExePath(), CSIDL_STARTUP);
     Setting.WinStartupSave = Setting.WinStartup;
   }
-  SaveSetting();
+  // Composing and replacing a file with a long list takes longer than the
+  // main thread may hold: a worker writes a copy of the record.
+  const TACFSetting record = Setting;
+  const std::wstring file = IniFileName;
+  bool saved = false;
+  RunOffMainThread(Handle(), [&] { saved = SaveSettingTo(record, file); });
+  if (saved) Setting.Changing = false;
   ControlStateRefresh();
-  // SaveSetting leaves Changing set when a write failed; the user must know
+  // A failed save leaves Changing set; the user must know
   // that nothing reached the file, and keeps both buttons to try again.
   if (Setting.Changing)
     SettingMessageBox(Handle(), (std::wstring(kSaveFailedText) + IniFileName).c_str(), L"Error",
@@ -98,7 +105,10 @@ void TMV_SettingF::btnSaveClick() {
 
 void TMV_SettingF::btnCancelClick() {
   const bool hookKind = Setting.UseHookExW;
-  LoadSetting();
+  TACFSetting loaded;
+  const TACFSetting from = Setting;
+  RunOffMainThread(Handle(), [&] { loaded = LoadedSetting(from); });
+  InstallSetting(std::move(loaded));
   SettingRefresh();
   // The hooks in force are of the kind the box last applied; the stored
   // kind must not wait for the next start.

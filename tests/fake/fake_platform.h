@@ -13,30 +13,27 @@
 
 namespace fake {
 
-// A private-profile file as its text, read the way the system reads one. An
-// index of where sections and keys stand is kept beside the text, so reading
-// stays cheap.
-struct IniIndex;
-
+// A file as its bytes.
 struct IniFile {
-  std::wstring text;  // lines end at CR, LF or CR LF
-  bool readOnly = false;
+  std::string bytes;
+  bool readOnly = false;  // a replacement is refused
   bool isFolder = false;
-  int writes = 0;  // successful writes, to see where a refused save stopped
-  std::shared_ptr<IniIndex> index;  // null = parse the text again
+  bool locked = false;    // held by another program: neither read nor replaced
+  int writes = 0;         // successful replacements
 };
 
 // path -> file; a missing entry is a missing file.
 extern std::map<std::wstring, IniFile> Files;
 
-// The file with this text.
+// The file holding this text as the program writes it (UTF-16 LE, mark first).
 IniFile ParseIni(const std::wstring& text);
-// The file's text.
+IniFile FileOfBytes(std::string bytes);
+// The file's text: UTF-16 LE after its mark, else one character per byte.
 std::wstring DumpIni(const IniFile& f);
 // Makes the file empty, keeping its storage for what is written next.
 void Empty(IniFile& f);
 
-// What the reader sees: every section header in file order with its key lines
+// What a reader sees: every section header in file order with its key lines
 // (names and values trimmed, quotes still on).
 struct IniSection {
   std::wstring name;

@@ -7,27 +7,16 @@
 #include <string>
 
 #include "fake_platform.h"
-#include "platform/ini.h"
+#include "settings/ini_text.h"
 #include "setting_checks.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-// The file as the private-profile reader decodes it: UTF-16 LE after its
-// byte-order mark, otherwise one character per byte.
-void Decode(const std::uint8_t* data, std::size_t size, std::wstring& text) {
-  text.clear();
-  if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
-    for (std::size_t i = 2; i + 1 < size; i += 2) text += wchar_t(data[i] | (data[i + 1] << 8));
-  } else {
-    text.append(data, data + size);
-  }
-}
-
 bool AnyValueOverLimit(const fake::IniFile& f) {
   for (const auto& section : fake::Sections(f))
     for (const auto& kv : section.keys)
-      if (kv.second.size() > plat::IniMaxValueLength) return true;
+      if (kv.second.size() > IniMaxValueLength) return true;
   return false;
 }
 
@@ -50,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Both files keep their storage from input to input: fresh memory for every
   // input costs more under the address sanitizer than the loader itself.
   fake::IniFile& in = fake::Files[input];
-  fake::Empty(in);
-  Decode(data, size, in.text);
+  // Raw bytes: the loader decodes them as it decodes any file (byte-order
+  // marks, UTF-8, the ANSI code page).
+  in.bytes.assign(reinterpret_cast<const char*>(data), size);
 
   TACFSetting loaded{};
   LoadSettingFrom(loaded, input, kCursorWidth);

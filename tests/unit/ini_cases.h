@@ -1,8 +1,9 @@
 // How the private-profile functions treat text, as one table of cases that
-// the native tests run against the test double and the Windows-layer tests
-// run against the real API, so the double promises nothing the system does
-// not do. Every case starts from a file's text, makes its writes, has the
-// file read afresh from its text, then checks the reads.
+// the Windows-layer tests run against the real API and both tiers run
+// against the program's own reader and composer (settings/ini_text.h), so
+// files read and written by earlier versions, which used the API, read the
+// same. Every case starts from a file's text, makes its writes, has the file
+// read afresh from its text, then checks the reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini.h"
+#include "settings/ini_text.h"
 
 namespace ini_cases {
 
@@ -32,6 +33,9 @@ struct Case {
   std::optional<std::wstring> text;  // none: no file
   std::vector<Write> writes;
   std::vector<Read> reads;
+  // The program replaces a list section whole (every section of its name)
+  // and never erases one through the system: such cases hold for the API only.
+  bool apiOnly = false;
 };
 
 // A literal with NULs inside.
@@ -101,7 +105,7 @@ inline const std::vector<Case>& All() {
        L"[S]\r\na=" + std::wstring(3000, L'x') + L"\r\nb=" + Quoted(2047) + L"\r\nc=" + Quoted(2046) +
            L"\r\nd=" + Quoted(2045) + L"\r\ne=" + Quoted(2998) + L"\r\n",
        {},
-       {{L"S", L"a", std::wstring(plat::IniMaxValueLength, L'x')},
+       {{L"S", L"a", std::wstring(IniMaxValueLength, L'x')},
         {L"S", L"b", std::wstring(2046, L'y')},
         {L"S", L"c", std::wstring(2046, L'y')},
         {L"S", L"d", std::wstring(2045, L'y')},
@@ -142,7 +146,8 @@ inline const std::vector<Case>& All() {
       {"erasing removes the first section of the name",
        L"[S]\r\nk=1\r\n[T]\r\nx=1\r\n[s]\r\ny=2\r\n",
        {{L"S", L"", std::nullopt}},
-       {{L"S", std::nullopt, L"y"}, {L"S", L"k", L"-"}, {L"T", L"x", L"1"}}},
+       {{L"S", std::nullopt, L"y"}, {L"S", L"k", L"-"}, {L"T", L"x", L"1"}},
+       true},
   };
   return cases;
 }
@@ -153,27 +158,46 @@ inline std::wstring Joined(const std::vector<std::wstring>& names) {
   return out;
 }
 
-// put(file, text) makes the file hold the text (none: no file); reread(file)
-// makes the next reads parse the file's text again.
-template <class Put, class Reread>
-void RunAll(const std::wstring& file, Put put, Reread reread) {
+// ops.Put(text) makes the file hold the text (none: no file); ops.Write and
+// ops.Erase change it; ops.Reread makes the next reads parse it again;
+// ops.Read and ops.Keys read as the system's value and key-name queries do.
+template <class Ops>
+void RunAll(Ops& ops, bool api) {
   for (const Case& c : All()) {
+    if (c.apiOnly && !api) continue;
     SCOPED_TRACE(c.what);
-    put(file, c.text);
+    ops.Put(c.text);
     for (const Write& w : c.writes) {
       if (w.value)
-        EXPECT_TRUE(plat::IniWriteString(file, w.section, w.key, *w.value));
+        EXPECT_TRUE(ops.Write(w.section, w.key, *w.value));
       else
-        EXPECT_TRUE(plat::IniEraseSection(file, w.section));
+        EXPECT_TRUE(ops.Erase(w.section));
     }
-    reread(file);
+    ops.Reread();
     for (const Read& r : c.reads) {
-      const std::wstring got = r.key ? plat::IniReadString(file, r.section, *r.key, r.dflt)
-                                     : Joined(plat::IniReadSectionKeys(file, r.section));
+      const std::wstring got = r.key ? ops.Read(r.section, *r.key, r.dflt) : Joined(ops.Keys(r.section));
       EXPECT_EQ(got, r.expected) << "section " << testing::PrintToString(r.section) << " key "
                                  << testing::PrintToString(r.key.value_or(L"(list)"));
     }
   }
 }
+
+// The program's reader and composer over a text in memory.
+struct TextOps {
+  std::wstring text;
+  TIniText ini;
+  void Put(const std::optional<std::wstring>& t) { ini = TIniText(text = t.value_or(L"")); }
+  bool Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    text = ComposeIni(TIniText(text), {{section, {{key, value}}, false}});
+    return true;
+  }
+  bool Erase(const std::wstring& section) {
+    text = ComposeIni(TIniText(text), {{section, {}, true}});
+    return true;
+  }
+  void Reread() { ini = TIniText(text); }
+  std::wstring Read(const std::wstring& s, const std::wstring& k, const std::wstring& d) { return ini.Read(s, k, d); }
+  std::vector<std::wstring> Keys(const std::wstring& s) { return ini.Keys(s); }
+};
 
 }  // namespace ini_cases

@@ -6,7 +6,6 @@
 #include "fake_platform.h"
 #include "ini_cases.h"
 #include "setting_checks.h"
-#include "platform/ini.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -14,6 +13,8 @@ namespace {
 const std::wstring kFile = L"C:\\Movaly\\Movaly.ini";
 const std::wstring kA = L"\u3042";  // "あ"
 constexpr int kCursorWidth = 32;
+
+TACFSetting SampleRecord(unsigned seed);
 
 class SettingsFile : public ::testing::Test {
  protected:
@@ -35,15 +36,9 @@ class SettingsFile : public ::testing::Test {
   }
 };
 
-TEST(IniDouble, TreatsTextLikeThePrivateProfileFunctions) {
-  fake::Reset();
-  ini_cases::RunAll(
-      kFile,
-      [](const std::wstring& file, const std::optional<std::wstring>& text) {
-        fake::Files.erase(file);
-        if (text) fake::Files[file] = fake::ParseIni(*text);
-      },
-      [](const std::wstring&) {});
+TEST(IniText, TreatsTextLikeThePrivateProfileFunctions) {
+  ini_cases::TextOps ops;
+  ini_cases::RunAll(ops, false);
 }
 
 TEST(ParseIniInt, NumberRules) {
@@ -166,6 +161,45 @@ TEST_F(SettingsFile, ValuesAreReadAndForcedIntoRange) {
   EXPECT_EQ(Setting.ImeMarkBSiz, 99);
 }
 
+// Hot spots as large as the settings window takes (the picture file names
+// carry them too); an opacity of 0 would show nothing at all.
+TEST_F(SettingsFile, HotSpotsUpTo9999AndVisibleOpacityLoad) {
+  struct Case { const wchar_t* text; std::int32_t x, y, alpha; };
+  const Case cases[] = {
+      {L"HotPointX=1000\nHotPointY=9999\nAlpha=1", 1000, 9999, 1},
+      {L"HotPointX=10000\nHotPointY=-1\nAlpha=0", 0, 0, 255},
+      {L"HotPointX=999\nHotPointY=0\nAlpha=255", 999, 0, 255},
+      {L"HotPointX=5000\nAlpha=256", 5000, 0, 255},
+      {L"Alpha=-1", 0, 0, 255},
+  };
+  for (const Case& c : cases) {
+    Given(std::wstring(L"[BigCursor]\n") + c.text + L"\n");
+    const TACFSetting s = Load();
+    EXPECT_EQ(s.BigCurHotPointX, c.x) << testing::PrintToString(std::wstring(c.text));
+    EXPECT_EQ(s.BigCurHotPointY, c.y) << testing::PrintToString(std::wstring(c.text));
+    EXPECT_EQ(s.BigCurAlphaValue, c.alpha) << testing::PrintToString(std::wstring(c.text));
+  }
+}
+
+// Pasted blocks: repeated and re-numbered keys all load, in file order.
+TEST_F(SettingsFile, AppListReadsRepeatedKeysByPosition) {
+  Given(L"[AppList]\n1=A\t0\ta\t0\t0\n2=B\t0\tb\t0\t0\n1=C\t0\tc\t0\t0\n2=D\t0\td\t0\t0\n");
+  const TACFSetting s = Load();
+  ASSERT_EQ(s.WheelAppList.size(), 5u);
+  EXPECT_EQ(s.WheelAppList[3].AppName, L"C");
+  EXPECT_EQ(s.WheelAppList[4].AppName, L"D");
+}
+
+// The file is replaced once per save, never key by key, so a failure cannot
+// leave part of the keys written.
+TEST_F(SettingsFile, SaveIsOneReplacement) {
+  Given(L"[Wheel]\nButton=1\n[AppList]\n1=Old\t0\to\t0\t0\n");
+  Setting = SampleRecord(5);
+  SaveSetting();
+  EXPECT_EQ(fake::Files[kFile].writes, 1);
+  EXPECT_EQ(Load(), SampleRecord(5));
+}
+
 TEST_F(SettingsFile, AppListKeepsFileOrderAndIgnoresKeyNames) {
   Given(L"[AppList]\n7=Seven\t0\tS\t0\t0\nx=Ex\t1\tX\t1\t1\n1=One\t2\tO\t2\t2\n");
   const TACFSetting s = Load();
@@ -278,9 +312,9 @@ TACFSetting SampleRecord(unsigned seed) {
   s.CursorRevAll = true;
   s.CursorToggle = pick(50, 900);
   s.BigCurFile = L"C:\\pics\\" + kA + L"\\big.png";
-  s.BigCurHotPointX = pick(0, 999);
-  s.BigCurHotPointY = pick(0, 999);
-  s.BigCurAlphaValue = pick(0, 255);
+  s.BigCurHotPointX = pick(0, 9999);
+  s.BigCurHotPointY = pick(0, 9999);
+  s.BigCurAlphaValue = pick(1, 255);
   s.BigCurStdCurDisp = true;
   s.BigCurOrgCur = pick(0, 3);
   s.BigCurRevRotate = true;
@@ -419,8 +453,9 @@ TEST_F(SettingsFile, SuspendedWheelAndChatteringAreSavedAsOff) {
   Setting.WheelButton = 0;
   Setting.ChatChangeMode = 0;
   SaveSetting();
-  EXPECT_EQ(plat::IniReadString(kFile, L"Wheel", L"Button", L"?"), L"0");
-  EXPECT_EQ(plat::IniReadString(kFile, L"Chattering", L"Change", L"?"), L"0");
+  const TIniText ini(fake::DumpIni(fake::Files[kFile]));
+  EXPECT_EQ(ini.Read(L"Wheel", L"Button", L"?"), L"0");
+  EXPECT_EQ(ini.Read(L"Chattering", L"Change", L"?"), L"0");
 }
 
 TEST_F(SettingsFile, BadFilesLoadIntoRange) {

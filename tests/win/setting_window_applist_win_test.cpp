@@ -341,10 +341,11 @@ TEST_F(AppListWindow, DefinitionFilesReplaceTheSectionAndReadWithClamps) {
   Setting.Changing = false;
   w_->WheelIniSavePicked(file);
   EXPECT_FALSE(Setting.Changing);
-  EXPECT_EQ(plat::IniReadSectionKeys(file, L"AppList"), std::vector<std::wstring>{L"1"});
-  EXPECT_EQ(plat::IniReadString(file, L"AppList", L"1", L""), L"Doc 1\t3\tDoc 1 - Viewer\t1\t0");
-  EXPECT_EQ(plat::IniReadString(file, L"Keep", L"a", L""), L"1");
-  EXPECT_EQ(plat::IniReadString(file, L"After", L"b", L""), L"2");
+  const TIniText saved(DecodeIniBytes(ReadBytes(file)));
+  EXPECT_EQ(saved.Keys(L"AppList"), std::vector<std::wstring>{L"1"});
+  EXPECT_EQ(saved.Read(L"AppList", L"1", L""), L"Doc 1\t3\tDoc 1 - Viewer\t1\t0");
+  EXPECT_EQ(saved.Read(L"Keep", L"a", L""), L"1");
+  EXPECT_EQ(saved.Read(L"After", L"b", L""), L"2");
 
   WriteBytes(file, "[AppList]\r\nx=Foo\t9\tBar\t7\t1\r\ny=no tabs 1\r\nz=\x01\x02\t2\tbin\xff\t1\t1\r\n");
   w_->WheelIniLoadPicked(file);
@@ -484,7 +485,7 @@ TEST_F(AppListWindow, DefinitionButtonsAskTheirDialogAndLoadOrSaveThePickedFile)
   gPicked = dir_.File(L"保存.ini");
   SendMessageW(save, BM_CLICK, 0, 0);
   EXPECT_FALSE(Setting.Changing);
-  EXPECT_EQ(plat::IniReadString(gPicked, L"AppList", L"1", L""), L"Doc\t3\tDoc - Viewer\t1\t0");
+  EXPECT_EQ(TIniText(DecodeIniBytes(ReadBytes(gPicked))).Read(L"AppList", L"1", L""), L"Doc\t3\tDoc - Viewer\t1\t0");
   Setting.WheelAppList.resize(1);
   w_->SettingRefresh();
   SendMessageW(load, BM_CLICK, 0, 0);

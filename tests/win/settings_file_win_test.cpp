@@ -1,4 +1,5 @@
-// The settings file through the real private-profile API.
+// The settings file on real files: the program's reader against the
+// private-profile API it replaced, encodings, and the replacement on save.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -6,6 +7,7 @@
 
 #include "ini_cases.h"
 #include "platform/ini.h"
+#include "settings/ini_text.h"
 #include "setting_checks.h"
 #include "settings/settings_file.h"
 #include "win_test_util.h"
@@ -33,24 +35,52 @@ TACFSetting MarkedRecord() {
 }
 
 // Drops the system's cached copy, so the next read parses the file's text.
-void Reread(const std::wstring& file) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); }
+void DropCache(const std::wstring& file) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); }
 
-// The same cases the test double passes natively.
-TEST(SettingsFileWin, PrivateProfileTextRulesMatchTheTestDouble) {
+// The private-profile API itself: the reference the program's reader follows.
+struct ApiOps {
+  std::wstring file;
+  void Put(const std::optional<std::wstring>& text) {
+    DropCache(file);
+    DeleteFileW(file.c_str());
+    if (text) WriteBytes(file, EncodeIniText(*text));
+    DropCache(file);
+  }
+  bool Write(const std::wstring& s, const std::wstring& k, const std::wstring& v) {
+    return WritePrivateProfileStringW(s.c_str(), k.c_str(), v.c_str(), file.c_str()) != FALSE;
+  }
+  bool Erase(const std::wstring& s) {
+    return WritePrivateProfileStringW(s.c_str(), nullptr, nullptr, file.c_str()) != FALSE;
+  }
+  void Reread() { DropCache(file); }
+  std::wstring Read(const std::wstring& s, const std::wstring& k, const std::wstring& d) {
+    wchar_t buf[IniMaxValueLength + 1];
+    const DWORD n = GetPrivateProfileStringW(s.c_str(), k.c_str(), d.c_str(), buf, IniMaxValueLength + 1, file.c_str());
+    return std::wstring(buf, n);
+  }
+  std::vector<std::wstring> Keys(const std::wstring& s) {
+    std::vector<wchar_t> buf(1 << 16);
+    const DWORD n = GetPrivateProfileStringW(s.c_str(), nullptr, L"", buf.data(), static_cast<DWORD>(buf.size()),
+                                             file.c_str());
+    std::vector<std::wstring> keys;
+    for (DWORD i = 0; i < n;) {
+      std::wstring name(buf.data() + i);
+      i += static_cast<DWORD>(name.size()) + 1;
+      if (!name.empty()) keys.push_back(std::move(name));
+    }
+    return keys;
+  }
+};
+
+TIniText IniOf(const std::wstring& file) { return TIniText(DecodeIniBytes(ReadBytes(file))); }
+
+// The same cases the program's reader passes natively.
+TEST(SettingsFileWin, PrivateProfileTextRulesMatchTheProgramsReader) {
   ScratchDir dir(L"\u898F\u5247");
-  ini_cases::RunAll(
-      dir.File(L"cases.ini"),
-      [](const std::wstring& file, const std::optional<std::wstring>& text) {
-        Reread(file);
-        DeleteFileW(file.c_str());
-        if (text) {
-          std::string bytes("\xFF\xFE");
-          bytes.append(reinterpret_cast<const char*>(text->data()), text->size() * sizeof(wchar_t));
-          WriteBytes(file, bytes);
-        }
-        Reread(file);
-      },
-      Reread);
+  ApiOps api{dir.File(L"cases.ini")};
+  ini_cases::RunAll(api, true);
+  ini_cases::TextOps text;
+  ini_cases::RunAll(text, false);
 }
 
 // Values the reader would trim, unquote or split, saved and loaded from the
@@ -66,7 +96,6 @@ TEST(SettingsFileWin, StringsWithEdgeBlanksQuotesAndLineBreaksReadBack) {
   saved.BigCurFile = L"\tC:\\a.png ";
   saved.ImeCursorFile = L"C:\\x\r\ny.cur";
   ASSERT_TRUE(SaveSettingTo(saved, file));
-  Reread(file);
   TACFSetting loaded{};
   LoadSettingFrom(loaded, file, kWidth);
   TACFSetting expected = saved;
@@ -96,14 +125,14 @@ TEST(SettingsFileWin, JapaneseTextSurvivesInANonAsciiFolder) {
   EXPECT_EQ(loaded.BigCurFile, saved.BigCurFile);
   EXPECT_TRUE(loaded == saved);
 
-  // A second save rewrites the same file in place.
+  // A second save replaces the same file.
   TACFSetting changed = saved;
   changed.WheelAppList.resize(1);
   changed.ImeMarkNLst[1].Mark = L"";
   ASSERT_TRUE(SaveSettingTo(changed, file));
   LoadSettingFrom(loaded, file, kWidth);
   EXPECT_TRUE(loaded == changed);
-  EXPECT_TRUE(plat::IniReadSectionKeys(file, L"AppList").empty());
+  EXPECT_FALSE(IniOf(file).HasSection(L"AppList"));
 }
 
 TEST(SettingsFileWin, EightBitFileIsConvertedAndKeepsForeignKeys) {
@@ -118,7 +147,7 @@ TEST(SettingsFileWin, EightBitFileIsConvertedAndKeepsForeignKeys) {
   s.ImeMarkNLst[2].Mark = kA;
   ASSERT_TRUE(SaveSettingTo(s, file));
   EXPECT_EQ(ReadBytes(file).substr(0, 2), std::string("\xFF\xFE"));
-  EXPECT_EQ(plat::IniReadString(file, L"Notes", L"memo", L""), L"\u30E1\u30E2");
+  EXPECT_EQ(IniOf(file).Read(L"Notes", L"memo", L""), L"\u30E1\u30E2");
   TACFSetting loaded{};
   LoadSettingFrom(loaded, file, kWidth);
   EXPECT_EQ(loaded.ImeMarkNLst[2].Mark, kA);

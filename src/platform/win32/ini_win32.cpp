@@ -1,7 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/ini.h"
 
@@ -9,116 +10,109 @@ namespace plat {
 
 namespace {
 
-bool IsFolder(DWORD attr) { return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY); }
+bool WriteAll(HANDLE h, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+    DWORD put = 0;
+    if (!WriteFile(h, bytes.data() + done, chunk, &put, nullptr) || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
 
-bool ReadAll(const std::wstring& file, std::string& out) {
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+bool SetSize(HANDLE h, std::int64_t size) {
+  LARGE_INTEGER at{};
+  at.QuadPart = size;
+  return SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+}
+
+// For a folder that takes no new file while the file itself is writable. Its
+// room is reserved before a byte changes, so a full disk fails with the old
+// content whole; only a crash during the one write can leave a mix.
+bool WriteInPlace(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size{};
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 30);
-  if (ok) {
-    out.resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD got = 0;
-    ok = out.empty() || (ReadFile(h, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size());
+  LARGE_INTEGER old{};
+  const auto want = static_cast<std::int64_t>(bytes.size());
+  bool ok = GetFileSizeEx(h, &old) != FALSE;
+  if (ok && want > old.QuadPart && !SetSize(h, want)) {
+    SetSize(h, old.QuadPart);
+    ok = false;
   }
+  LARGE_INTEGER zero{};
+  ok = ok && SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && WriteAll(h, bytes) && SetSize(h, want) &&
+       FlushFileBuffers(h);
+  const DWORD err = GetLastError();
   CloseHandle(h);
+  SetLastError(err);
   return ok;
-}
-
-bool WriteNew(const std::wstring& file, const void* data, DWORD size) {
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD put = 0;
-  const bool ok = WriteFile(h, data, size, &put, nullptr) && put == size;
-  CloseHandle(h);
-  if (!ok) DeleteFileW(file.c_str());
-  return ok;
-}
-
-// 8-bit text as the user most likely wrote it: UTF-8 when it decodes as
-// such, otherwise the ANSI code page the private-profile reader assumed.
-std::wstring DecodeEightBit(std::string bytes) {
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  if (bytes.empty()) return {};
-  const int n = static_cast<int>(bytes.size());
-  int len = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), n, nullptr, 0);
-  UINT cp = CP_UTF8;
-  DWORD flags = MB_ERR_INVALID_CHARS;
-  if (len == 0) {
-    cp = CP_ACP;
-    flags = 0;
-    len = MultiByteToWideChar(cp, flags, bytes.data(), n, nullptr, 0);
-  }
-  std::wstring text(static_cast<std::size_t>(len), L'\0');
-  MultiByteToWideChar(cp, flags, bytes.data(), n, text.data(), len);
-  return text;
 }
 
 }  // namespace
 
-std::wstring IniReadString(const std::wstring& file, const std::wstring& section, const std::wstring& key,
-                           const std::wstring& dflt) {
-  wchar_t buf[IniMaxValueLength + 1];
-  const DWORD n = GetPrivateProfileStringW(section.c_str(), key.c_str(), dflt.c_str(), buf,
-                                           static_cast<DWORD>(std::size(buf)), file.c_str());
-  return std::wstring(buf, n);
-}
-
-std::vector<std::wstring> IniReadSectionKeys(const std::wstring& file, const std::wstring& section) {
-  // The names come back NUL-separated; a result of size - 2 means it was cut.
-  std::vector<wchar_t> buf(4096);
-  DWORD n = 0;
-  for (;;) {
-    n = GetPrivateProfileStringW(section.c_str(), nullptr, L"", buf.data(), static_cast<DWORD>(buf.size()),
-                                 file.c_str());
-    if (n + 2 < buf.size() || buf.size() >= (1u << 26)) break;
-    buf.resize(buf.size() * 4);
+TFileRead ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  bytes.clear();
+  const DWORD attr = GetFileAttributesW(path.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) {
+    const DWORD e = GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? TFileRead::Missing : TFileRead::Failed;
   }
-  std::vector<std::wstring> keys;
-  for (DWORD i = 0; i < n;) {
-    std::wstring name(buf.data() + i);
-    i += static_cast<DWORD>(name.size()) + 1;
-    if (!name.empty()) keys.push_back(std::move(name));
+  if (attr & FILE_ATTRIBUTE_DIRECTORY) return TFileRead::Failed;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return TFileRead::Failed;
+  LARGE_INTEGER size{};
+  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 30);
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+      DWORD got = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+      ok = ReadFile(h, bytes.data() + done, chunk, &got, nullptr) && got > 0;
+      done += got;
+    }
   }
-  return keys;
+  CloseHandle(h);
+  if (!ok) bytes.clear();
+  return ok ? TFileRead::Ok : TFileRead::Failed;
 }
 
-bool IniWriteString(const std::wstring& file, const std::wstring& section, const std::wstring& key,
-                    const std::wstring& value) {
-  return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != FALSE;
-}
-
-bool IniEraseSection(const std::wstring& file, const std::wstring& section) {
-  return WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, file.c_str()) != FALSE;
-}
-
-bool IniPrepareForWrite(const std::wstring& file) {
-  static const unsigned char kBom[2] = {0xFF, 0xFE};
-  const DWORD attr = GetFileAttributesW(file.c_str());
-  if (IsFolder(attr)) return false;
-  // A new file created by the private-profile writer would be in the ANSI code page.
-  if (attr == INVALID_FILE_ATTRIBUTES) return WriteNew(file, kBom, sizeof kBom);
-
-  std::string bytes;
-  if (!ReadAll(file, bytes)) return false;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
-    return true;
-  if (attr & FILE_ATTRIBUTE_READONLY) return false;
-
-  // Convert in place through a temporary file, so a failure leaves the original.
-  const std::wstring text = DecodeEightBit(std::move(bytes));
-  std::vector<unsigned char> out(kBom, kBom + 2);
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  out.insert(out.end(), p, p + text.size() * sizeof(wchar_t));
-  const std::wstring temp = file + L".tmp" + std::to_wstring(GetCurrentProcessId());
-  DeleteFileW(temp.c_str());
-  if (!WriteNew(temp, out.data(), static_cast<DWORD>(out.size()))) return false;
-  if (!MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temp.c_str());
+bool ReplaceWholeFile(const std::wstring& path, const std::string& bytes) {
+  const DWORD attr = GetFileAttributesW(path.c_str());
+  const bool exists = attr != INVALID_FILE_ATTRIBUTES;
+  // Windows refuses to replace a read-only file; Wine would do it, so ask first.
+  if (exists && (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  return true;
+  const std::wstring temp = path + L".tmp";
+  DeleteFileW(temp.c_str());  // left by a save that was cut off
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return exists && WriteInPlace(path, bytes);
+  bool ok = WriteAll(h, bytes) && FlushFileBuffers(h);
+  CloseHandle(h);
+  if (ok && exists)
+    SetFileAttributesW(temp.c_str(), attr & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+  ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) {
+    const DWORD err = GetLastError();
+    DeleteFileW(temp.c_str());
+    SetLastError(err);
+  }
+  return ok;
+}
+
+std::wstring AnsiToWide(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int n = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7FFFFFFF));
+  const int len = MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(len > 0 ? len : 0), L'\0');
+  if (len > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, text.data(), len);
+  return text;
 }
 
 bool FileExists(const std::wstring& path) {

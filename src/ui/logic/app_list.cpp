@@ -171,25 +171,25 @@ std::wstring PickedName(const wchar_t* buffer, int length) {
   return CleanListName(std::wstring(buffer, static_cast<std::size_t>(n)));
 }
 
-void AppListFromValues(const std::vector<std::wstring>& values, std::vector<TACFAppList>& list) {
-  list.assign(values.size() + 1, TACFAppList{});
-  for (std::size_t i = 0; i < values.size(); ++i) list[i + 1] = ParseAppListEntry(values[i]);
+std::vector<TACFAppList> AppListFromFileBytes(std::string_view bytes) {
+  std::vector<TACFAppList> list;
+  AppListFromValues(TIniText(DecodeIniBytes(bytes)).ListValues(L"AppList"), list);
+  return list;
+}
+
+std::string ComposeAppListFile(const std::vector<TACFAppList>& list, std::string_view oldBytes) {
+  return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), {AppListUpdate(list)}));
 }
 
 bool LoadAppListFile(const std::wstring& file, std::vector<TACFAppList>& list) {
-  if (!plat::FileExists(file)) return false;
-  const std::vector<std::wstring> keys = plat::IniReadSectionKeys(file, L"AppList");
-  std::vector<std::wstring> values;
-  values.reserve(keys.size());
-  for (const std::wstring& k : keys) values.push_back(plat::IniReadString(file, L"AppList", k, L""));
-  AppListFromValues(values, list);
+  std::string bytes;
+  if (plat::ReadWholeFile(file, bytes) != plat::TFileRead::Ok) return false;
+  list = AppListFromFileBytes(bytes);
   return true;
 }
 
 bool SaveAppListFile(const std::wstring& file, const std::vector<TACFAppList>& list) {
-  if (!plat::IniPrepareForWrite(file) || !plat::IniEraseSection(file, L"AppList")) return false;
-  for (std::size_t i = 1; i < list.size(); ++i)
-    if (!plat::IniWriteString(file, L"AppList", std::to_wstring(i), IniValueText(FormatAppListEntry(list[i]))))
-      return false;
-  return true;
+  std::string bytes;
+  if (plat::ReadWholeFile(file, bytes) == plat::TFileRead::Failed) return false;
+  return plat::ReplaceWholeFile(file, ComposeAppListFile(list, bytes));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/setting.h"
+#include "settings/settings_file.h"
 #include "ui/logic/string_grid_model.h"
 
 constexpr int AppGridCols = 5;
@@ -89,10 +90,14 @@ std::wstring CountdownText(int seconds);
 std::wstring PickedName(const wchar_t* buffer, int length);
 constexpr int PickBufferLength = 256;
 
-// Definition files: the section "AppList" of an INI file.
-// Values in key order to list; a list without values is empty.
-void AppListFromValues(const std::vector<std::wstring>& values, std::vector<TACFAppList>& list);
+// Definition files: the section "AppList" of an INI file, read by position
+// (AppListFromValues) in any of the encodings the settings file takes, and
+// written in one replacement of the file.
+// The list a definition file's bytes hold; the file's new bytes for a list.
+std::vector<TACFAppList> AppListFromFileBytes(std::string_view bytes);
+std::string ComposeAppListFile(const std::vector<TACFAppList>& list, std::string_view oldBytes);
 // Replaces the list from file; false (list untouched) when the file cannot be read.
 bool LoadAppListFile(const std::wstring& file, std::vector<TACFAppList>& list);
-// Replaces the file's section, other sections kept. False when a write failed.
+// Replaces the file's section, everything else kept. False (the file as it
+// was) when the file could not be read or replaced.
 bool SaveAppListFile(const std::wstring& file, const std::vector<TACFAppList>& list);

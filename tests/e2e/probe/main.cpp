@@ -105,6 +105,9 @@ constexpr Command kCommands[] = {
     {L"tabs", probe::ListTabs,
      "tabs CLASS                   the selected tab and each tab's screen rectangle of the\n"
      "                             first tab control in the first window of CLASS (TSV)"},
+    {L"hold-file", probe::HoldFile,
+     "hold-file PATH SECONDS        keep a file open, sharing only reading, for that long;\n"
+     "                             prints held once it is open"},
     {L"menus", probe::ListMenus,
      "menus                        the items of every open pop-up menu (TSV)"},
     {L"window", probe::RunWindows,

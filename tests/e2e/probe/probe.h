@@ -55,5 +55,6 @@ int WindowUnderPointer(int argc, wchar_t** argv);
 int ListMenus(int argc, wchar_t** argv);
 int OpenTime(int argc, wchar_t** argv);
 int ListTabs(int argc, wchar_t** argv);
+int HoldFile(int argc, wchar_t** argv);
 
 }  // namespace probe

@@ -1,0 +1,41 @@
+#include "ui/off_main_thread.h"
+
+namespace {
+
+DWORD WINAPI RunWork(void* p) {
+  try {
+    (*static_cast<const std::function<void()>*>(p))();
+  } catch (...) {
+    // The work reports through what it writes; nothing may escape the thread.
+  }
+  return 0;
+}
+
+}  // namespace
+
+void RunOffMainThread(HWND busy, const std::function<void()>& work) {
+  HANDLE t = CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work), 0, nullptr);
+  if (!t) {
+    RunWork(const_cast<std::function<void()>*>(&work));
+    return;
+  }
+  const bool wasEnabled = busy && IsWindowEnabled(busy);
+  if (wasEnabled) EnableWindow(busy, FALSE);
+  bool quit = false;
+  WPARAM quitCode = 0;
+  while (MsgWaitForMultipleObjects(1, &t, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        quitCode = msg.wParam;
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  CloseHandle(t);
+  if (wasEnabled && IsWindow(busy)) EnableWindow(busy, TRUE);
+  if (quit) PostQuitMessage(static_cast<int>(quitCode));
+}
