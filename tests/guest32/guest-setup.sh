@@ -7,23 +7,23 @@ set -euo pipefail
 ldconfig
 fc-cache -s
 
-# Wine's loader gives up waiting for a new prefix's wineboot after five
-# minutes, and the first program then fails ("could not load kernel32.dll");
-# emulated on a busy host, five minutes may not be enough. So the prefix is
-# made by running wineboot as an ordinary program, with the automatic update
-# that the loader would wait for switched off ("disable": the image's Wine
-# never changes).
+# Wine's loader gives up waiting for a new prefix after five minutes and the
+# first program then fails ("could not load kernel32.dll"), while wineboot
+# goes on and finishes the prefix. Emulated on a busy host, five minutes may
+# not be enough: wait for wineboot and try again on the same prefix.
 . tests/e2e/lib.sh
 prefix=$MOVALY_SESSION_DIR/prefix
 e2e_wine_env "$prefix"
-rm -rf "$prefix"
 mkdir -p "$prefix"
-echo disable >"$prefix/.update-timestamp"
-timeout 3000 wine wineboot.exe --init </dev/null
-timeout 600 wineserver -w || true
-[ -f "$prefix/system.reg" ] || { echo "wineboot made no registry in $prefix" >&2; exit 1; }
-timeout 600 wine cmd.exe /c exit 0 </dev/null
-touch "$prefix/.movaly-ready"   # the mark lib.sh trusts
+for try in 1 2 3; do
+  timeout 1800 wineboot -i </dev/null || echo "wineboot -i, try $try: exit code $?"
+  timeout 600 wineserver -w || true
+  if [ -f "$prefix/system.reg" ] && timeout 600 wine cmd.exe /c exit 0 </dev/null; then
+    touch "$prefix/.movaly-ready"   # the mark lib.sh trusts
+    break
+  fi
+done
+[ -f "$prefix/.movaly-ready" ] || { echo "no working Wine prefix after 3 tries" >&2; exit 1; }
 
 bash tests/e2e/session.sh start
 . "$MOVALY_SESSION_DIR/env.sh"
