@@ -6,6 +6,9 @@
 set -euo pipefail
 ldconfig
 fc-cache -s
+# A new prefix: Wine's loader waits at most five minutes for it, which an
+# emulated guest on a host with both cores free keeps well inside (about a
+# minute and a half); on a host busy with other work it may not.
 
 # Wine's loader gives up waiting for a new prefix after five minutes and the
 # first program then fails ("could not load kernel32.dll"), while wineboot
