@@ -6,28 +6,9 @@
 set -euo pipefail
 ldconfig
 fc-cache -s
-# A new prefix: Wine's loader waits at most five minutes for it, which an
-# emulated guest on a host with both cores free keeps well inside (about a
+# The new prefix: Wine's loader waits at most five minutes for it, which an
+# emulated guest keeps well inside when the host's cores are free (about a
 # minute and a half); on a host busy with other work it may not.
-
-# Wine's loader gives up waiting for a new prefix after five minutes and the
-# first program then fails ("could not load kernel32.dll"), while wineboot
-# goes on and finishes the prefix. Emulated on a busy host, five minutes may
-# not be enough: wait for wineboot and try again on the same prefix.
-. tests/e2e/lib.sh
-prefix=$MOVALY_SESSION_DIR/prefix
-e2e_wine_env "$prefix"
-mkdir -p "$prefix"
-for try in 1 2 3; do
-  timeout 1800 wineboot -i </dev/null || echo "wineboot -i, try $try: exit code $?"
-  timeout 600 wineserver -w || true
-  if [ -f "$prefix/system.reg" ] && timeout 600 wine cmd.exe /c exit 0 </dev/null; then
-    touch "$prefix/.movaly-ready"   # the mark lib.sh trusts
-    break
-  fi
-done
-[ -f "$prefix/.movaly-ready" ] || { echo "no working Wine prefix after 3 tries" >&2; exit 1; }
-
 bash tests/e2e/session.sh start
 . "$MOVALY_SESSION_DIR/env.sh"
 wine cmd.exe /c ver </dev/null
