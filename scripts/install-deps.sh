@@ -11,6 +11,11 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-dev
       googletest libgtest-dev libbenchmark-dev
       imagemagick fonts-ipafont-gothic icoutils
       python3 chromium)
+# The 32-bit guest (scripts/guest32-image.sh): downloaded and unpacked here,
+# booted in a full-system emulator.
+if [ "${1:-}" = guest32 ]; then
+  pkgs=(debootstrap qemu-system-x86 e2fsprogs cpio gzip xz-utils zstd kmod)
+fi
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -25,6 +30,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-}" = guest32 ] && exit 0
 
 # The posix thread model is the one with std::mutex, which GoogleTest needs.
 for t in x86_64 i686; do

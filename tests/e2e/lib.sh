@@ -153,7 +153,7 @@ e2e_wine_prefix_init() {
   [ -f "$prefix/.movaly-ready" ] && return 0
   rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
-  if ! timeout 300 wineboot -i </dev/null >"$log" 2>&1; then
+  if ! timeout "${E2E_WINEBOOT_TIMEOUT:-300}" wineboot -i </dev/null >"$log" 2>&1; then
     echo "wineboot -i failed: $(tail -n 5 "$log")" >&2
     return 1
   fi

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The shipped 32-bit Movaly.exe in a 32-bit Wine, as a new user meets it:
+# the greeting, whose OK opens the settings window with its seven pages; the
+# wheel mode scrolling a window; a bounce of a worn button arriving as one
+# click; the big cursor switched by its hotkey; a polite close that ends the
+# program with exit code 0 and puts the system cursors back. Runs inside the
+# 32-bit guest (tests/guest32/run-tests.sh), against the i686 build in
+# MOVALY_WIN_BUILD_DIR, with the end-to-end helpers of the host's scenarios.
+# Times are generous: the guest runs under full-system emulation.
+set -euo pipefail
+E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)
+. "$E2E/lib.sh"
+. "$E2E/wheel_lib.sh"
+. "$E2E/settings_lib.sh"
+e2e_scenario_init guest32_smoke
+
+e2e_note "case: the greeting's OK opens the settings window; its seven pages"
+e2e_install_movaly
+e2e_start_movaly FIRST
+settings_open_from_greeting
+tabs=$(e2e_probe tabs TMV_SettingF | grep -cP '^tab\t' || true)
+[ "$tabs" = 7 ] || e2e_fail "the settings window has $tabs pages, expected 7"
+for page in 6 5 4 3 2 1 0; do
+  settings_page "$page"
+done
+e2e_stop_pid "$FIRST" 5000 || e2e_fail "cannot stop the first Movaly"
+e2e_probe wait-window --class TMV_MainF --gone --timeout 20000 >/dev/null ||
+  e2e_fail "the first Movaly's main window outlived its process"
+
+# Middle button: wheel mode after 0.5 s still, given up after 5 s more.
+# Left button: a release followed by a press within 400 ms is a bounce.
+# Ctrl+Alt+B: the big cursor (the magnified system cursor).
+HOLD=2
+CHAT_MS=400
+e2e_install_movaly "[Wheel]
+Button=3
+StartTime=5
+CancelTime=50
+[Chattering]
+Change=2
+ChatButton=0
+ChatTime=$CHAT_MS
+[BigCursor]
+StartUp=0
+HotKeyModifiers=3
+HotKeyCode=66
+"
+# The trace of SystemParametersInfo shows the reload of the system cursors.
+saved=$WINEDEBUG
+export WINEDEBUG=trace+system
+e2e_start_movaly MOVALY
+export WINEDEBUG=$saved
+TRACE="$E2E_RUN/movaly-$E2E_MOVALY_STARTS.out"
+e2e_wait_movaly_up MOVALY
+wheel_start_probe plain --hook-keys
+e2e_focus_probe plain
+read -r AX AY < <(wheel_center plain)
+
+wheel_case "hold the middle button still, release, move up: the probe scrolls up"
+wheel_arm "$AX" "$AY" "$HOLD"
+wheel_move_away "$AX" "$AY" 0 -50
+wheel_wait_msg 'msg=WM_MOUSEWHEEL' 1 20000
+xdotool click 3   # ends wheel mode; reaches nobody
+wheel_sentinel "$AX" "$AY"
+deltas=$(wheel_msgs 'msg=WM_MOUSEWHEEL' | sort -u)
+[ "$deltas" = 'plain WM_MOUSEWHEEL delta=120' ] || wheel_case_fail "wheel messages: $deltas"
+[ "$(wheel_segment | grep -cE 'msg=WM_[MR]BUTTON')" = 0 ] ||
+  wheel_case_fail "the gesture's own clicks reached the probe"
+
+wheel_case "a bounce of the left button arrives as one press and one release"
+xdotool mousemove "$AX" $((AY + 40)) click --repeat 2 --delay 30 1
+wheel_wait_msg 'msg=WM_LBUTTONUP' 1 20000
+sleep 1   # a second release would follow the first within ChatTime
+wheel_expect_msgs 'msg=WM_LBUTTON' $'plain WM_LBUTTONDOWN\nplain WM_LBUTTONUP'
+[ "$(wheel_hook_segment | grep -cE 'msg=WM_LBUTTONDOWN .* flags=0x0 ')" = 2 ] ||
+  wheel_case_fail "the hooks did not see two physical presses"
+
+big_alpha() { e2e_field "$(e2e_probe windows | grep -P '\tclass=TMV_BigCurF(\t|$)' | head -n 1)" alpha || true; }
+for state in 255 0; do
+  e2e_note "case: Ctrl+Alt+B: the big cursor window's opacity becomes $state"
+  e2e_focus_probe plain
+  xdotool key ctrl+alt+b
+  e2e_poll 20000 eval '[ "$(big_alpha)" = '"$state"' ]' ||
+    e2e_fail "after Ctrl+Alt+B the big cursor window has opacity $(big_alpha), expected $state"
+done
+
+e2e_note "case: taskkill without /f ends Movaly with code 0 and reloads the system cursors"
+before=$(wc -l <"$TRACE")
+timeout 60 wine taskkill /im Movaly.exe </dev/null >"$E2E_RUN/taskkill.out" 2>&1 ||
+  e2e_fail "taskkill failed: $(cat "$E2E_RUN/taskkill.out")"
+e2e_wait_exit "$MOVALY" 30000 || e2e_fail "Movaly still running 30 s after taskkill"
+[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "Movaly exited with code $E2E_EXIT_CODE, not 0"
+# SPI_SETCURSORS (0x57 = 87) reloads every system cursor from the user's
+# scheme; Wine does not show a replaced system cursor, so the call it makes
+# on the way out is what can be checked here.
+tail -n +$((before + 1)) "$TRACE" | grep -q 'SystemParametersInfo.*(87,' ||
+  e2e_fail "no reload of the system cursors during the shut-down (trace: $TRACE)"
+e2e_pass
