@@ -356,6 +356,9 @@ TEST_F(TrackerTest, NormalCursorsInsteadOfTheBigOneAreInstalledOnlyOnChange) {
   };
   const auto installs = [] { return fake::Cursors.restores + static_cast<int>(fake::Cursors.replaceCalls.size()); };
   for (const Row& r : rows) {
+    // The last row's set goes while the fake still knows its handles: the
+    // fake hands the same numbers out again after its reset.
+    set_.CursorFinalization();
     SetUp();
     BigCurOn = true;
     Setting.CursorLeftHand = r.leftHand;

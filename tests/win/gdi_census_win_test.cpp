@@ -54,6 +54,7 @@ TEST_F(GdiCensusWin, CursorSetRebuildsKeepNothing) {
     Setting.CursorRevAll = round % 2 == 1;
     MV_CursorF->CursorFinalization();
     MV_CursorF->CursorInitialization();
+    ASSERT_TRUE(WaitOverlayBuilds());  // the set is built on a worker
   }
   FreeCursorForm();
   EXPECT_GT(gdi_census::GdiObjectsMade() - made, 4 * 112) << "the census saw too little: is it counting?";
@@ -62,6 +63,7 @@ TEST_F(GdiCensusWin, CursorSetRebuildsKeepNothing) {
 
 TEST_F(GdiCensusWin, CrossLinesShownAndMovedKeepNothing) {
   CreateCursorForm();
+  ASSERT_TRUE(WaitOverlayBuilds());  // the cursor set is built on a worker
   CreateCrossLineForms();
   plat::ShowCrossLines({100, 100});  // the first show makes the pictures
   const Count before = Now();
