@@ -17,7 +17,7 @@
 #include "shell/main_form.h"
 #include "shell/reg_monitor.h"
 #include "ui/setting_form.h"
-#include "win_test_util.h"
+#include "main_form_run.h"
 
 namespace {
 
@@ -52,35 +52,25 @@ void ShellRestarts(HWND w) {
 class ShellWin : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::make_unique<ScratchDir>(L"\u30B7\u30A7\u30EB");
-    IniFileName = dir_->File(L"Movaly.ini");
-    CursorWidth = GetSystemMetrics(SM_CXCURSOR);
     TACFSetting s = DefaultSetting();
     s.TermHotKeyModi = MOD_CONTROL | MOD_ALT;
     s.TermHotKeyCode = 'Q';
-    ASSERT_TRUE(SaveSettingTo(s, IniFileName));
-    savedTitle_ = Application.Title;
-    Application.Title = L"MovalyShellTest";
-    form_ = std::make_unique<TMV_MainF>();
-    MV_MainF = form_.get();
+    run_ = std::make_unique<MainFormRun>(L"\u30B7\u30A7\u30EB", s, L"MovalyShellTest");
+    ASSERT_TRUE(run_->Saved());
+    form_ = &run_->Form();
     form_->Create();
     ASSERT_FALSE(Application.Terminated());
   }
   void TearDown() override {
-    form_.reset();
-    MV_MainF = nullptr;
-    PumpFor(30);
-    Application.Initialize(GetModuleHandleW(nullptr));
-    Application.Title = savedTitle_;
-    dir_.reset();
+    form_ = nullptr;
+    run_.reset();
   }
   void TrayClick(UINT mouseMessage) {
     SendMessageW(form_->Handle(), WM_TRAYNOTIFY, 1, static_cast<LPARAM>(mouseMessage));
   }
 
-  std::unique_ptr<ScratchDir> dir_;
-  std::unique_ptr<TMV_MainF> form_;
-  std::wstring savedTitle_;
+  std::unique_ptr<MainFormRun> run_;
+  TMV_MainF* form_ = nullptr;
 };
 
 TEST_F(ShellWin, MenuCaptionsOrderAndBigCursorCheck) {
