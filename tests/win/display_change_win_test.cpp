@@ -25,15 +25,6 @@ RECT VirtualDesktop() {
   return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-template <class Done>
-bool PumpUntil(DWORD ms, Done done) {
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
-    if (done()) return true;
-    PumpFor(10);
-  }
-  return done();
-}
-
 void Place(HWND wnd, int x, int y, int w, int h) {
   SetWindowPos(wnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
