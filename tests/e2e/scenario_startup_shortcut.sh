@@ -21,9 +21,7 @@ before=$(ls -l --time-style=+%s.%N "$STARTUP")
 e2e_install_movaly $'[Common]\nTrayLeftClick=2\n'
 e2e_start_movaly MOVALY
 e2e_wait_movaly_up MOVALY
-e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
-settings_wait_open || e2e_fail "the tray click did not open the settings window"
-settings_activate
+settings_open_by_tray
 settings_page 1
 
 ini_has() { iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" 2>/dev/null | tr -d '\r' | grep -qx "$1"; }
