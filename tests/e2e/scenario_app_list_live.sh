@@ -60,7 +60,7 @@ xdotool key Tab Tab space
 xdotool mousemove "$AX" "$AY"
 sleep 1.2
 e2e_screenshot countdown
-e2e_probe windows --children | grep -q $'\ttext=対象となるアプリケーションの上に' ||
+e2e_probe windows --children | grep $'\ttext=対象となるアプリケーションの上に' >/dev/null ||
   e2e_fail "no countdown message in the dialog"
 sleep 5
 picked=$(e2e_probe windows --children | awk -F'\t' '/^window/ { d = ($0 ~ /class=TMV_SettingSubF/); next }

@@ -43,13 +43,12 @@ settings_close_error_box
 e2e_stop_pid "$HOLDER" 5000 || e2e_fail "the probe holding the file did not end"
 [ "$(sha256sum <"$INI")" = "$before" ] || e2e_fail "the settings file changed after the refused save"
 
-ini_has() { iconv -f UTF-16 -t UTF-8 "$INI" 2>/dev/null | tr -d '\r' | grep -qxF "$1"; }
 settings_activate
 settings_click Button '保存する'
-e2e_poll 10000 ini_has 'OriginalCursor=1' ||
+e2e_poll 10000 settings_ini_has 'OriginalCursor=1' ||
   e2e_fail "'保存する' on the freed file did not save: $(head -c 300 "$INI" | iconv -f UTF-16 -t UTF-8 2>/dev/null)"
 for line in '; written by hand' 'TrayLeftClick=2' '[Notes]' 'memo=keep me'; do
-  ini_has "$line" || e2e_fail "the save lost the line '$line'"
+  settings_ini_has "$line" || e2e_fail "the save lost the line '$line'"
 done
 [ ! -e "$INI.tmp" ] || e2e_fail "the save left $INI.tmp behind"
 

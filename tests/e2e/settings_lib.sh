@@ -136,8 +136,8 @@ settings_close_error_box() {
 # settings_saved_text: the settings file as UTF-8 text, read from a copy:
 # the file may be half written.
 settings_saved_text() {
-  cp "$E2E_APP/Movaly.ini" "$E2E_RUN/saved.ini" 2>/dev/null || true
-  { iconv -f UTF-16 -t UTF-8 "$E2E_RUN/saved.ini" 2>/dev/null || cat "$E2E_RUN/saved.ini"; } | tr -d '\r'
+  cp "$E2E_APP/Movaly.ini" "$E2E_RUN/settings-read.ini" 2>/dev/null || true
+  { iconv -f UTF-16 -t UTF-8 "$E2E_RUN/settings-read.ini" 2>/dev/null || cat "$E2E_RUN/settings-read.ini"; } | tr -d '\r'
 }
 
 # settings_save_all: "保存する", then waits until the file holds every
@@ -152,4 +152,14 @@ settings_save_all() {
 # settings_saved_app_list: the saved application list's entry lines.
 settings_saved_app_list() {
   settings_saved_text | sed -n '/^\[AppList\]/,/^\[/p' | grep '^[0-9]*=' || true
+}
+
+# settings_ini_has LINE: the settings file holds LINE. The text is taken
+# whole first: grep -q at the end of a pipe exits at its match, and under
+# pipefail the writer's broken pipe would make a found line count as
+# missing (about one check in twelve on an 11 kB file).
+settings_ini_has() {
+  local text
+  text=$(settings_saved_text)
+  grep -qxF -- "$1" <<<"$text"
 }
