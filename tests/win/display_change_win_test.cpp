@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "hooks/hook_state.h"
 #include "overlays/big_cursor_form.h"
 #include "overlays/cross_line_form.h"
@@ -126,14 +124,7 @@ TEST_F(DisplayChangeWin, TheCleaningScreenCoversTheNewDesktop) {
     if (labels[0].wnd != oldLabel) {
       EXPECT_FALSE(IsWindow(oldLabel)) << "the old label was left behind";
     }
-    RECT lr;
-    GetWindowRect(labels[0].wnd, &lr);
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromWindow(labels[0].wnd, MONITOR_DEFAULTTONEAREST), &mi);
-    EXPECT_LE(std::abs((lr.left + lr.right) - (mi.rcMonitor.left + mi.rcMonitor.right)), 2);
-    EXPECT_LE(std::abs((lr.top + lr.bottom) - (mi.rcMonitor.top + mi.rcMonitor.bottom)), 2);
-    EXPECT_GT(lr.right - lr.left, 100);
+    ExpectCentredOnItsMonitor(labels[0].wnd);
 
     form.popCleaningClick(0);
     EXPECT_TRUE(form.CleaningLabels().empty());

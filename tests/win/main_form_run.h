@@ -12,6 +12,9 @@
 #include "shell/main_form.h"
 #include "win_test_util.h"
 
+// The cleaning screen's label stands centred on the monitor it is on.
+void ExpectCentredOnItsMonitor(HWND label);
+
 class MainFormRun {
  public:
   // Writes s as the settings file (check Saved() before Create: without a

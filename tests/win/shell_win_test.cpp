@@ -161,15 +161,7 @@ TEST_F(ShellWin, CleaningOverlayCoversEveryMonitorAndGoesAway) {
     wchar_t text[128]{};
     GetWindowTextW(labels[0].wnd, text, 128);
     EXPECT_STREQ(text, tag == 1 ? L"掃除が終了したらクリックして下さい。" : L"掃除が終了したら何かキーを押下して下さい。");
-    // Centred on its monitor, within a pixel of rounding.
-    RECT lr;
-    GetWindowRect(labels[0].wnd, &lr);
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromWindow(labels[0].wnd, MONITOR_DEFAULTTONEAREST), &mi);
-    EXPECT_LE(std::abs((lr.left + lr.right) - (mi.rcMonitor.left + mi.rcMonitor.right)), 2);
-    EXPECT_LE(std::abs((lr.top + lr.bottom) - (mi.rcMonitor.top + mi.rcMonitor.bottom)), 2);
-    EXPECT_GT(lr.right - lr.left, 100);
+    ExpectCentredOnItsMonitor(labels[0].wnd);
 
     const HWND first = labels[0].wnd;
     form_->popCleaningClick(0);

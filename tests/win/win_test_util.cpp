@@ -52,7 +52,7 @@ void PumpFor(DWORD ms) {
   }
 }
 
-std::vector<std::uint32_t> PixelsOf(HBITMAP bmp) {
+std::vector<std::uint32_t> PixelsOf(HBITMAP bmp, bool keepAlpha) {
   BITMAP bm{};
   if (!bmp || !GetObjectW(bmp, sizeof bm, &bm)) return {};
   std::vector<std::uint32_t> px(static_cast<std::size_t>(bm.bmWidth * bm.bmHeight));
@@ -66,7 +66,8 @@ std::vector<std::uint32_t> PixelsOf(HBITMAP bmp) {
   HDC dc = GetDC(nullptr);
   GetDIBits(dc, bmp, 0, static_cast<UINT>(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
   ReleaseDC(nullptr, dc);
-  for (auto& p : px) p &= 0xFFFFFF;
+  if (!keepAlpha)
+    for (auto& p : px) p &= 0xFFFFFF;
   return px;
 }
 

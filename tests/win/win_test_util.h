@@ -36,7 +36,7 @@ bool PumpUntil(DWORD ms, Done done) {
   return done();
 }
 
-// A bitmap's pixels, top row first, as 0xRRGGBB.
-std::vector<std::uint32_t> PixelsOf(HBITMAP bmp);
+// A bitmap's pixels, top row first, as 0xRRGGBB (0xAARRGGBB with keepAlpha).
+std::vector<std::uint32_t> PixelsOf(HBITMAP bmp, bool keepAlpha = false);
 // A cursor's colour picture (its mask where it has none).
 std::vector<std::uint32_t> ColourOf(std::uintptr_t cursor);
