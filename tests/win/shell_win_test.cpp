@@ -247,7 +247,16 @@ TEST_F(ShellWin, ABurstOfControlPanelChangesGivesOneRefresh) {
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\MovalyWinTest", 0, nullptr, 0, KEY_ALL_ACCESS,
                             nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  PumpFor(700);  // the creation's own refresh, if any, is over
+  // The monitor's thread arms its notification some time after start (over
+  // a second on a loaded machine with a new prefix); changes made before that
+  // are never seen. Change a value until one refresh shows it is armed.
+  LRESULT armed = refreshes();
+  for (DWORD start = GetTickCount(), i = 100; refreshes() == armed && GetTickCount() - start < 10000; ++i) {
+    RegSetValueExW(key, L"Warm", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i);
+    for (DWORD t = GetTickCount(); refreshes() == armed && GetTickCount() - t < 2000;) PumpFor(5);
+  }
+  ASSERT_NE(refreshes(), armed) << "the registry monitor never saw a change";
+  PumpFor(700);  // any refresh still due from the warm-up is over
   const LRESULT before = refreshes();
   DWORD lastChange = 0;
   for (DWORD i = 0; i < 10; ++i) {
