@@ -328,6 +328,10 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (HookHotKeyAtom != 0 && wParam == HookHotKeyAtom) ToggleHookSuspend();
       if (BigCurHotKeyAtom != 0 && wParam == BigCurHotKeyAtom) popBigCursorClick();
       return 0;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+      DisplayChanged();
+      return 0;
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
         ImeCaretPaused = true;

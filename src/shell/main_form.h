@@ -105,6 +105,9 @@ class TMV_MainF : public TForm {
   void tmHookWatchTimer();
   void CreatePopupMenu1();
   void StartCleaning(int tag);
+  void LayOutCleaning(int tag);
+  // The monitors or their resolution changed.
+  void DisplayChanged();
   void EndCleaning();
 
   bool FLOCKH = false;

@@ -110,14 +110,22 @@ void TMV_MainF::popExitClick() { Application.Terminate(); }
 
 void TMV_MainF::StartCleaning(int tag) {
   if (!MV_CursorF || !CleaningLabels().empty()) return;
-  HWND overlay = MV_CursorF->Handle();
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   MV_CursorF->SetBlack(true);
   plat::SetCursorWindowAlpha(plat::cwCleaning);  // hit by the pointer, so its blank cursor shows
+  MV_CursorF->SetCursorNone(true);
+  LayOutCleaning(tag);
+}
+
+// Covers the virtual desktop as it is now and puts one label on each
+// monitor; run again when the monitors change while the screen shows.
+void TMV_MainF::LayOutCleaning(int tag) {
+  HWND overlay = MV_CursorF->Handle();
+  for (auto it = cleaningLabels_.rbegin(); it != cleaningLabels_.rend(); ++it) DestroyWindow(it->wnd);
+  cleaningLabels_.clear();
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   MV_CursorF->SetBounds(left, top, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
   SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetWindowPos(overlay, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  MV_CursorF->SetCursorNone(true);
 
   if (!cleaningFont_) {
     HDC screen = GetDC(nullptr);
@@ -147,6 +155,13 @@ void TMV_MainF::StartCleaning(int tag) {
     cleaningLabels_.push_back({label, L"lblCleaningMsg" + std::to_wstring(i)});
   }
   InvalidateRect(overlay, nullptr, TRUE);
+}
+
+void TMV_MainF::DisplayChanged() {
+  // The tracker's next pass sizes the cross lines to the new desktop and
+  // places the big cursor again, even if the pointer has not moved.
+  CursorRefresh = true;
+  if (CleaningMode != 0 && MV_CursorF && !cleaningLabels_.empty()) LayOutCleaning(CleaningMode);
 }
 
 void TMV_MainF::EndCleaning() {

@@ -5,6 +5,13 @@
 # over and over with the pointer never still, so the page with the list is
 # built between the user's input, for several openings. Then "保存する": the
 # settings file still holds both entries. Screenshot of the list at the end.
+#
+# This drives the path a user takes, but it cannot make the fault show: the
+# list was lost only when a change came after the grid was made and before
+# it was filled, a window of one build round that input from outside never
+# hits reliably under Wine (the scenario passed on the faulty code too).
+# The Windows layer's AppListWindow.TheListSurvivesAChangeWhileItsPageIsBeingBuilt
+# runs the build round by round and makes the change in that window.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/settings_lib.sh"
@@ -51,17 +58,8 @@ done
 open_window
 settings_wait_open || e2e_fail "no settings window"
 settings_activate
-settings_click Button '保存する'
-ini="$E2E_APP/Movaly.ini"
-# From a copy: the file may be half written.
-saved_text() {
-  cp "$ini" "$E2E_RUN/saved.ini" 2>/dev/null || true
-  { iconv -f UTF-16 -t UTF-8 "$E2E_RUN/saved.ini" 2>/dev/null || cat "$E2E_RUN/saved.ini"; } | tr -d '\r'
-}
-# The file given held no such section; the save writes every one, this last.
-e2e_poll 10000 eval 'saved_text | grep -q "^\[Ime\]"' || e2e_fail "'保存する' wrote no settings"
-sleep 1
-list=$(saved_text | sed -n '/^\[AppList\]/,/^\[/p' | grep '^[0-9]*=' || true)
+settings_save_all
+list=$(settings_saved_app_list)
 settings_page 2
 xdotool mousemove 2 2
 sleep 0.5

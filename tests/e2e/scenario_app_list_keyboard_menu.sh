@@ -13,9 +13,7 @@ e2e_scenario_init app_list_keyboard_menu
 e2e_install_movaly $'[Common]\nTrayLeftClick=2\n[Wheel]\nButton=3\n[AppList]\n1=Alpha\t1\talpha\t1\t1\n2=Bravo\t1\tbravo\t1\t1\n3=Charlie\t1\tcharlie\t1\t1\n'
 e2e_start_movaly MOVALY
 e2e_wait_movaly_up MOVALY
-e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
-settings_wait_open || e2e_fail "the tray click did not open the settings window"
-settings_activate
+settings_open_by_tray
 settings_page 2
 read -r gx gy gw gh < <(settings_rect TMovalyStringGrid '') || e2e_fail "no application grid on the wheel page"
 
@@ -53,17 +51,8 @@ xdotool key shift+F10
 sleep 0.8
 xdotool key Down Down Down Return
 sleep 0.5
-settings_click Button 保存する
-ini="$E2E_APP/Movaly.ini"
-# From a copy: the file may be half written.
-saved_text() {
-  cp "$ini" "$E2E_RUN/saved.ini" 2>/dev/null || true
-  { iconv -f UTF-16 -t UTF-8 "$E2E_RUN/saved.ini" 2>/dev/null || cat "$E2E_RUN/saved.ini"; } | tr -d '\r'
-}
-# The file given held no such section; the save writes every one, this last.
-e2e_poll 10000 eval 'saved_text | grep -q "^\[Ime\]"' || e2e_fail "'保存する' wrote no settings"
-sleep 1
-list=$(saved_text | sed -n '/^\[AppList\]/,/^\[/p' | grep '^[0-9]*=' | cut -f1 || true)
+settings_save_all
+list=$(settings_saved_app_list | cut -f1)
 [ "$list" = $'1=Alpha\n2=Charlie' ] || e2e_fail "after '削除' from Shift+F10 on 'Bravo' the list is: $list"
 e2e_alive "$MOVALY" || e2e_fail "Movaly ended"
 e2e_pass "screenshots in $E2E_SHOTS/app_list_keyboard_menu-*.png"

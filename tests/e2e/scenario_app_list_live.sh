@@ -40,9 +40,7 @@ wheel_case "no entry yet: wheel messages"
 up_gesture
 wheel_expect_msgs "$SCROLLS" "$(wheel_repeat $((2 * UP)) 'bars WM_MOUSEWHEEL delta=120')"
 
-e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
-settings_wait_open || e2e_fail "the tray click did not open the settings window"
-settings_activate
+settings_open_by_tray
 settings_page 2
 read -r gx gy gw gh < <(settings_rect TMovalyStringGrid '') || e2e_fail "no application grid on the wheel page"
 # The empty first row, below the header.
@@ -62,7 +60,7 @@ xdotool key Tab Tab space
 xdotool mousemove "$AX" "$AY"
 sleep 1.2
 e2e_screenshot countdown
-e2e_probe windows --children | grep -q $'\ttext=対象となるアプリケーションの上に' ||
+e2e_probe windows --children | grep $'\ttext=対象となるアプリケーションの上に' >/dev/null ||
   e2e_fail "no countdown message in the dialog"
 sleep 5
 picked=$(e2e_probe windows --children | awk -F'\t' '/^window/ { d = ($0 ~ /class=TMV_SettingSubF/); next }

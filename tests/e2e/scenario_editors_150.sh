@@ -18,9 +18,7 @@ apps=$'[AppList]\n1=Viewer\t0\tViewerWnd\t1\t0\n2=Mail reader\t3\t- Mail\t0\t2\n
 e2e_install_movaly $'[Common]\nTrayLeftClick=2\n[Wheel]\nButton=3\n[CursorControl]\nKeyHide=1\n[Ime]\nMark=1\n'"$apps"
 e2e_start_movaly MOVALY
 e2e_wait_movaly_up MOVALY
-e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
-settings_wait_open || e2e_fail "the tray click did not open the settings window"
-settings_activate
+settings_open_by_tray
 
 # window_rect CLASS: "x y w h" of the visible top-level window of CLASS.
 window_rect() {

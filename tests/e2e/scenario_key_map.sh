@@ -14,9 +14,7 @@ e2e_install_movaly $'[Common]\nTrayLeftClick=2\n[CursorControl]\nKeyHide=1\n'
 ini="$E2E_APP/Movaly.ini"
 e2e_start_movaly MOVALY
 e2e_wait_movaly_up MOVALY
-e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
-settings_wait_open || e2e_fail "the tray click did not open the settings window"
-settings_activate
+settings_open_by_tray
 settings_page 3
 
 # The map's controls as the probe lists them.

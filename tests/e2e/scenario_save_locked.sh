@@ -4,6 +4,14 @@
 # byte for byte as it was, an "Error" box says the settings were not saved,
 # and nothing is left beside it. "保存する" stays enabled: once the file is
 # free the same button saves, keeping the user's own lines.
+#
+# A file held from the start refuses every write, so the old saving, key by
+# key, also left it whole and said so: this passes on that code too. Its
+# fault, a save refused part way that leaves old and new keys mixed, needs
+# the file to become unwritable between two writes, which another program
+# cannot time. The Windows layer's SettingsIoWin tests the one-step
+# replacement itself (nothing left beside the file, foreign lines kept, the
+# file rewritten in place where no new file can be made).
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/settings_lib.sh"
@@ -13,9 +21,7 @@ e2e_install_movaly $'; written by hand\n[Common]\nTrayLeftClick=2\n[Notes]\nmemo
 INI="$E2E_APP/Movaly.ini"
 e2e_start_movaly MOVALY
 e2e_wait_movaly_up MOVALY
-e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
-settings_wait_open || e2e_fail "the tray click did not open the settings window"
-settings_activate
+settings_open_by_tray
 settings_page 1
 settings_click Button '独自マウスカーソルも消す'
 sleep 0.3
@@ -26,28 +32,23 @@ before=$(sha256sum <"$INI")
 
 settings_activate
 settings_click Button '保存する'
-box=$(e2e_probe wait-window --class '#32770' --title 'Error' --visible --timeout 15000) ||
-  e2e_fail "a save onto the held file showed no 'Error' box"
+settings_error_box "a save onto the held file" 15000
 e2e_screenshot save-refused
-grep '^control' <<<"$box" | while IFS= read -r line; do e2e_field "$line" text; echo; done |
-  grep -qF '設定ファイルを保存できませんでした。' ||
-  e2e_fail "the 'Error' box does not say the settings were not saved: $box"
+settings_error_texts | grep -qF '設定ファイルを保存できませんでした。' ||
+  e2e_fail "the 'Error' box does not say the settings were not saved: $ERROR_BOX"
 [ "$(sha256sum <"$INI")" = "$before" ] || e2e_fail "the refused save changed the settings file"
 [ ! -e "$INI.tmp" ] || e2e_fail "the refused save left $INI.tmp behind"
-xdotool windowactivate --sync "$(timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)" key Return
-e2e_probe wait-window --class '#32770' --title 'Error' --gone --timeout 10000 >/dev/null ||
-  e2e_fail "the 'Error' box did not close"
+settings_close_error_box
 
 e2e_stop_pid "$HOLDER" 5000 || e2e_fail "the probe holding the file did not end"
 [ "$(sha256sum <"$INI")" = "$before" ] || e2e_fail "the settings file changed after the refused save"
 
-ini_has() { iconv -f UTF-16 -t UTF-8 "$INI" 2>/dev/null | tr -d '\r' | grep -qxF "$1"; }
 settings_activate
 settings_click Button '保存する'
-e2e_poll 10000 ini_has 'OriginalCursor=1' ||
+e2e_poll 10000 settings_ini_has 'OriginalCursor=1' ||
   e2e_fail "'保存する' on the freed file did not save: $(head -c 300 "$INI" | iconv -f UTF-16 -t UTF-8 2>/dev/null)"
 for line in '; written by hand' 'TrayLeftClick=2' '[Notes]' 'memo=keep me'; do
-  ini_has "$line" || e2e_fail "the save lost the line '$line'"
+  settings_ini_has "$line" || e2e_fail "the save lost the line '$line'"
 done
 [ ! -e "$INI.tmp" ] || e2e_fail "the save left $INI.tmp behind"
 

@@ -115,15 +115,11 @@ e2e_poll 10000 saved || e2e_fail "the settings file lacks Button=3 in [Wheel] or
 $(iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" | head -n 20)"
 
 settings_click Button 'ヘルプ'
-box=$(e2e_probe wait-window --class '#32770' --title 'Error' --visible --timeout 10000) ||
-  e2e_fail "'ヘルプ' without Movaly.html beside the program showed no 'Error' box"
+settings_error_box "'ヘルプ' without Movaly.html beside the program"
 e2e_screenshot help-missing
-grep '^control' <<<"$box" | while IFS= read -r line; do e2e_field "$line" text; echo; done |
-  grep -qxF 'ヘルプファイル「Movaly.html」が見つかりません。' ||
-  e2e_fail "the 'Error' box does not say the help file is missing: $box"
-xdotool windowactivate --sync "$(timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)" key Return
-e2e_probe wait-window --class '#32770' --title 'Error' --gone --timeout 10000 >/dev/null ||
-  e2e_fail "the 'Error' box did not close"
+settings_error_texts | grep -qxF 'ヘルプファイル「Movaly.html」が見つかりません。' ||
+  e2e_fail "the 'Error' box does not say the help file is missing: $ERROR_BOX"
+settings_close_error_box
 
 settings_activate
 settings_click Button '閉じる'

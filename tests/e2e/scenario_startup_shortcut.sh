@@ -21,18 +21,15 @@ before=$(ls -l --time-style=+%s.%N "$STARTUP")
 e2e_install_movaly $'[Common]\nTrayLeftClick=2\n'
 e2e_start_movaly MOVALY
 e2e_wait_movaly_up MOVALY
-e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
-settings_wait_open || e2e_fail "the tray click did not open the settings window"
-settings_activate
+settings_open_by_tray
 settings_page 1
 
-ini_has() { iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" 2>/dev/null | tr -d '\r' | grep -qx "$1"; }
 
 settings_click Button 'Windows起動時に自動的に起動する'
 sleep 0.3
 settings_click Button '保存する'
 e2e_poll 10000 test -f "$LINK" || e2e_fail "no Movaly.lnk in the Startup folder after ticking the box and saving"
-e2e_poll 10000 ini_has 'WindowsStartup=1' || e2e_fail "the settings file does not say WindowsStartup=1"
+e2e_poll 10000 settings_ini_has 'WindowsStartup=1' || e2e_fail "the settings file does not say WindowsStartup=1"
 # The shell link names the program it starts; its path is stored as UTF-16.
 grep -qa 'Movaly.exe' "$LINK" || iconv -f UTF-16LE -t UTF-8 "$LINK" 2>/dev/null | grep -qa 'Movaly.exe' ||
   e2e_fail "Movaly.lnk does not point at Movaly.exe"
@@ -44,14 +41,14 @@ settings_click ComboBox 'ホイール機能は使用しない'
 settings_pick_item 3 6
 settings_page 1
 settings_click Button '保存する'
-e2e_poll 10000 ini_has 'Button=3' || e2e_fail "the second Save wrote no Button=3"
+e2e_poll 10000 settings_ini_has 'Button=3' || e2e_fail "the second Save wrote no Button=3"
 [ "$(stat -c %Y.%y "$LINK")" = "$made" ] || e2e_fail "a Save with the start-up box unchanged wrote the shortcut again"
 
 settings_click Button 'Windows起動時に自動的に起動する'
 sleep 0.3
 settings_click Button '保存する'
 e2e_poll 10000 eval '! test -e "$LINK"' || e2e_fail "Movaly.lnk is still there after unticking the box and saving"
-e2e_poll 10000 ini_has 'WindowsStartup=0' || e2e_fail "the settings file does not say WindowsStartup=0"
+e2e_poll 10000 settings_ini_has 'WindowsStartup=0' || e2e_fail "the settings file does not say WindowsStartup=0"
 [ "$(ls -l --time-style=+%s.%N "$STARTUP")" = "$before" ] ||
   e2e_fail "the Startup folder is not as it was: $(ls -l "$STARTUP")"
 e2e_pass

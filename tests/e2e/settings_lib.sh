@@ -104,3 +104,62 @@ settings_pick_item() {
 settings_wait_page() {
   e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected='"$1"'\$"'
 }
+
+# settings_open_by_tray: the tray icon's left click, with TrayLeftClick=2 in
+# the settings file, opens the window; returns with it in front.
+settings_open_by_tray() {
+  e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot post to TMV_MainF"
+  settings_wait_open || e2e_fail "the tray click did not open the settings window"
+  settings_activate
+}
+
+# settings_error_box WHAT [TIMEOUT_MS]: waits for the program's "Error" box,
+# which WHAT should have shown, and keeps the probe's listing of it in
+# ERROR_BOX.
+settings_error_box() {
+  ERROR_BOX=$(e2e_probe wait-window --class '#32770' --title 'Error' --visible --timeout "${2:-10000}") ||
+    e2e_fail "$1 showed no 'Error' box"
+}
+
+# settings_error_texts: the texts of that box's controls, one a line.
+settings_error_texts() {
+  grep '^control' <<<"$ERROR_BOX" | while IFS= read -r line; do e2e_field "$line" text; echo; done
+}
+
+# settings_close_error_box: Return on the box, and it goes.
+settings_close_error_box() {
+  xdotool windowactivate --sync "$(timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)" key Return
+  e2e_probe wait-window --class '#32770' --title 'Error' --gone --timeout 10000 >/dev/null ||
+    e2e_fail "the 'Error' box did not close"
+}
+
+# settings_saved_text: the settings file as UTF-8 text, read from a copy:
+# the file may be half written.
+settings_saved_text() {
+  cp "$E2E_APP/Movaly.ini" "$E2E_RUN/settings-read.ini" 2>/dev/null || true
+  { iconv -f UTF-16 -t UTF-8 "$E2E_RUN/settings-read.ini" 2>/dev/null || cat "$E2E_RUN/settings-read.ini"; } | tr -d '\r'
+}
+
+# settings_save_all: "保存する", then waits until the file holds every
+# section. The save writes [Ime] last; the files the scenarios start from
+# hold none.
+settings_save_all() {
+  settings_click Button '保存する'
+  e2e_poll 10000 eval 'settings_saved_text | grep -q "^\[Ime\]"' || e2e_fail "'保存する' wrote no settings"
+  sleep 1
+}
+
+# settings_saved_app_list: the saved application list's entry lines.
+settings_saved_app_list() {
+  settings_saved_text | sed -n '/^\[AppList\]/,/^\[/p' | grep '^[0-9]*=' || true
+}
+
+# settings_ini_has LINE: the settings file holds LINE. The text is taken
+# whole first: grep -q at the end of a pipe exits at its match, and under
+# pipefail the writer's broken pipe would make a found line count as
+# missing (about one check in twelve on an 11 kB file).
+settings_ini_has() {
+  local text
+  text=$(settings_saved_text)
+  grep -qxF -- "$1" <<<"$text"
+}

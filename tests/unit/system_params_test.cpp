@@ -18,6 +18,17 @@ class SystemParams : public ::testing::Test {
     TermHotKeyAtom = HookHotKeyAtom = BigCurHotKeyAtom = 0;
     MainWndHandle = 0x1234;
   }
+  // Ctrl+Alt+K ends the program, Ctrl+H suspends the hooks (with a wheel
+  // button only), Shift+B switches the big cursor.
+  static void SetHotKeys(int wheelButton) {
+    Setting.TermHotKeyCode = 'K';
+    Setting.TermHotKeyModi = 3;
+    Setting.HookHotKeyCode = 'H';
+    Setting.HookHotKeyModi = 2;
+    Setting.BigCurHotKeyCode = 'B';
+    Setting.BigCurHotKeyModi = 4;
+    Setting.WheelButton = wheelButton;
+  }
 };
 
 TEST_F(SystemParams, WheelButtonValues) {
@@ -104,13 +115,7 @@ TEST_F(SystemParams, KeysThatDoNotOpenKeepThePreviousValues) {
 }
 
 TEST_F(SystemParams, HotKeysFollowTheirConditions) {
-  Setting.TermHotKeyCode = 'K';
-  Setting.TermHotKeyModi = 3;
-  Setting.HookHotKeyCode = 'H';
-  Setting.HookHotKeyModi = 2;
-  Setting.BigCurHotKeyCode = 'B';
-  Setting.BigCurHotKeyModi = 4;
-  Setting.WheelButton = 0;  // the suspend hotkey needs the wheel mode
+  SetHotKeys(0);  // the suspend hotkey needs the wheel mode
   RegisterHotKeys(true);
   ASSERT_EQ(fake::HotKeyCalls.size(), 2u);
   EXPECT_EQ(fake::Atoms[TermHotKeyAtom], L"MovalyTerminate");
@@ -146,13 +151,7 @@ TEST_F(SystemParams, HotKeysFollowTheirConditions) {
 // register, and the next registration (the settings window closing) takes
 // it once it is free, with no atom left behind.
 TEST_F(SystemParams, AHotKeyAnotherProgramHoldsIsTakenWhenItIsFree) {
-  Setting.TermHotKeyCode = 'K';
-  Setting.TermHotKeyModi = 3;
-  Setting.HookHotKeyCode = 'H';
-  Setting.HookHotKeyModi = 2;
-  Setting.BigCurHotKeyCode = 'B';
-  Setting.BigCurHotKeyModi = 4;
-  Setting.WheelButton = 3;
+  SetHotKeys(3);
   fake::HotKeysHeldElsewhere = {{2, 'H'}};
   RegisterHotKeys(true);
   ASSERT_EQ(fake::HotKeyCalls.size(), 3u);

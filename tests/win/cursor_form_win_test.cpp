@@ -15,6 +15,7 @@
 #include "hooks/hook_state.h"
 #include "overlays/cursor_form.h"
 #include "settings/settings_file.h"
+#include "win_test_util.h"
 
 namespace {
 
@@ -28,21 +29,7 @@ struct Pixels {
 Pixels Read(HBITMAP bmp) {
   BITMAP bm{};
   GetObjectW(bmp, sizeof bm, &bm);
-  Pixels p;
-  p.w = bm.bmWidth;
-  p.h = bm.bmHeight;
-  p.px.resize(static_cast<std::size_t>(p.w * p.h));
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = p.w;
-  bi.bmiHeader.biHeight = -p.h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  HDC dc = GetDC(nullptr);
-  GetDIBits(dc, bmp, 0, static_cast<UINT>(p.h), p.px.data(), &bi, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
-  return p;
+  return {bm.bmWidth, bm.bmHeight, PixelsOf(bmp, true)};
 }
 
 struct CursorPicture {

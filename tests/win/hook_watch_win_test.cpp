@@ -13,7 +13,7 @@
 #include "settings/settings_file.h"
 #include "shell/main_form.h"
 #include "ui/setting_window.h"
-#include "win_test_util.h"
+#include "main_form_run.h"
 
 namespace {
 
@@ -40,18 +40,13 @@ bool MoveUntil(DWORD ms, Done done) {
 void MoveFor(DWORD ms) { MoveUntil(ms, [] { return false; }); }
 
 TEST(HookWatchWin, ADroppedHookIsInstalledAgainButSuspendAndAChangeOfKindAreNoRemoval) {
-  ScratchDir dir(L"\u30D5\u30C3\u30AF");
-  IniFileName = dir.File(L"Movaly.ini");
-  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   TACFSetting s = DefaultSetting();
   s.WheelButton = 3;
   s.WheelStartTime = 50;
-  ASSERT_TRUE(SaveSettingTo(s, IniFileName));
-
-  const std::wstring savedTitle = Application.Title;
-  Application.Title = L"MovalyTestInstance";
+  MainFormRun run(L"\u30D5\u30C3\u30AF", s);
+  ASSERT_TRUE(run.Saved());
   {
-    TMV_MainF form;
+    TMV_MainF& form = run.Form();
     form.Create();
     ASSERT_FALSE(Application.Terminated());
     ASSERT_NE(MouseHookHandle, 0u);
@@ -107,9 +102,6 @@ TEST(HookWatchWin, ADroppedHookIsInstalledAgainButSuspendAndAChangeOfKindAreNoRe
     EXPECT_EQ(reinstalls(), 1);
     form.Destroy();
   }
-  PumpFor(50);
-  Application.Initialize(GetModuleHandleW(nullptr));
-  Application.Title = savedTitle;
 }
 
 }  // namespace

@@ -22,39 +22,11 @@ namespace {
 
 using K = TMarkGridKind;
 
-std::vector<std::uint32_t> PixelsOf(HBITMAP bmp) {
-  BITMAP bm{};
-  if (!bmp || !GetObjectW(bmp, sizeof bm, &bm)) return {};
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(bm.bmWidth * bm.bmHeight));
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = bm.bmWidth;
-  bi.bmiHeader.biHeight = -bm.bmHeight;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  HDC dc = GetDC(nullptr);
-  GetDIBits(dc, bmp, 0, static_cast<UINT>(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
-  for (auto& p : px) p &= 0xFFFFFF;
-  return px;
-}
-
 bool AllWhite(const std::vector<std::uint32_t>& px) {
   if (px.empty()) return false;
   for (auto p : px)
     if (p != 0xFFFFFF) return false;
   return true;
-}
-
-// A cursor's colour picture.
-std::vector<std::uint32_t> ColourOf(std::uintptr_t cursor) {
-  ICONINFO ii{};
-  if (!GetIconInfo(reinterpret_cast<HCURSOR>(cursor), &ii)) return {};
-  auto px = PixelsOf(ii.hbmColor ? ii.hbmColor : ii.hbmMask);
-  DeleteObject(ii.hbmMask);
-  if (ii.hbmColor) DeleteObject(ii.hbmColor);
-  return px;
 }
 
 class ImeMarkEditorWin : public ::testing::Test {

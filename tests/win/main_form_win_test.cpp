@@ -12,7 +12,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "shell/main_form.h"
-#include "win_test_util.h"
+#include "main_form_run.h"
 
 namespace {
 
@@ -27,20 +27,15 @@ TEST(MainFormWin, ChangeFileExt) {
 }
 
 TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
-  ScratchDir dir(L"\u8D77\u52D5");
-  IniFileName = dir.File(L"Movaly.ini");
-  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   TACFSetting s = DefaultSetting();
   s.TermHotKeyModi = MOD_CONTROL | MOD_ALT;
   s.TermHotKeyCode = 'Q';
   s.UseHookExW = true;
   s.CurInterval = 300;
-  ASSERT_TRUE(SaveSettingTo(s, IniFileName));  // a settings file: no first-run box
-
-  const std::wstring savedTitle = Application.Title;
-  Application.Title = L"MovalyTestInstance";
+  MainFormRun run(L"\u8D77\u52D5", s);
+  ASSERT_TRUE(run.Saved());  // a settings file: no first-run box
   {
-    TMV_MainF form;
+    TMV_MainF& form = run.Form();
     form.Create();
     ASSERT_FALSE(Application.Terminated());
     EXPECT_EQ(MainWndHandle, reinterpret_cast<std::uintptr_t>(form.Handle()));
@@ -87,26 +82,18 @@ TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
     EXPECT_EQ(MV_CrossLineH, nullptr);
     EXPECT_EQ(MV_CrossLineV, nullptr);
   }
-  PumpFor(50);
-  Application.Initialize(GetModuleHandleW(nullptr));
-  Application.Title = savedTitle;
 }
 
 // Closing the main window (taskkill without /f, an uninstaller) ends the
 // message loop and leaves the window for the shut-down that follows it.
 TEST(MainFormWin, CloseEndsTheProgramThroughTheFullShutDown) {
-  ScratchDir dir(L"\u9589\u3058\u308B");
-  IniFileName = dir.File(L"Movaly.ini");
-  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   TACFSetting s = DefaultSetting();
   s.TermHotKeyModi = MOD_CONTROL | MOD_ALT;
   s.TermHotKeyCode = 'Q';
-  ASSERT_TRUE(SaveSettingTo(s, IniFileName));
-
-  const std::wstring savedTitle = Application.Title;
-  Application.Title = L"MovalyTestInstance";
+  MainFormRun run(L"\u9589\u3058\u308B", s);
+  ASSERT_TRUE(run.Saved());
   {
-    TMV_MainF form;
+    TMV_MainF& form = run.Form();
     form.Create();
     ASSERT_FALSE(Application.Terminated());
     ASSERT_NE(MouseHookHandle, 0u);
@@ -125,27 +112,19 @@ TEST(MainFormWin, CloseEndsTheProgramThroughTheFullShutDown) {
     EXPECT_EQ(KeyboardHookHandle, 0u);
     EXPECT_EQ(TermHotKeyAtom, 0);
   }
-  PumpFor(50);
-  Application.Initialize(GetModuleHandleW(nullptr));
-  Application.Title = savedTitle;
 }
 
 // With start-up at logon on, WinStartDelay holds the start back after the
 // settings file is read: nothing is installed before it has passed. A lower
 // bound only: a loaded machine can make the start later, never earlier.
 TEST(MainFormWin, TheStartDelayComesBeforeTheHooks) {
-  ScratchDir dir(L"\u9045\u5EF6");
-  IniFileName = dir.File(L"Movaly.ini");
-  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
   TACFSetting s = DefaultSetting();
   s.WinStartup = true;
   s.WinStartDelay = 2;
-  ASSERT_TRUE(SaveSettingTo(s, IniFileName));
-
-  const std::wstring savedTitle = Application.Title;
-  Application.Title = L"MovalyTestInstance";
+  MainFormRun run(L"\u9045\u5EF6", s);
+  ASSERT_TRUE(run.Saved());
   {
-    TMV_MainF form;
+    TMV_MainF& form = run.Form();
     const DWORD start = GetTickCount();
     form.Create();
     const DWORD took = GetTickCount() - start;
@@ -157,9 +136,6 @@ TEST(MainFormWin, TheStartDelayComesBeforeTheHooks) {
     Application.Terminate();
     form.Destroy();
   }
-  PumpFor(50);
-  Application.Initialize(GetModuleHandleW(nullptr));
-  Application.Title = savedTitle;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "shell/main_form.h"
 #include "shell/reg_monitor.h"
 #include "ui/setting_form.h"
-#include "win_test_util.h"
+#include "main_form_run.h"
 
 namespace {
 
@@ -52,35 +52,25 @@ void ShellRestarts(HWND w) {
 class ShellWin : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::make_unique<ScratchDir>(L"\u30B7\u30A7\u30EB");
-    IniFileName = dir_->File(L"Movaly.ini");
-    CursorWidth = GetSystemMetrics(SM_CXCURSOR);
     TACFSetting s = DefaultSetting();
     s.TermHotKeyModi = MOD_CONTROL | MOD_ALT;
     s.TermHotKeyCode = 'Q';
-    ASSERT_TRUE(SaveSettingTo(s, IniFileName));
-    savedTitle_ = Application.Title;
-    Application.Title = L"MovalyShellTest";
-    form_ = std::make_unique<TMV_MainF>();
-    MV_MainF = form_.get();
+    run_ = std::make_unique<MainFormRun>(L"\u30B7\u30A7\u30EB", s, L"MovalyShellTest");
+    ASSERT_TRUE(run_->Saved());
+    form_ = &run_->Form();
     form_->Create();
     ASSERT_FALSE(Application.Terminated());
   }
   void TearDown() override {
-    form_.reset();
-    MV_MainF = nullptr;
-    PumpFor(30);
-    Application.Initialize(GetModuleHandleW(nullptr));
-    Application.Title = savedTitle_;
-    dir_.reset();
+    form_ = nullptr;
+    run_.reset();
   }
   void TrayClick(UINT mouseMessage) {
     SendMessageW(form_->Handle(), WM_TRAYNOTIFY, 1, static_cast<LPARAM>(mouseMessage));
   }
 
-  std::unique_ptr<ScratchDir> dir_;
-  std::unique_ptr<TMV_MainF> form_;
-  std::wstring savedTitle_;
+  std::unique_ptr<MainFormRun> run_;
+  TMV_MainF* form_ = nullptr;
 };
 
 TEST_F(ShellWin, MenuCaptionsOrderAndBigCursorCheck) {
@@ -171,15 +161,7 @@ TEST_F(ShellWin, CleaningOverlayCoversEveryMonitorAndGoesAway) {
     wchar_t text[128]{};
     GetWindowTextW(labels[0].wnd, text, 128);
     EXPECT_STREQ(text, tag == 1 ? L"掃除が終了したらクリックして下さい。" : L"掃除が終了したら何かキーを押下して下さい。");
-    // Centred on its monitor, within a pixel of rounding.
-    RECT lr;
-    GetWindowRect(labels[0].wnd, &lr);
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromWindow(labels[0].wnd, MONITOR_DEFAULTTONEAREST), &mi);
-    EXPECT_LE(std::abs((lr.left + lr.right) - (mi.rcMonitor.left + mi.rcMonitor.right)), 2);
-    EXPECT_LE(std::abs((lr.top + lr.bottom) - (mi.rcMonitor.top + mi.rcMonitor.bottom)), 2);
-    EXPECT_GT(lr.right - lr.left, 100);
+    ExpectCentredOnItsMonitor(labels[0].wnd);
 
     const HWND first = labels[0].wnd;
     form_->popCleaningClick(0);
@@ -265,7 +247,16 @@ TEST_F(ShellWin, ABurstOfControlPanelChangesGivesOneRefresh) {
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\MovalyWinTest", 0, nullptr, 0, KEY_ALL_ACCESS,
                             nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  PumpFor(700);  // the creation's own refresh, if any, is over
+  // The monitor's thread arms its notification some time after start (over
+  // a second on a loaded machine with a new prefix); changes made before that
+  // are never seen. Change a value until one refresh shows it is armed.
+  LRESULT armed = refreshes();
+  for (DWORD start = GetTickCount(), i = 100; refreshes() == armed && GetTickCount() - start < 10000; ++i) {
+    RegSetValueExW(key, L"Warm", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i);
+    for (DWORD t = GetTickCount(); refreshes() == armed && GetTickCount() - t < 2000;) PumpFor(5);
+  }
+  ASSERT_NE(refreshes(), armed) << "the registry monitor never saw a change";
+  PumpFor(700);  // any refresh still due from the warm-up is over
   const LRESULT before = refreshes();
   DWORD lastChange = 0;
   for (DWORD i = 0; i < 10; ++i) {

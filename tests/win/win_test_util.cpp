@@ -51,3 +51,31 @@ void PumpFor(DWORD ms) {
     }
   }
 }
+
+std::vector<std::uint32_t> PixelsOf(HBITMAP bmp, bool keepAlpha) {
+  BITMAP bm{};
+  if (!bmp || !GetObjectW(bmp, sizeof bm, &bm)) return {};
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(bm.bmWidth * bm.bmHeight));
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = -bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bmp, 0, static_cast<UINT>(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  if (!keepAlpha)
+    for (auto& p : px) p &= 0xFFFFFF;
+  return px;
+}
+
+std::vector<std::uint32_t> ColourOf(std::uintptr_t cursor) {
+  ICONINFO ii{};
+  if (!GetIconInfo(reinterpret_cast<HCURSOR>(cursor), &ii)) return {};
+  auto px = PixelsOf(ii.hbmColor ? ii.hbmColor : ii.hbmMask);
+  DeleteObject(ii.hbmMask);
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  return px;
+}

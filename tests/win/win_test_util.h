@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A fresh folder under %TEMP% whose name is not ASCII, removed with its files.
 class ScratchDir {
@@ -23,3 +25,18 @@ void WriteBytes(const std::wstring& file, const std::string& bytes);
 
 // Pumps messages for about ms milliseconds.
 void PumpFor(DWORD ms);
+// Pumps messages until done() holds or about ms milliseconds have passed;
+// answers done() at the end.
+template <class Done>
+bool PumpUntil(DWORD ms, Done done) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
+    if (done()) return true;
+    PumpFor(10);
+  }
+  return done();
+}
+
+// A bitmap's pixels, top row first, as 0xRRGGBB (0xAARRGGBB with keepAlpha).
+std::vector<std::uint32_t> PixelsOf(HBITMAP bmp, bool keepAlpha = false);
+// A cursor's colour picture (its mask where it has none).
+std::vector<std::uint32_t> ColourOf(std::uintptr_t cursor);
