@@ -1,5 +1,7 @@
 #include "ui/off_main_thread.h"
 
+#include <objbase.h>
+
 namespace {
 
 DWORD WINAPI RunWork(void* p) {
@@ -38,4 +40,14 @@ void RunOffMainThread(HWND busy, const std::function<void()>& work) {
   CloseHandle(t);
   if (wasEnabled && IsWindow(busy)) EnableWindow(busy, TRUE);
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
+}
+
+bool RunDialogOffMainThread(HWND owner, const std::function<bool()>& dialog) {
+  bool result = false;
+  RunOffMainThread(owner, [&] {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    result = dialog();
+    if (SUCCEEDED(com)) CoUninitialize();
+  });
+  return result;
 }

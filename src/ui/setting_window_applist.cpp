@@ -41,7 +41,7 @@ std::optional<std::wstring> PickDefinitionFile(HWND owner, bool save) {
   ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER |
               (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   if (save) ofn.lpstrDefExt = L"ini";
-  if (!SettingFileDialog(ofn, save)) return std::nullopt;
+  if (!RunDialogOffMainThread(owner, [&] { return SettingFileDialog(ofn, save); })) return std::nullopt;
   file.resize(wcslen(file.c_str()));
   return file;
 }

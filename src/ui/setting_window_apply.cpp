@@ -17,6 +17,7 @@
 #include "ui/ime_mark_editor.h"
 #include "ui/logic/ime_marks.h"
 #include "ui/keyboard_form.h"
+#include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::optional<std::wstring> PickFile(HWND owner, const std::wstring& current, co
   ofn.lpstrInitialDir = folder.c_str();
   ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
               OFN_EXPLORER;
-  if (!SettingFileDialog(ofn, false)) return std::nullopt;
+  if (!RunDialogOffMainThread(owner, [&] { return SettingFileDialog(ofn, false); })) return std::nullopt;
   file.resize(wcslen(file.c_str()));
   return file;
 }
@@ -300,7 +301,8 @@ void TMV_SettingF::ColourLabelClick(int index) {
   cc.rgbResult = label->Colour();
   cc.lpCustColors = custom;
   cc.Flags = CC_RGBINIT | CC_FULLOPEN;
-  if (!ChooseColorW(&cc) || cc.rgbResult == label->Colour()) return;
+  if (!RunDialogOffMainThread(Handle(), [&] { return ChooseColorW(&cc) != FALSE; }) || cc.rgbResult == label->Colour())
+    return;
   label->SetColour(cc.rgbResult);
   ComChange(index);
 }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cwchar>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ini.h"
@@ -417,14 +421,16 @@ std::wstring ProgramFolder() {
   return p.substr(0, p.find_last_of(L"\\/"));
 }
 
-// The real common dialog: found among the thread's windows while its own
-// loop runs, then closed as a user's Cancel would.
+// The real common dialog: found among the windows the settings window owns
+// while it is up, then closed as a user's Cancel would.
 std::wstring gSeenDialogTitle;
+DWORD gSeenDialogThread = 0;
+HWND gDialogOwner = nullptr;
 int gTicks = 0;
 BOOL CALLBACK CloseIfCommonDialog(HWND w, LPARAM) {
   wchar_t cls[32]{};
   GetClassNameW(w, cls, 32);
-  if (wcscmp(cls, L"#32770") != 0) return TRUE;
+  if (wcscmp(cls, L"#32770") != 0 || GetWindow(w, GW_OWNER) != gDialogOwner) return TRUE;
   if (!IsWindowVisible(w)) {
     // Never left hanging: an invisible dialog is closed after a while, and fails the test.
     if (gTicks > 50) PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
@@ -433,13 +439,14 @@ BOOL CALLBACK CloseIfCommonDialog(HWND w, LPARAM) {
   wchar_t title[128]{};
   GetWindowTextW(w, title, 128);
   gSeenDialogTitle = std::wstring(L"[") + title + L"]";
+  gSeenDialogThread = GetWindowThreadProcessId(w, nullptr);
   PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
   return FALSE;
 }
 
 void CALLBACK CloseCommonDialog(HWND, UINT, UINT_PTR id, DWORD) {
   ++gTicks;
-  EnumThreadWindows(GetCurrentThreadId(), CloseIfCommonDialog, 0);
+  EnumWindows(CloseIfCommonDialog, 0);
   if (!gSeenDialogTitle.empty()) KillTimer(nullptr, id);
 }
 
@@ -498,12 +505,35 @@ TEST_F(AppListWindow, DefinitionButtonsAskTheirDialogAndLoadOrSaveThePickedFile)
 TEST_F(AppListWindow, TheRealCommonDialogsOpenOverTheWindow) {
   for (const char* button : {"btnWheelIniSave", "btnWheelIniLoad"}) {
     gSeenDialogTitle.clear();
+    gSeenDialogThread = 0;
+    gDialogOwner = w_->Handle();
     gTicks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseCommonDialog);
     const auto before = Setting.WheelAppList;
+    // A figure for the note, not a limit: the longest the main thread left a message unanswered.
+    std::atomic<bool> done{false};
+    std::atomic<ULONGLONG> longest{0};
+    std::atomic<bool> stopped{false};
+    std::thread pinger([&, target = w_->Handle()] {
+      while (!done) {
+        const ULONGLONG t0 = GetTickCount64();
+        DWORD_PTR r = 0;
+        SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r);
+        longest = std::max<ULONGLONG>(longest, GetTickCount64() - t0);
+        Sleep(2);
+      }
+      stopped = true;
+    });
     SendMessageW(w_->Control(button)->Handle(), BM_CLICK, 0, 0);
+    done = true;
+    while (!stopped) PumpFor(2);  // its last message still needs an answer
+    pinger.join();
     KillTimer(nullptr, timer);
+    RecordProperty(std::string(button) + "_longest_unanswered_ms", static_cast<int>(longest));
+    std::printf("%s: main thread unanswered for at most %llu ms\n", button, static_cast<unsigned long long>(longest));
     EXPECT_FALSE(gSeenDialogTitle.empty()) << button << ": no dialog came up, error " << CommDlgExtendedError();
+    // Building the dialog takes long under Wine; on the main thread the hooks would wait.
+    EXPECT_NE(gSeenDialogThread, GetCurrentThreadId()) << button << ": the dialog runs on the hooks' thread";
     EXPECT_EQ(Setting.WheelAppList, before) << button;
   }
 }
