@@ -124,6 +124,10 @@ class TMV_SettingF : public TForm {
   void WriteValue(int index, const TControlValue& v);
 
   TPageControl& Pages() { return pages_; }
+  // All of the page's controls exist and are filled; only then is it shown.
+  bool PageBuilt(int page) const {
+    return page >= 0 && page < SettingPageCount && built_[static_cast<std::size_t>(page)];
+  }
   const TScrollBox& ScrollBox() const { return scroll_; }
   TButton btnHelp, btnMouse, btnSave, btnCancel, btnClose;
   int Dpi() const { return dpi_; }
@@ -148,9 +152,12 @@ class TMV_SettingF : public TForm {
   void CreateControl(std::size_t index);
   // What a page needs once all its controls exist.
   void FinishPage(int page);
+  // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;
-  static constexpr ULONGLONG kBuildSliceMs = 30;
+  // A round stops making controls after this long; the control begun last
+  // and the page's finishing may add a few milliseconds.
+  static constexpr ULONGLONG kBuildSliceMs = 20;
   static constexpr UINT kBuildDelayMs = 500;
   // A control that exists; nullptr while its page is not built.
   TWinControl* Built(std::string_view name) const;

@@ -57,18 +57,19 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
                mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // The filling of SettingRefresh, made as the page shown is built: its
-  // controls come with their values, texts and states, the others when
-  // they are first shown.
+  // The filling of SettingRefresh, made as each page is built: its
+  // controls come with their values, texts and states.
   values_ = ValuesFromSetting(Setting);
+  // The frame shows at once; the page selected comes in rounds once it has
+  // painted, and shows when it is whole, so that the main thread, which
+  // answers every application's mouse, is never held for long.
   pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
   KeepFormOnScreen(Handle());
   Application.AddDialogForm(this);
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   SetFocus(pages_.Handle());
-  // The other pages once the window has painted, not in its way.
-  SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
+  SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 TMV_SettingF::~TMV_SettingF() {
