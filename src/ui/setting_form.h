@@ -150,8 +150,12 @@ class TMV_SettingF : public TForm {
   // A page's controls, made once, filled and in their states.
   void BuildPage(int page);
   void CreateControl(std::size_t index);
-  // What a page needs once all its controls exist.
+  // What a page needs once all its controls exist: every step, or the next.
   void FinishPage(int page);
+  void FinishStep(int page);
+  // Shows the window made hidden by the constructor; the page rounds follow.
+  void ShowFrame();
+  static constexpr UINT kShowFrame = WM_APP + 0x31;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;
@@ -202,6 +206,7 @@ class TMV_SettingF : public TForm {
   // not built yet, what its controls will be made with.
   TControlValues values_;
   std::array<bool, SettingPageCount> built_{};
+  std::array<int, SettingPageCount> finishSteps_{};
   bool appGridHoldsList_ = false;  // filled from Setting since it was made
   bool imeEnabled_ = true;  // the mark editor's children, as last set
 };

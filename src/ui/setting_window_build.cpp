@@ -74,17 +74,26 @@ void TMV_SettingF::BuildPage(int page) {
 }
 
 void TMV_SettingF::FinishPage(int page) {
-  built_[static_cast<std::size_t>(page)] = true;
-  // The page waited for comes out, whole.
-  if (page == pages_.ActivePage()) pages_.SyncPages();
+  while (!PageBuilt(page)) FinishStep(page);
+}
+
+// The mark editor's finishing is several steps, each a round's worth.
+void TMV_SettingF::FinishStep(int page) {
+  const auto p = static_cast<std::size_t>(page);
+  const int step = finishSteps_[p]++;
   if (page == tsWheel) RefreshAppGrid();
   if (page == tsIme && ime_) {
-    ime_->Layout(dpi_, font_);
-    ime_->SetDrawOn(LastImeMarkDraw);
-    ime_->Fill();
+    if (step == 0) return ime_->Layout(dpi_, font_);
+    if (step == 1) {
+      ime_->SetDrawOn(LastImeMarkDraw);
+      return ime_->Fill();
+    }
     PlaceMarkSizeEdits();
     ImeMarkRefresh();
   }
+  built_[p] = true;
+  // The page waited for comes out, whole.
+  if (page == pages_.ActivePage()) pages_.SyncPages();
 }
 
 // The page shown is made first, a few controls a round, each round on a
@@ -108,9 +117,9 @@ void TMV_SettingF::BuildInBackground() {
   // The next round as soon as may be.
   SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
   const ULONGLONG start = GetTickCount64();
-  int made = 0;
+  int pieces = 0;  // controls made and finishing steps taken
   const auto yield = [&] {
-    if (GetTickCount64() - start >= kBuildSliceMs) return made > 0 || !shown;
+    if (GetTickCount64() - start >= kBuildSliceMs) return pieces > 0 || !shown;
     return !shown && HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0;
   };
   ++SuppressFlag;
@@ -122,14 +131,15 @@ void TMV_SettingF::BuildInBackground() {
       done = false;
     } else {
       CreateControl(i);
-      ++made;
+      ++pieces;
     }
   }
-  if (done && (made == 0 || !yield())) {
-    FinishPage(page);
-    // The other pages once the shown one has painted, not in its way.
-    if (shown) SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
+  while (done && !PageBuilt(page) && (pieces == 0 || !yield())) {
+    FinishStep(page);
+    ++pieces;
   }
+  // The other pages once the shown one has painted, not in its way.
+  if (shown && PageBuilt(page)) SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
   --SuppressFlag;
 }
 

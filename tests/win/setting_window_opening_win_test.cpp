@@ -1,4 +1,4 @@
-// Opening the settings window: the frame shows at once, the page shown is
+// Opening the settings window: the frame shows first, the page shown is
 // made in rounds with the main thread's low-level hook answered in between,
 // and a page shows only whole; nothing half made is read back.
 #include <gtest/gtest.h>
@@ -106,17 +106,23 @@ TEST_F(SettingWindowOpening, TheFrameShowsAtOnceAndThePageWholeWithTheHookAnswer
     TMV_SettingF& w = *MV_SettingF;
     gWindow = &w;
     gPage = page;
-    EXPECT_TRUE(IsWindowVisible(w.Handle())) << "the frame at once";
     EXPECT_EQ(w.Pages().ActivePage(), page);
     EXPECT_FALSE(w.PageBuilt(page)) << "the page is made after the frame has shown";
     EXPECT_FALSE(IsWindowVisible(w.Pages().Page(page)));
 
     int shownHalfMade = 0;
-    bool built = false;
+    bool built = false, frameFirst = false;
     {
       MouseStream stream;
+      for (const DWORD start = GetTickCount(); !IsWindowVisible(w.Handle()) && GetTickCount() - start < 5000;) {
+        MSG m;
+        if (GetMessageW(&m, nullptr, 0, 0) <= 0) break;
+        DispatchMessageW(&m);
+      }
+      frameFirst = IsWindowVisible(w.Handle()) && !w.PageBuilt(page);
       built = ServeUntilBuilt(w, page, shownHalfMade);
     }
+    EXPECT_TRUE(frameFirst) << "the frame shows before the page is made";
     UnhookWindowsHookEx(hook);
     ASSERT_TRUE(built);
     EXPECT_GT(CallsWhileMaking, 0) << "the hook waited for the whole page (" << HookCalls << " calls)";
