@@ -41,16 +41,40 @@ void Paint(HWND w) {
   GdiFlush();
 }
 
-// Opening with this page remembered, until painted; the first opening of
-// a run pays for loading the classes and the font and is left out.
-std::vector<double> Opens(HWND owner, int page, int rounds) {
+// Serves the main thread's messages until the page is made; the longest
+// single message is the longest run of main-thread work meanwhile.
+double ServeUntilBuilt(int page) {
+  double longest = 0;
+  while (MV_SettingF && !MV_SettingF->PageBuilt(page)) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      const double t0 = NowMs();
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      longest = std::max(longest, NowMs() - t0);
+    }
+  }
+  return longest;
+}
+
+// Opening with this page remembered, until the page is made and painted,
+// and the longest run of main-thread work on the way (the opening call
+// itself included); the first opening of a run pays for loading the
+// classes and the font and is left out.
+std::vector<double> Opens(HWND owner, int page, int rounds, std::vector<double>* longest = nullptr) {
   std::vector<double> ms;
   for (int i = 0; i <= rounds; ++i) {
     LastSettingPage = page;
     const double t = NowMs();
     ShowSettingWindow(owner);
+    const double call = NowMs() - t;
+    const double served = ServeUntilBuilt(page);
     Paint(MV_SettingF->Handle());
-    if (i > 0) ms.push_back(NowMs() - t);
+    if (i > 0) {
+      ms.push_back(NowMs() - t);
+      if (longest) longest->push_back(std::max(call, served));
+    }
     FreeSettingWindow();
     Application.ProcessMessages();
   }
@@ -86,8 +110,13 @@ int main() {
   IniFileName = std::wstring(temp) + L"movaly-setting-bench.ini";
   HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 
-  Print("settings window, open until painted (first page)", Opens(owner, tsIntro, 10));
-  Print("settings window, open until painted (\"日本語入力\" remembered)", Opens(owner, tsIme, 10));
+  for (int page = 0; page < SettingPageCount; ++page) {
+    std::vector<double> longest;
+    char what[96];
+    std::snprintf(what, sizeof what, "settings window, open until page %d is made and painted", page);
+    Print(what, Opens(owner, page, 10, &longest));
+    Print("  longest run of main-thread work on the way", longest);
+  }
 
   // Each page shown for the first time, as a click on its tab shows it:
   // at once after opening, and after the window has been open a while.
@@ -107,6 +136,7 @@ int main() {
       for (int p = 1; p < SettingPageCount; ++p) {
         const double t = NowMs();
         MV_SettingF->Pages().SetActivePage(p);
+        ServeUntilBuilt(p);
         Paint(MV_SettingF->Handle());
         pages[static_cast<std::size_t>(p)].push_back(NowMs() - t);
       }
@@ -123,7 +153,10 @@ int main() {
   // Applies with every page built, as after a user has seen them all.
   LastSettingPage = tsCommon;
   ShowSettingWindow(owner);
-  for (int p = 0; p < SettingPageCount; ++p) MV_SettingF->Pages().SetActivePage(p);
+  for (int p = 0; p < SettingPageCount; ++p) {
+    MV_SettingF->Pages().SetActivePage(p);
+    ServeUntilBuilt(p);
+  }
   MV_SettingF->Pages().SetActivePage(tsCommon);
   Paint(MV_SettingF->Handle());
   auto* bar = MV_SettingF->As<TTrackBar>("barCurInterval");

@@ -161,7 +161,9 @@ void InstallBigCurSet(TBigCurBuilt& b) {
     old->GifPictures[s] = std::move(f.BigCurGifPicture[s]);
     f.BigCurGifPicture[s] = std::move(b.GifPictures[s]);
   }
-  if (f.Builder) f.Builder->Dispose([old]() mutable { old.reset(); });
+  // Handed over, not shared: were a copy left here, the worker might be
+  // done with its own first, and the last one, this, would free them here.
+  if (f.Builder) f.Builder->Dispose([old = std::move(old)]() mutable { old.reset(); });
   BigCurSet = b.Info;
   f.SizeTo(b.Width, b.Height);
   f.UpdateRevDots();

@@ -151,6 +151,9 @@ class TPageControl : public TWinControl {
   // Runs before a page is shown, so its owner can fill it first. Pages are
   // made hidden; the first SetActivePage shows one.
   std::function<void(int page)> OnShowing;
+  // Whether the selected page may show yet; one that may not stays hidden
+  // until SyncPages is called again. Unset: every page may.
+  std::function<bool(int page)> Ready;
 
  private:
   std::vector<TPanel> pages_;

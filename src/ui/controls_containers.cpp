@@ -45,7 +45,7 @@ void TPageControl::SyncPages() {
   for (int i = 0; i < PageCount(); ++i) {
     // Focus left on a page that goes away would leave the keyboard nowhere.
     if (i != active && focus && IsChild(Page(i), focus)) SetFocus(handle_);
-    pages_[static_cast<std::size_t>(i)].SetVisible(i == active);
+    pages_[static_cast<std::size_t>(i)].SetVisible(i == active && (!Ready || Ready(i)));
   }
 }
 

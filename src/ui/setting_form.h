@@ -124,6 +124,10 @@ class TMV_SettingF : public TForm {
   void WriteValue(int index, const TControlValue& v);
 
   TPageControl& Pages() { return pages_; }
+  // All of the page's controls exist and are filled; only then is it shown.
+  bool PageBuilt(int page) const {
+    return page >= 0 && page < SettingPageCount && built_[static_cast<std::size_t>(page)];
+  }
   const TScrollBox& ScrollBox() const { return scroll_; }
   TButton btnHelp, btnMouse, btnSave, btnCancel, btnClose;
   int Dpi() const { return dpi_; }
@@ -146,11 +150,18 @@ class TMV_SettingF : public TForm {
   // A page's controls, made once, filled and in their states.
   void BuildPage(int page);
   void CreateControl(std::size_t index);
-  // What a page needs once all its controls exist.
+  // What a page needs once all its controls exist: every step, or the next.
   void FinishPage(int page);
+  void FinishStep(int page);
+  // Shows the window made hidden by the constructor; the page rounds follow.
+  void ShowFrame();
+  static constexpr UINT kShowFrame = WM_APP + 0x31;
+  // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;
-  static constexpr ULONGLONG kBuildSliceMs = 30;
+  // A round stops making controls after this long; the control begun last
+  // and the page's finishing may add a few milliseconds.
+  static constexpr ULONGLONG kBuildSliceMs = 20;
   static constexpr UINT kBuildDelayMs = 500;
   // A control that exists; nullptr while its page is not built.
   TWinControl* Built(std::string_view name) const;
@@ -195,6 +206,7 @@ class TMV_SettingF : public TForm {
   // not built yet, what its controls will be made with.
   TControlValues values_;
   std::array<bool, SettingPageCount> built_{};
+  std::array<int, SettingPageCount> finishSteps_{};
   bool appGridHoldsList_ = false;  // filled from Setting since it was made
   bool imeEnabled_ = true;  // the mark editor's children, as last set
 };

@@ -57,18 +57,24 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
                mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // The filling of SettingRefresh, made as the page shown is built: its
-  // controls come with their values, texts and states, the others when
-  // they are first shown.
+  // The filling of SettingRefresh, made as each page is built: its
+  // controls come with their values, texts and states.
   values_ = ValuesFromSetting(Setting);
+  // The frame shows next, in a message of its own (showing is a long step
+  // under Wine); the page selected comes in rounds once the frame has
+  // painted, and shows when it is whole: the main thread, which answers
+  // every application's mouse, is never held for long.
   pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
   KeepFormOnScreen(Handle());
   Application.AddDialogForm(this);
+  PostMessageW(Handle(), kShowFrame, 0, 0);
+}
+
+void TMV_SettingF::ShowFrame() {
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   SetFocus(pages_.Handle());
-  // The other pages once the window has painted, not in its way.
-  SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
+  SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 TMV_SettingF::~TMV_SettingF() {
@@ -162,6 +168,9 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kWmDpiChanged:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case kShowFrame:
+      ShowFrame();
       return 0;
     case WM_TIMER:
       if (wParam != kBuildTimer) return TForm::WndProc(msg, wParam, lParam);

@@ -39,7 +39,12 @@ void TMV_SettingF::BuildControls() {
   pages_.Create(content, idPages);
   pages_.SetFont(font_);
   for (int p = 0; p < SettingPageCount; ++p) pages_.AddPage(SettingPageCaptions[p]);
-  pages_.OnShowing = [this](int page) { BuildPage(page); };
+  // A page not made yet is made in rounds (BuildInBackground) and stays
+  // hidden until it is whole: half made, it would show and read wrong.
+  pages_.Ready = [this](int page) { return PageBuilt(page); };
+  pages_.OnShowing = [this](int page) {
+    if (!PageBuilt(page) && Handle()) SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
+  };
 
   const auto& defs = SettingControls();
   ctls_.resize(defs.size());
@@ -69,50 +74,72 @@ void TMV_SettingF::BuildPage(int page) {
 }
 
 void TMV_SettingF::FinishPage(int page) {
-  built_[static_cast<std::size_t>(page)] = true;
+  while (!PageBuilt(page)) FinishStep(page);
+}
+
+// The mark editor's finishing is several steps, each a round's worth.
+void TMV_SettingF::FinishStep(int page) {
+  const auto p = static_cast<std::size_t>(page);
+  const int step = finishSteps_[p]++;
   if (page == tsWheel) RefreshAppGrid();
   if (page == tsIme && ime_) {
-    ime_->Layout(dpi_, font_);
-    ime_->SetDrawOn(LastImeMarkDraw);
-    ime_->Fill();
+    if (step == 0) return ime_->Layout(dpi_, font_);
+    if (step == 1) {
+      ime_->SetDrawOn(LastImeMarkDraw);
+      return ime_->Fill();
+    }
     PlaceMarkSizeEdits();
     ImeMarkRefresh();
   }
+  built_[p] = true;
+  // The page waited for comes out, whole.
+  if (page == pages_.ActivePage()) pages_.SyncPages();
 }
 
-// While the user looks at the window, the pages not shown yet are made a
-// few controls at a time, so a click on a tab later finds its page ready.
-// A timer's message comes only when no input or painting waits; a round
-// stops as soon as something else waits, or after a few tens of
-// milliseconds, so the window stays responsive.
+// The page shown is made first, a few controls a round, each round on a
+// timer's message: those come only when no input, posted message or
+// painting waits, so the window paints and the hooks are answered between
+// rounds. Then, while the user looks at the window, the pages not shown
+// yet are made the same way, so a click on a tab later finds its page
+// ready; those rounds also stop as soon as something else waits.
 void TMV_SettingF::BuildInBackground() {
+  const int active = pages_.ActivePage();
   int page = -1;
-  for (int k = 1; k <= SettingPageCount && page < 0; ++k) {
-    const int p = (pages_.ActivePage() + k) % SettingPageCount;
-    if (p >= 0 && !built_[static_cast<std::size_t>(p)]) page = p;
+  for (int k = 0; k < SettingPageCount && page < 0; ++k) {
+    const int p = ((active < 0 ? 0 : active) + k) % SettingPageCount;
+    if (!built_[static_cast<std::size_t>(p)]) page = p;
   }
   if (page < 0) {
     KillTimer(Handle(), kBuildTimer);
     return;
   }
-  // The first round comes after a pause; the next as soon as may be.
+  const bool shown = page == active;
+  // The next round as soon as may be.
   SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
   const ULONGLONG start = GetTickCount64();
+  int pieces = 0;  // controls made and finishing steps taken
   const auto yield = [&] {
-    return GetTickCount64() - start >= kBuildSliceMs ||
-           HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0;
+    if (GetTickCount64() - start >= kBuildSliceMs) return pieces > 0 || !shown;
+    return !shown && HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0;
   };
   ++SuppressFlag;
   const auto& defs = SettingControls();
   bool done = true;
   for (std::size_t i = 0; i < defs.size() && done; ++i) {
     if (defs[i].Page != page || ctls_[i]) continue;
-    if (yield())
+    if (yield()) {
       done = false;
-    else
+    } else {
       CreateControl(i);
+      ++pieces;
+    }
   }
-  if (done && !yield()) FinishPage(page);
+  while (done && !PageBuilt(page) && (pieces == 0 || !yield())) {
+    FinishStep(page);
+    ++pieces;
+  }
+  // The other pages once the shown one has painted, not in its way.
+  if (shown && PageBuilt(page)) SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
   --SuppressFlag;
 }
 

@@ -122,7 +122,8 @@ void TMV_SettingF::btnCancelClick() {
 
 void TMV_SettingF::btnCloseClick() {
   LastSettingPage = pages_.ActivePage();
-  if (ime_) LastImeMarkDraw = ime_->DrawOn();
+  // A mark editor not filled yet holds no choice of the user's.
+  if (ime_ && PageBuilt(tsIme)) LastImeMarkDraw = ime_->DrawOn();
   if (!HotKeysCheck()) return;
   const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
   Setting.BigCurHotKeyModi = big.Modi;

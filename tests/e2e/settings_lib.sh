@@ -8,9 +8,18 @@
 SETTINGS_TITLE='設定画面'
 SETTINGS_PAGES=(intro common wheel cursor bigcursor chattering ime)
 
-# settings_wait_open [TIMEOUT_MS]: waits for the visible window.
+# settings_page_shown: the page selected shows. The window shows its frame
+# first and each page only once all its controls are made: a visible control
+# of the control table (ids from 1000) says the page is there, whole.
+settings_page_shown() {
+  settings_controls | awk -F'\t' '$4 == "visible=1" && substr($3, 4) + 0 >= 1000 { found = 1 } END { exit !found }'
+}
+
+# settings_wait_open [TIMEOUT_MS]: waits for the visible window with its page.
 settings_wait_open() {
-  e2e_probe wait-window --class TMV_SettingF --title "$SETTINGS_TITLE" --visible --timeout "${1:-20000}" >/dev/null
+  local timeout=${1:-20000}
+  e2e_probe wait-window --class TMV_SettingF --title "$SETTINGS_TITLE" --visible --timeout "$timeout" >/dev/null &&
+    e2e_poll "$timeout" settings_page_shown
 }
 
 # With no settings file: the first-run greeting's Return opens the window.
@@ -76,15 +85,13 @@ settings_text() {
 }
 
 # settings_page INDEX: clicks the page's tab, as a user does, and returns
-# once the tab control says that page is selected.
+# once the tab control says that page is selected and the page shows.
 settings_page() {
   local line x y w h
   line=$(e2e_probe tabs TMV_SettingF | grep -P "^tab\tindex=$1\t") || e2e_fail "no tab $1 in the settings window"
   IFS=, read -r x y w h <<<"$(e2e_field "$line" rect)"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected='"$1"'\$"' ||
-    e2e_fail "a click on tab $1 did not select its page"
-  sleep 0.3
+  settings_wait_page "$1" || e2e_fail "a click on tab $1 did not show its page"
 }
 
 # settings_pick_item INDEX COUNT: in the drop-down list that is open, clicks
@@ -100,9 +107,11 @@ settings_pick_item() {
 }
 
 # settings_wait_page INDEX: waits until the tab control says that page is
-# selected (after Ctrl+Tab, say).
+# selected (after Ctrl+Tab, say) and the page shows. Selecting hides the
+# page before, so a visible control then is the new page's.
 settings_wait_page() {
-  e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected='"$1"'\$"'
+  e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected='"$1"'\$"' &&
+    e2e_poll 10000 settings_page_shown
 }
 
 # settings_open_by_tray: the tray icon's left click, with TrayLeftClick=2 in

@@ -59,6 +59,8 @@ class ImeMarkEditorWin : public ::testing::Test {
     ShowSettingWindow(nullptr);
     ASSERT_NE(MV_SettingF, nullptr);
     w_ = MV_SettingF;
+    // The frame shows in a message of its own after the opening call.
+    for (int i = 0; i < 500 && !IsWindowVisible(w_->Handle()); ++i) PumpFor(10);
     ed_ = w_->ImeMarks();
     ASSERT_NE(ed_, nullptr);
   }

@@ -161,6 +161,30 @@ TEST_F(OverlayBuilds, MagnifiedPicturesStayUntilTheLargerOnesAreInstalled) {
   EXPECT_EQ(WindowSize(), plat::BigCursorPictureSize(0));
 }
 
+// The install step hands the set it replaces to the worker whole: even when
+// the worker gets to it at once, the freeing is not left to the main thread.
+TEST_F(OverlayBuilds, ThePicturesReplacedAreFreedOnTheWorkerEvenWhenItIsQuick) {
+  Open(L"");
+  int replaced = 0;
+  for (int i = 0; i < CursorKindCount; ++i) replaced += Slot(i).Empty() ? 0 : 1;
+  ASSERT_GT(replaced, 0);
+  int expected = -1, seen = -1;
+  // Inside the install step, right after the hand-over: the worker goes first.
+  TBuildQueue::AfterDispose = [&] {
+    expected = TPicture::LiveCount() - replaced;
+    for (int i = 0; i < 300 && TPicture::LiveCount() > expected; ++i) Sleep(10);
+    seen = TPicture::LiveCount();
+  };
+  struct Unset {
+    ~Unset() { TBuildQueue::AfterDispose = nullptr; }
+  } unset;
+  Setting.BigCurExpRatio = 7;
+  LoadBigCursorImages();
+  ASSERT_TRUE(WaitOverlayBuilds());
+  ASSERT_GE(expected, 0) << "no hand-over seen";
+  EXPECT_EQ(seen, expected) << "the worker freed the old pictures while the install step ran";
+}
+
 TEST_F(OverlayBuilds, ANewerPictureSetSupersedesTheOneBeingBuilt) {
   const std::wstring a = WritePicture(L"a.png", 8, 8, [](int, int) { return kBlack; });
   const std::wstring b = WritePicture(L"b.png", 5, 3, [](int, int) { return kBlack; });

@@ -511,6 +511,8 @@ TEST_F(SettingWindowWin, CloseRemembersThePageAndDerivesOnlyTheBigCursorPair) {
 
   Open();
   EXPECT_EQ(w_->Pages().ActivePage(), tsBigCur);
+  // The remembered page shows once it is made, in rounds on the window's timer.
+  for (int i = 0; i < 500 && !w_->PageBuilt(tsBigCur); ++i) PumpFor(10);
   EXPECT_TRUE(IsWindowVisible(w_->Pages().Page(tsBigCur)));
   EXPECT_FALSE(IsWindowVisible(w_->Pages().Page(tsIntro)));
   EXPECT_TRUE(w_->btnSave.Enabled());

@@ -27,6 +27,7 @@
 // |   frames, the big cursor's picture,     |                                  |   update)                |                          |
 // |   BigCurFirstSetPending                 |                                  |                          |                          |
 // | TBuildQueue::BeforeBuild (test seam)    | a test, before its requests      | worker                   | ordered by mutex_        |
+// | TBuildQueue::AfterDispose (test seam)   | a test, before its requests      | main                     | main thread only         |
 // | Setting                                 | main                             | main; a build reads only | copied into the request  |
 // |                                         |                                  |   its request's copy     |                          |
 //
@@ -102,6 +103,7 @@ class TBuildQueue {
       if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     }
     wake_worker_.notify_one();
+    if (AfterDispose) AfterDispose();
     return true;
   }
 
@@ -161,6 +163,9 @@ class TBuildQueue {
   // Test seam: runs on the worker before each build, so a test can hold a
   // build in flight (it should return once cancel() says so). Empty in the program.
   static inline std::function<void(const TBuildCancel&)> BeforeBuild;
+  // Test seam: runs on the main thread once Dispose has handed its work
+  // over, so a test can let the worker do it first. Empty in the program.
+  static inline std::function<void()> AfterDispose;
 
   std::uint32_t Requested() const { return requested_; }
   std::uint32_t Installed() const { return installed_; }

@@ -272,12 +272,17 @@ int ListTabs(int argc, wchar_t** argv) {
 
 // Timed in one process, so starting the probe is not part of the figure.
 int OpenTime(int argc, wchar_t** argv) {
-  if (argc != 6 && argc != 8) return kUsage;
-  unsigned long long msg = 0, wp = 0, lp = 0, timeout = 10000;
+  if (argc < 6 || argc % 2 != 0) return kUsage;
+  unsigned long long msg = 0, wp = 0, lp = 0, timeout = 10000, readyId = 0;
   if (!ParseNumber(argv[1], msg) || !ParseNumber(argv[2], wp) || !ParseNumber(argv[3], lp) ||
       std::wcscmp(argv[4], L"--window") != 0)
     return kUsage;
-  if (argc == 8 && (std::wcscmp(argv[6], L"--timeout") != 0 || !ParseNumber(argv[7], timeout))) return kUsage;
+  for (int i = 6; i < argc; i += 2) {
+    unsigned long long* v = std::wcscmp(argv[i], L"--timeout") == 0    ? &timeout
+                            : std::wcscmp(argv[i], L"--ready-id") == 0 ? &readyId
+                                                                        : nullptr;
+    if (!v || !ParseNumber(argv[i + 1], *v)) return kUsage;
+  }
   const wchar_t* shown = argv[5];
   HWND target = FindWindowW(argv[0], nullptr);
   if (!target) {
@@ -295,19 +300,27 @@ int OpenTime(int argc, wchar_t** argv) {
   // looks after it ask only those. Under Wine one look can take tens of
   // milliseconds, so the figure is when the look that found all painted
   // returned: an upper bound.
-  double visibleMs = -1;
+  // With a ready id, the window shows its content after its frame: the
+  // children are listed again until one with such an id shows.
+  double visibleMs = -1, readyMs = -1;
   int looks = 0;
   std::vector<HWND> tree;
+  const auto ready = [&] {
+    for (HWND h : tree)
+      if (h != tree.front() && static_cast<unsigned long long>(GetDlgCtrlID(h)) >= readyId) return true;
+    return false;
+  };
   for (;;) {
     HWND w = FindWindowW(shown, nullptr);
     const double now = MsSince(start);
     if (w && IsWindowVisible(w)) {
-      if (visibleMs < 0) {
-        visibleMs = now;
+      if (visibleMs < 0) visibleMs = now;
+      if (readyMs < 0) {
         tree = ShownTree(w);
+        if (readyId == 0 || ready()) readyMs = now;
       }
       ++looks;
-      if (Painted(tree)) break;
+      if (readyMs >= 0 && Painted(tree)) break;
     }
     if (now > static_cast<double>(timeout)) {
       Err("no painted window of class " + Utf8(shown) + " in time\n");
@@ -315,9 +328,9 @@ int OpenTime(int argc, wchar_t** argv) {
     }
     Sleep(1);
   }
-  char line[128];
-  std::snprintf(line, sizeof line, "open visible_ms=%.1f painted_ms=%.1f looks=%d children=%zu\n", visibleMs,
-                MsSince(start), looks, tree.size() - 1);
+  char line[160];
+  std::snprintf(line, sizeof line, "open visible_ms=%.1f ready_ms=%.1f painted_ms=%.1f looks=%d children=%zu\n",
+                visibleMs, readyMs, MsSince(start), looks, tree.size() - 1);
   Out(line);
   return kOk;
 }

@@ -99,9 +99,10 @@ constexpr Command kCommands[] = {
     {L"cursor", probe::CursorPosition, "cursor                       the pointer's position"},
     {L"under", probe::WindowUnderPointer, "under                        the class of the window under the pointer"},
     {L"open-time", probe::OpenTime,
-     "open-time CLASS MSG WPARAM LPARAM --window SHOWN [--timeout MS]\n"
+     "open-time CLASS MSG WPARAM LPARAM --window SHOWN [--timeout MS] [--ready-id N]\n"
      "                             post to CLASS, then time until a window of class SHOWN\n"
-     "                             is visible and painted with its children (milliseconds)"},
+     "                             is visible and painted with its children (milliseconds);\n"
+     "                             with --ready-id, with a visible child of id N or more too"},
     {L"tabs", probe::ListTabs,
      "tabs CLASS                   the selected tab and each tab's screen rectangle of the\n"
      "                             first tab control in the first window of CLASS (TSV)"},
