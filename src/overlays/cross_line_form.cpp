@@ -49,6 +49,26 @@ TMV_CrossLineF* MakeLine(bool horizontal) {
   return form.release();
 }
 
+// The screen's device context, kept between updates while the desktop keeps
+// its place and size: opening one is a trip through the display driver.
+struct TScreenDc {
+  HDC dc = nullptr;
+  TDesktop for_{};
+  HDC For(const TDesktop& d) {
+    if (dc && (for_.Left != d.Left || for_.Top != d.Top || for_.Width != d.Width || for_.Height != d.Height))
+      Close();
+    if (!dc) {
+      dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+      for_ = d;
+    }
+    return dc;
+  }
+  void Close() {
+    if (dc) DeleteDC(dc);
+    dc = nullptr;
+  }
+} ScreenDc;
+
 void FreeLine(TMV_CrossLineF*& form) {
   if (!form) return;
   form->Close();
@@ -109,6 +129,7 @@ void CreateCrossLineForms() {
 }
 
 void FreeCrossLineForms() {
+  ScreenDc.Close();
   FreeLine(MV_CrossLineV);
   FreeLine(MV_CrossLineH);
 }
@@ -137,15 +158,14 @@ void ShowCrossLines(Point at) {
   // The lines must not read themselves back from the screen.
   ParkH(h, d);
   ParkV(v, d);
-  if (HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)) {
+  if (HDC screen = ScreenDc.For(d)) {
     h.CaptureInverted(screen, d.Left, at.y, d.Width, 1);
     v.CaptureInverted(screen, at.x, d.Top, 1, d.Height);
-    DeleteDC(screen);
   }
   MoveTo(h, d.Left, at.y);
   MoveTo(v, at.x, d.Top);
-  BringToTopMost(h.Handle());
-  BringToTopMost(v.Handle());
+  KeepTopMost(h.Handle(), {v.Handle()});
+  KeepTopMost(v.Handle(), {});
 }
 
 void HideCrossLines() {
