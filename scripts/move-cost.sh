@@ -102,9 +102,9 @@ TRACE=${MOVE_COST_TRACE:-0}
 [ "$TRACE" != 1 ] || [ $own_session = 1 ] || e2e_on_cleanup "bash '$here/../tests/e2e/session.sh' stop"
 WS_LOG="$MOVALY_SESSION_DIR/logs/wineserver.log"
 trace_row() {
-  local row=$1 build=$2 from to
+  local row=$1 build=$2 start from to
   e2e_install_movaly "$(ini_of "$row")"
-  E2E_MOVALY_STARTS=$((${E2E_MOVALY_STARTS:-0} + 1))
+  start=$(stat -c %s "$WS_LOG")
   WINEDEBUG=+server e2e_spawn MOVALY "$E2E_RUN/movaly-trace-$row-$build.out" wine "$E2E_APP/Movaly.exe"
   e2e_wait_movaly_up MOVALY
   e2e_focus_probe plain
@@ -119,15 +119,27 @@ trace_row() {
     e2e_focus_probe plain
     set_lamp 2 0
   fi
-  tail -c +"$((from + 1))" "$WS_LOG" | head -c "$((to - from))" |
-    grep -E '^[0-9a-f]{4}: [a-z_]+\(' | grep -vE '\) = ' | sed -E 's/^([0-9a-f]{4}): ([a-z_]+)\(.*/\1 \2/' |
-    awk -v row="$row ($build)" -v moves="$MOVES" '{ n[$2]++; t[$1]++; all++ }
+  # From Movaly's start, to know its threads: its first thread reports the
+  # process, each new_thread reply names a thread of the asking one's process.
+  # Only requests after the stream began are counted.
+  dd if="$WS_LOG" bs=1M iflag=skip_bytes,count_bytes skip="$start" count="$((to - start))" 2>/dev/null |
+    awk -v row="$row ($build)" -v moves="$MOVES" -v skip="$((from - start))" '
+      { pos += length($0) + 1; th = substr($0, 1, 4) }
+      !pid && /init_first_thread\(\) = 0 \{ pid=/ { match($0, /pid=[0-9a-f]+/); pid = substr($0, RSTART + 4, RLENGTH - 4); proc[th] = pid }
+      /new_thread\(\) = 0 \{ tid=/ { match($0, /tid=[0-9a-f]+/); proc[substr($0, RSTART + 4, RLENGTH - 4)] = proc[th] }
+      pos > skip && proc[th] == pid && pid && $0 ~ /^[0-9a-f][0-9a-f][0-9a-f][0-9a-f]: [a-z_]+\( / {
+        name = substr($2, 1, index($2, "(") - 1); n[name]++; t[th]++; all++
+      }
       END {
         printf "requests per move, %s: %.1f (", row, all / moves
-        for (k in t) printf " thread %s %.1f", k, t[k] / moves
+        for (k in t) if (t[k] / moves >= 0.05) printf " thread %s %.1f", k, t[k] / moves
         printf " )\n"
         for (k in n) if (n[k] / moves >= 0.05) printf "  %-32s %6.2f\n", k, n[k] / moves
-      }' | sort -k2 -nr
+      }' | {
+      IFS= read -r head
+      echo "$head"
+      sort -k2 -nr
+    }
 }
 
 declare -A TICKS LAG
