@@ -198,7 +198,7 @@ if [ "$TRACE" = 1 ]; then
 fi
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-floor=$(median <<<"${TICKS[empty]}")
+floor=$(median <<<"${TICKS[empty]:-}")
 # lag_of ROW KIND: "median p99" in intervals, or "- -".
 lag_of() {
   local line
@@ -225,7 +225,7 @@ for row in "${ROWS[@]}"; do
   keys=("$row")
   [ "$row" = empty ] || keys=("${BUILDS[@]/#/$row/}")
   for key in "${keys[@]}"; do
-    t=$(median <<<"${TICKS[$key]}")
+    t=$(median <<<"${TICKS[$key]:-}")
     read -r bm bp < <(lag_of "$key" bigcursor)
     read -r cm cp < <(lag_of "$key" crossline)
     suffix=
