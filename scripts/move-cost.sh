@@ -105,7 +105,7 @@ trace_row() {
   local row=$1 build=$2 start from to
   e2e_install_movaly "$(ini_of "$row")"
   start=$(stat -c %s "$WS_LOG")
-  WINEDEBUG=+server e2e_spawn MOVALY "$E2E_RUN/movaly-trace-$row-$build.out" wine "$E2E_APP/Movaly.exe"
+  e2e_spawn MOVALY "$E2E_RUN/movaly-trace-$row-$build.out" env WINEDEBUG=+server wine "$E2E_APP/Movaly.exe"
   e2e_wait_movaly_up MOVALY
   e2e_focus_probe plain
   ! wants_lamp "$row" || set_lamp 2 1
@@ -119,13 +119,15 @@ trace_row() {
     e2e_focus_probe plain
     set_lamp 2 0
   fi
-  # From Movaly's start, to know its threads: its first thread reports the
-  # process, each new_thread reply names a thread of the asking one's process.
+  # From Movaly's start, to know its threads: each first thread reports its
+  # process, each new_thread reply names a thread of the asking one's process,
+  # and Movaly's process is the one that registers its main window's class.
   # Only requests after the stream began are counted.
   dd if="$WS_LOG" bs=1M iflag=skip_bytes,count_bytes skip="$start" count="$((to - start))" 2>/dev/null |
     awk -v row="$row ($build)" -v moves="$MOVES" -v skip="$((from - start))" '
       { pos += length($0) + 1; th = substr($0, 1, 4) }
-      !pid && /init_first_thread\(\) = 0 \{ pid=/ { match($0, /pid=[0-9a-f]+/); pid = substr($0, RSTART + 4, RLENGTH - 4); proc[th] = pid }
+      /init_first_thread\(\) = 0 \{ pid=/ { match($0, /pid=[0-9a-f]+/); proc[th] = substr($0, RSTART + 4, RLENGTH - 4) }
+      !pid && /create_class\(.*name=L"TMV_MainF"/ { pid = proc[th] }
       /new_thread\(\) = 0 \{ tid=/ { match($0, /tid=[0-9a-f]+/); proc[substr($0, RSTART + 4, RLENGTH - 4)] = proc[th] }
       pos > skip && proc[th] == pid && pid && $0 ~ /^[0-9a-f][0-9a-f][0-9a-f][0-9a-f]: [a-z_]+\( / {
         name = substr($2, 1, index($2, "(") - 1); n[name]++; t[th]++; all++
@@ -231,7 +233,7 @@ for row in "${ROWS[@]}"; do
     suffix=
     [ ${#BUILDS[@]} = 1 ] || [ "$row" = empty ] || suffix=" (${key#*/})"
     awk -v l="$label$suffix" -v t="$t" -v f="$floor" -v g="$(target_of "$row")" -v b="$bm/$bp" -v c="$cm/$cp" \
-      'BEGIN { printf "%-43s %7d %6.2fx %7s   %-17s %-17s\n", l, t, f > 0 ? t / f : 0, g, b, c }'
+      'BEGIN { printf "%-43s %7d %6.2fx %7s   %-17s %-17s\n", l, t, (f > 0 ? t / f : 0), g, b, c }'
   done
 done
 [ "$ROUNDS" = 1 ] || echo "ticks per round: $(for k in "${!TICKS[@]}"; do printf '%s=[%s] ' "$k" "${TICKS[$k]% }"; done)"
