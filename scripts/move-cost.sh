@@ -171,8 +171,10 @@ for ((round = 1; round <= ROUNDS; round++)); do
       e2e_start_movaly MOVALY
       e2e_wait_movaly_up MOVALY
       # Wine's tray window may have taken the focus: the lamp key needs ours.
-      e2e_focus_probe plain
-      ! wants_lamp "$row" || set_lamp 2 1
+      if wants_lamp "$row"; then
+        e2e_focus_probe plain
+        set_lamp 2 1
+      fi
       sleep 2 # the cursor set and the pictures are built on workers
       TICKS[$key]+="$(cpu "$MOVALY") "
       if has_lag "$row" && [ "$round" = 1 ]; then LAG[$key]=$(lag); fi
