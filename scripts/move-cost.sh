@@ -171,11 +171,15 @@ for ((round = 1; round <= ROUNDS; round++)); do
       e2e_start_movaly MOVALY
       e2e_wait_movaly_up MOVALY
       # Wine's tray window may have taken the focus: the lamp key needs ours.
+      # The click also brings the pointer over the probe before the big
+      # cursor's first set is in; a row without a lamp goes on without it.
       if wants_lamp "$row"; then
         e2e_focus_probe plain
         set_lamp 2 1
+      else
+        (e2e_focus_probe plain) || e2e_note "$key: the probe did not take the focus; going on"
       fi
-      sleep 2 # the cursor set and the pictures are built on workers
+      sleep 3 # the cursor set and the pictures are built on workers
       TICKS[$key]+="$(cpu "$MOVALY") "
       if has_lag "$row" && [ "$round" = 1 ]; then LAG[$key]=$(lag); fi
       e2e_note "$key: ticks ${TICKS[$key]}${LAG[$key]:+; $(tr '\n' ' ' <<<"${LAG[$key]}")}"
