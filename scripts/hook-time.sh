@@ -65,11 +65,6 @@ gesture() {
     function out(s) { gsub(/ /, "\n", s); print s }
     BEGIN {
       pi = atan2(0, -1)
-      if (part == "moves")
-        for (i = 0; i < moves; i++) {
-          t = 2 * pi * i / 500
-          out(sprintf("mousemove %d %d sleep 0.004", 640 + 400 * sin(t), 512 + 280 * sin(2 * t)))
-        }
       if (part == "clicks")
         # every fifth click with the right button; far apart, so no double clicks
         for (i = 0; i < clicks; i++)
@@ -88,7 +83,7 @@ gesture() {
 }
 
 t0=$(e2e_now_ms)
-mapfile -t words < <(gesture moves)
+mapfile -t words < <(e2e_figure_eight "$PLAIN_MOVES")
 xdotool "${words[@]}"
 mapfile -t words < <(gesture clicks)
 xdotool "${words[@]}"

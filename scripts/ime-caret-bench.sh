@@ -51,23 +51,8 @@ cp "$MOVALY_EXE" "$run/app/Movaly.exe"
 cp "$PROBE_EXE" "$run/probe.exe"
 cd "$run"
 
-# CPU ticks (user + system) of a process; 0 when it is gone.
-ticks() {
-  local stat
-  [ -n "$1" ] || {
-    echo 0
-    return
-  }
-  read -r stat 2>/dev/null <"/proc/$1/stat" || {
-    echo 0
-    return
-  }
-  stat=${stat##*) }
-  set -- $stat
-  echo $((${12} + ${13}))
-}
+ticks() { e2e_cpu_ticks "$1"; }
 hz=$(getconf CLK_TCK)
-wineserver_pid() { e2e_session_processes "$WINEPREFIX" "$XAUTHORITY" | while read -r p; do [[ $(cat "/proc/$p/comm") == wineserver* ]] && echo "$p"; done | head -n 1; }
 
 # The probe with its edit field, focused once for all runs.
 : >probe.log
@@ -83,7 +68,7 @@ xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
 e2e_poll 5000 grep -q 'win=edit.field caret=' probe.log || e2e_fail "the edit field did not take the focus"
 # The pointer off the field, so nothing but the caret could change.
 xdotool mousemove $((FX + FW / 2)) $((FY + FH + 200))
-ws=$(wineserver_pid)
+ws=$(e2e_wineserver_pid)
 
 # The tracker's own thread in Movaly (it names itself); empty before it runs.
 tracker_tid() {

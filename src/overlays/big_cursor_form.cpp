@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "overlays/big_cursor_thread.h"
+#include "overlays/cross_line_form.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/big_cursor_set.h"
@@ -201,7 +202,8 @@ void DrawMark(TMV_BigCurF& f, std::int32_t status, bool rotate, const BigCursorM
 std::uint8_t BigCursorAlpha() { return MV_BigCurF ? MV_BigCurF->AlphaBlendValue() : 0; }
 
 void SetBigCursorAlpha(std::uint8_t alpha) {
-  if (MV_BigCurF) MV_BigCurF->SetAlphaBlendValue(alpha);
+  // Every update states the opacity; writing it is a round trip to the display.
+  if (MV_BigCurF && MV_BigCurF->AlphaBlendValue() != alpha) MV_BigCurF->SetAlphaBlendValue(alpha);
 }
 
 Size BigCursorWindowSize() {
@@ -216,7 +218,10 @@ void MoveBigCursor(std::int32_t left, std::int32_t top) {
 }
 
 void RaiseBigCursor() {
-  if (MV_BigCurF) BringToTopMost(MV_BigCurF->Handle());
+  // The cross lines are raised after it in the same update.
+  if (MV_BigCurF)
+    KeepTopMost(MV_BigCurF->Handle(), {MV_CrossLineH ? MV_CrossLineH->Handle() : nullptr,
+                                       MV_CrossLineV ? MV_CrossLineV->Handle() : nullptr});
 }
 
 Size BigCursorPictureSize(int slot) {

@@ -18,9 +18,26 @@ struct TDesktop {
   int Bottom() const { return Top + Height; }
 };
 
+// The desktop as the lines last read it. Each read is four system calls,
+// and under Wine each of those is a check of the display settings, while the
+// lines follow the pointer on every update: a change of the displays drops
+// it (the lines are top-level windows, so they hear of it), and it is read
+// again at least once a second whatever happens.
+struct TDesktopCache {
+  TDesktop Desk{};
+  ULONGLONG ReadAt = 0;
+  bool Valid = false;
+} Desktop;
+
 TDesktop VirtualDesktop() {
-  return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-          GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const ULONGLONG now = GetTickCount64();
+  if (!Desktop.Valid || now - Desktop.ReadAt >= 1000) {
+    Desktop.Desk = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                    GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    Desktop.ReadAt = now;
+    Desktop.Valid = true;
+  }
+  return Desktop.Desk;
 }
 
 constexpr UINT kPlaceOnly = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
@@ -38,6 +55,7 @@ void ParkH(TMV_CrossLineF& h, const TDesktop& d) { MoveTo(h, h.BoundsRect().left
 void ParkV(TMV_CrossLineF& v, const TDesktop& d) { MoveTo(v, d.Right() + 1, v.BoundsRect().top); }
 
 TMV_CrossLineF* MakeLine(bool horizontal) {
+  Desktop.Valid = false;
   auto form = std::make_unique<TMV_CrossLineF>();
   form->CreateHandle();
   form->SetAlphaBlendValue(0);
@@ -48,6 +66,26 @@ TMV_CrossLineF* MakeLine(bool horizontal) {
   BringToTopMost(form->Handle());
   return form.release();
 }
+
+// The screen's device context, kept between updates while the desktop keeps
+// its place and size: opening one is a trip through the display driver.
+struct TScreenDc {
+  HDC dc = nullptr;
+  TDesktop for_{};
+  HDC For(const TDesktop& d) {
+    if (dc && (for_.Left != d.Left || for_.Top != d.Top || for_.Width != d.Width || for_.Height != d.Height))
+      Close();
+    if (!dc) {
+      dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+      for_ = d;
+    }
+    return dc;
+  }
+  void Close() {
+    if (dc) DeleteDC(dc);
+    dc = nullptr;
+  }
+} ScreenDc;
 
 void FreeLine(TMV_CrossLineF*& form) {
   if (!form) return;
@@ -74,6 +112,11 @@ LRESULT TMV_CrossLineF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CLOSE:
       return 0;  // lives until shut-down frees it, like the own-cursor window
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_DPICHANGED:
+      Desktop.Valid = false;
+      return TForm::WndProc(msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole window
     case WM_PAINT: {
@@ -109,6 +152,7 @@ void CreateCrossLineForms() {
 }
 
 void FreeCrossLineForms() {
+  ScreenDc.Close();
   FreeLine(MV_CrossLineV);
   FreeLine(MV_CrossLineH);
 }
@@ -137,26 +181,25 @@ void ShowCrossLines(Point at) {
   // The lines must not read themselves back from the screen.
   ParkH(h, d);
   ParkV(v, d);
-  if (HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)) {
+  if (HDC screen = ScreenDc.For(d)) {
     h.CaptureInverted(screen, d.Left, at.y, d.Width, 1);
     v.CaptureInverted(screen, at.x, d.Top, 1, d.Height);
-    DeleteDC(screen);
   }
   MoveTo(h, d.Left, at.y);
   MoveTo(v, at.x, d.Top);
-  BringToTopMost(h.Handle());
-  BringToTopMost(v.Handle());
+  KeepTopMost(h.Handle(), {v.Handle()});
+  KeepTopMost(v.Handle(), {});
 }
 
 void HideCrossLines() {
-  const TDesktop d = VirtualDesktop();
+  // Every update without the lines comes here: hidden lines cost nothing.
   if (MV_CrossLineH && MV_CrossLineH->AlphaBlendValue() != 0) {
     MV_CrossLineH->SetAlphaBlendValue(0);
-    ParkH(*MV_CrossLineH, d);
+    ParkH(*MV_CrossLineH, VirtualDesktop());
   }
   if (MV_CrossLineV && MV_CrossLineV->AlphaBlendValue() != 0) {
     MV_CrossLineV->SetAlphaBlendValue(0);
-    ParkV(*MV_CrossLineV, d);
+    ParkV(*MV_CrossLineV, VirtualDesktop());
   }
 }
 

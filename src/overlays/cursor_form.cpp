@@ -1,5 +1,6 @@
 #include "overlays/cursor_form.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/window.h"
@@ -46,6 +47,16 @@ LRESULT TMV_CursorF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 void BringToTopMost(HWND wnd) {
   SetWindowPos(wnd, HWND_NOTOPMOST, 0, 0, 0, 0, BringToTopMostFlags);
   SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, BringToTopMostFlags);
+}
+
+void KeepTopMost(HWND wnd, std::initializer_list<HWND> mayBeAbove) {
+  // Asking the z-order is one call; two moves in it are many, and the
+  // tracker does this on every update. Any other window above means a raise.
+  for (HWND w = GetWindow(wnd, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+    if (std::find(mayBeAbove.begin(), mayBeAbove.end(), w) == mayBeAbove.end()) {
+      BringToTopMost(wnd);
+      return;
+    }
 }
 
 void CreateCursorForm() {

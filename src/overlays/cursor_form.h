@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "overlays/logic/cursor_set.h"
 #include "platform/win32/forms.h"
 #include "platform/window.h"
@@ -57,3 +59,6 @@ bool WaitOverlayBuilds(DWORD timeoutMs = 20000);
 // activating it.
 constexpr UINT BringToTopMostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 void BringToTopMost(HWND wnd);
+// BringToTopMost unless nothing but the windows in mayBeAbove lies above wnd
+// already: the same stacking, without reordering what is in place.
+void KeepTopMost(HWND wnd, std::initializer_list<HWND> mayBeAbove);

@@ -412,3 +412,39 @@ e2e_movaly_counter() {
   [ -n "$out" ] || e2e_fail "Movaly did not answer for $1"
   echo "$out"
 }
+
+# ---------------------------------------------------------------------------
+# Benches over a stream of pointer moves (scripts/hook-time.sh, move-cost.sh).
+
+# e2e_figure_eight MOVES: xdotool words, one a line, for MOVES plain pointer
+# moves about 4 ms apart on a figure of eight over the middle of the display.
+e2e_figure_eight() {
+  awk -v moves="$1" 'BEGIN {
+    pi = atan2(0, -1)
+    for (i = 0; i < moves; i++) {
+      t = 2 * pi * i / 500
+      printf "mousemove\n%d\n%d\nsleep\n0.004\n", 640 + 400 * sin(t), 512 + 280 * sin(2 * t)
+    }
+  }'
+}
+
+# e2e_cpu_ticks PID: CPU ticks (user + system) of a process; 0 when it is
+# gone or PID is empty.
+e2e_cpu_ticks() {
+  local stat
+  [ -n "$1" ] && read -r stat 2>/dev/null <"/proc/$1/stat" || {
+    echo 0
+    return
+  }
+  stat=${stat##*) }
+  set -- $stat
+  echo $((${12} + ${13}))
+}
+
+# The wineserver of the session's prefix.
+e2e_wineserver_pid() {
+  local p
+  for p in $(e2e_session_processes "$WINEPREFIX" "$XAUTHORITY"); do
+    [[ $(cat "/proc/$p/comm" 2>/dev/null) == wineserver* ]] && echo "$p" && return
+  done
+}

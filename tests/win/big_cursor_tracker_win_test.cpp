@@ -100,4 +100,33 @@ TEST_F(BigCurTrackerWin, PointerOverOurWindowReadsItsCursor) {
   UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
 
+// With the default of a raise on every update, a window that came above the
+// big cursor is under it again after the next update; nothing else moves it.
+TEST_F(BigCurTrackerWin, AWindowThatCameAboveIsUnderTheBigCursorAfterTheNextUpdate) {
+  Setting.BigCurTopMost = 1;
+  Open(L"");
+  BigCurOn = true;
+  t_.FNewPos = {300, 200};
+  Update(StdCursors[0].StdHandle);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = PlainProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"MovalyTrackerAbove";
+  RegisterClassW(&wc);
+  HWND above = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 600,
+                               100, 40, 40, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(above, nullptr);
+  const auto aboveBigCursor = [above] {
+    for (HWND w = GetWindow(MV_BigCurF->Handle(), GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+      if (w == above) return true;
+    return false;
+  };
+  ASSERT_TRUE(aboveBigCursor());
+  t_.FNewPos = {310, 205};
+  Update(StdCursors[0].StdHandle);
+  EXPECT_FALSE(aboveBigCursor());
+  DestroyWindow(above);
+  UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
 }  // namespace

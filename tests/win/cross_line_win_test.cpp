@@ -57,6 +57,28 @@ LRESULT CALLBACK CountSizeWrites(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Counts the moves in the z-order asked of the line windows.
+int ZOrderWrites = 0;
+LRESULT CALLBACK CountZOrderWrites(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && cwp->message == WM_WINDOWPOSCHANGING &&
+      (cwp->hwnd == MV_CrossLineH->Handle() || cwp->hwnd == MV_CrossLineV->Handle()) &&
+      !(reinterpret_cast<const WINDOWPOS*>(cwp->lParam)->flags & SWP_NOZORDER))
+    ++ZOrderWrites;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The top-most window order from the top: the lines and the given window.
+bool VerticalThenHorizontalAbove(HWND other) {
+  int vAt = -1, hAt = -1, otherAt = -1, i = 0;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT), ++i) {
+    if (w == MV_CrossLineV->Handle()) vAt = i;
+    if (w == MV_CrossLineH->Handle()) hAt = i;
+    if (w == other) otherAt = i;
+  }
+  return vAt == 0 && hAt == 1 && otherAt > hAt;
+}
+
 // On the screen: white at 100..299 x 100..299, black right of it and below
 // it, so the row and the column through (250, 200) each cross both colours.
 class CrossLineWin : public ::testing::Test {
@@ -209,6 +231,28 @@ TEST_F(CrossLineWin, HideParksBothAndShowingAgainWritesNoSize) {
   EXPECT_EQ(Bounds(MV_CrossLineH).top, 220);
   EXPECT_EQ(Bounds(MV_CrossLineV).left, 270);
   ExpectInvertedPatches("shown again after hiding");
+}
+
+// Every update keeps the lines above every other top-most window, but
+// reorders nothing that is already in place.
+TEST_F(CrossLineWin, LinesStayOnTopAndAreRaisedOnlyWhenSomethingCameAbove) {
+  plat::ShowCrossLines({250, 200});
+  ASSERT_TRUE(VerticalThenHorizontalAbove(patches_[0]));
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountZOrderWrites, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  ZOrderWrites = 0;
+  plat::ShowCrossLines({260, 210});
+  EXPECT_EQ(ZOrderWrites, 0) << "lines already on top were raised again";
+
+  // Another program's top-most window comes up over them.
+  HWND later = Patch(true, 600, 100, 50, 50);
+  ASSERT_NE(later, nullptr);
+  ASSERT_FALSE(VerticalThenHorizontalAbove(later));
+  plat::ShowCrossLines({270, 220});
+  EXPECT_GT(ZOrderWrites, 0);
+  EXPECT_TRUE(VerticalThenHorizontalAbove(later)) << "the lines stayed under a window that came on top";
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(later);
 }
 
 }  // namespace

@@ -65,9 +65,11 @@ TEST_F(GdiCensusWin, CrossLinesShownAndMovedKeepNothing) {
   CreateCursorForm();
   ASSERT_TRUE(WaitOverlayBuilds());  // the cursor set is built on a worker
   CreateCrossLineForms();
-  plat::ShowCrossLines({100, 100});  // the first show makes the pictures
-  const Count before = Now();
+  // The first show makes the pictures and opens the screen, which later
+  // shows keep.
   const int made = gdi_census::GdiObjectsMade();
+  plat::ShowCrossLines({100, 100});
+  const Count before = Now();
   for (int i = 0; i < 40; ++i) {
     plat::ShowCrossLines({100 + 7 * i, 80 + 5 * i});
     if (i % 10 == 9) plat::HideCrossLines();

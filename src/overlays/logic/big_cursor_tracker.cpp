@@ -82,13 +82,20 @@ void ClearAndRefresh(std::atomic<bool>& flag) {
   if (flag.exchange(false)) CursorRefresh = true;
 }
 
-bool OverShellWindow(plat::Point at) {
+bool OverShellWindow(TBigCursorTracker& t, plat::Point at) {
+  // A moving pointer mostly stays over one window: its class names, asked
+  // of another process, are read again only when the window or its parent
+  // changed.
   const plat::Wnd w = plat::WindowAtPoint(at);
+  const plat::Wnd p = w ? plat::ParentOf(w) : 0;
+  const bool hide = Setting.BigCurHide;
+  TBigCursorTracker::TUnder& u = t.FUnder;
+  if (u.Valid && u.Window == w && u.Parent == p && u.Hide == hide) return u.Suppressed;
   wchar_t cls[256] = {}, pcls[256] = {};
   plat::ClassNameOf(w, cls, 256);
-  const plat::Wnd p = w ? plat::ParentOf(w) : 0;
   if (p) plat::ClassNameOf(p, pcls, 256);
-  return BigCursorSuppressed(cls, p != 0, pcls, Setting.BigCurHide);
+  u = {w, p, hide, true, BigCursorSuppressed(cls, p != 0, pcls, hide)};
+  return u.Suppressed;
 }
 
 void DrawPicture(TBigCursorTracker& t, int i, std::int32_t s, bool refresh) {
@@ -146,7 +153,7 @@ void InstallUnlessDone(TBigCursorTracker& t, TCursorSet& set, bool refresh, bool
 
 void ShowBigCursor(TBigCursorTracker& t, TCursorSet& set, int c, bool refresh) {
   const plat::Point at = t.FNewPos;
-  if (OverShellWindow(at)) {
+  if (OverShellWindow(t, at)) {
     plat::SetBigCursorAlpha(1);
     InstallUnlessDone(t, set, refresh, false);
     return;
@@ -229,7 +236,26 @@ void BigCursorUpdate(TBigCursorTracker& t, TCursorSet& set) {
     plat::ShowCrossLines(at);
   else
     plat::HideCrossLines();
+  t.FSavQuiet = !BigCurOn && !engaged && !lines;
 }
+
+namespace {
+
+// Only the pointer moved, and an update would only restart the idle
+// countdown: nothing shown follows the pointer, no flag waits to be cleared
+// by a move, the reversal cannot change and no key decides the lines (a key's
+// state is the main thread's to read). The tick then spares the main thread
+// the synchronised call, the dearest part of following a moving pointer.
+bool OnlyTheCountdownMoves(const TBigCursorTracker& t) {
+  if (!t.FSavQuiet || BigCurOn || CurHidden || AnyHidden() || WheelStartMark || CrossLineToggle) return false;
+  if (t.FNewCurHnd != t.FSavCurHnd || ImeWanted() != t.FSavIME || CurHidden != t.FSavHide ||
+      CrossLineToggle != t.FSavCross)
+    return false;
+  if (Setting.CursorCrossLine >= kcScrollLock && Setting.CursorCrossLine <= kcCtrlHeld) return false;
+  return !Setting.CursorReverse && CurRevStatus == (Setting.CursorLeftHand ? 1 : 0);
+}
+
+}  // namespace
 
 bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
   plat::Point p;
@@ -248,7 +274,10 @@ bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
       t.FNewCurHnd == t.FSavCurHnd && CurHidden == t.FSavHide)
     return false;
   t.FRefresh = refresh;
-  update(t);
+  if (!refresh && OnlyTheCountdownMoves(t))
+    CursorHideRestart = true;
+  else
+    update(t);
   t.FSavPos = t.FNewPos;
   t.FSavCross = CrossLineToggle;
   t.FSavIME = ImeWanted();

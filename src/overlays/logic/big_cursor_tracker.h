@@ -29,6 +29,15 @@ struct TBigCursorTracker {
   bool FRefresh = false;
   // What the tracker last installed as the system cursors; -1 = nothing yet.
   std::int32_t FSavInstall = -1;
+  // The last update left nothing on the screen that follows the pointer:
+  // big cursor off, no cross lines, own-cursor window not engaged.
+  bool FSavQuiet = false;
+  // The window under the pointer at the last update, and whether the big
+  // cursor gave way over it.
+  struct TUnder {
+    plat::Wnd Window = 0, Parent = 0;
+    bool Hide = false, Valid = false, Suppressed = false;
+  } FUnder;
 };
 
 // Cursor codes besides the slots 0..13.

@@ -104,8 +104,10 @@ TCursorSet::~TCursorSet() {
 }
 
 void TCursorSet::ChangeCursor(std::int32_t X, std::int32_t Y) {
+  const TRevGeometry g = CurrentRevGeometry();
+  // Without reversal the monitor does not matter; asking for it is a system call.
   const std::int32_t status =
-      EdgeRevStatus(X, Y, plat::NearestMonitorBounds(X, Y), CurRevStatus, CurrentRevGeometry());
+      EdgeRevStatus(X, Y, g.Reverse ? plat::NearestMonitorBounds(X, Y) : plat::ScreenRect{}, CurRevStatus, g);
   if (status != CurRevStatus) {
     CurRevStatus = status;
     CursorRefresh = true;

@@ -38,6 +38,10 @@ struct TCursorFlags {
   TShared<bool> KeyHidden;
   // The blank set is in force (the tracker thread writes it too).
   TShared<bool> Hidden;
+  // The pointer moved where only the idle countdown cared: the cursor-hide
+  // timer starts its count over at its next tick (the tracker's thread never
+  // writes the count itself).
+  TShared<bool> HideRestart;
   bool operator==(const TCursorFlags&) const = default;
 };
 
@@ -58,6 +62,7 @@ inline std::atomic<bool>& ImeMarkPreview = CursorFlags.ImeMarkPreview;
 inline std::atomic<bool>& CursorAutoHidden = CursorFlags.AutoHidden;
 inline std::atomic<bool>& CursorKeyHidden = CursorFlags.KeyHidden;
 inline std::atomic<bool>& CurHidden = CursorFlags.Hidden;
+inline std::atomic<bool>& CursorHideRestart = CursorFlags.HideRestart;
 
 // The own-cursor window, as an integer; 0 before it exists. It lives as long
 // as the window, not the engine, so no reset touches it.

@@ -5,6 +5,7 @@
 #include "settings/setting.h"
 
 void CursorHideTick() {
+  if (CursorHideRestart.exchange(false)) plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
   const std::int32_t tag = plat::TimerTag(plat::MainTimer::CursorHide);
   if (Setting.CursorHideTime <= 0 || tag < 0) return;
   if (tag == 0) {

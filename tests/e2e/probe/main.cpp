@@ -111,6 +111,11 @@ constexpr Command kCommands[] = {
      "                             prints held once it is open"},
     {L"menus", probe::ListMenus,
      "menus                        the items of every open pop-up menu (TSV)"},
+    {L"empty-hook", probe::EmptyHook,
+     "empty-hook                   hold only an empty low-level mouse hook until ended"},
+    {L"follow", probe::FollowOverlays,
+     "follow MS                    for MS milliseconds, time how soon Movaly's big cursor and\n"
+     "                             cross lines reach each new pointer position"},
     {L"window", probe::RunWindows,
      "window LOG [KIND...] [--hook-keys] [--hook-mouse] [--log-moves] [--tray-icon]\n"
      "                             open input-logging windows (default kind: plain; kinds:\n"

@@ -56,5 +56,7 @@ int ListMenus(int argc, wchar_t** argv);
 int OpenTime(int argc, wchar_t** argv);
 int ListTabs(int argc, wchar_t** argv);
 int HoldFile(int argc, wchar_t** argv);
+int EmptyHook(int argc, wchar_t** argv);
+int FollowOverlays(int argc, wchar_t** argv);
 
 }  // namespace probe
