@@ -21,7 +21,7 @@ done
 
 bash "$SRC/scripts/guest32-run.sh" --image "$image" --share "$OUT/share" --timeout 2400 \
   --cmd session_start 'bash tests/e2e/session.sh start' \
-  --cmd win_layer 'bash tests/e2e/wine-exec.sh win32/movaly_wintest.exe' \
+  --cmd win_layer 'bash tests/e2e/wine-exec.sh "$MOVALY_WIN_BUILD_DIR/movaly_wintest.exe"' \
   --cmd smoke 'bash tests/guest32/smoke.sh' \
   --cmd session_stop 'bash tests/e2e/session.sh stop'
 rc=$?
