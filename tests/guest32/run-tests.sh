@@ -27,7 +27,12 @@ done
 # contents, the same code on both widths; the smoke opens the real settings
 # window and every page of it in the 32-bit build. Everything else runs:
 # window procedures, hooks, timers, threads, callbacks, GDI, the files.
-LEFT_OUT="SettingWindowWin AppListWindow AppEntryDialog ImeMarkEditorWin StringGrid"
+# Also left out: ShellWin.ABurstOfControlPanelChangesGivesOneRefresh, which
+# times a 300 ms settle of registry changes against 50 ms pumps and 700 ms
+# waits that the emulated guest overruns (the refresh of the key's creation
+# came after its 700 ms).
+LEFT_OUT="SettingWindowWin AppListWindow AppEntryDialog ImeMarkEditorWin StringGrid \
+  ShellWin.ABurstOfControlPanelChangesGivesOneRefresh"
 bash "$SRC/scripts/guest32-run.sh" --image "$image" --share "$OUT/share" --timeout 2400 \
   --cmd session_start 'bash tests/e2e/session.sh start' \
   --cmd win_layer "bash tests/guest32/win-layer.sh \"\$MOVALY_WIN_BUILD_DIR/movaly_wintest.exe\" $LEFT_OUT" \

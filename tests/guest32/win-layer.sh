@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# win-layer.sh EXE [SUITE...]: the Windows-layer tests in the 32-bit guest,
-# one Wine process per GoogleTest suite as the host's CTest runs them
-# (win.<Suite>): the suites share process-wide state (the application
-# object, window classes, hotkeys, the caret blink time) and are written to
-# start from a fresh process. The SUITEs named are left out. Prints each
-# suite's output and time, then the suites that failed; exits 1 if any did.
+# win-layer.sh EXE [SUITE|SUITE.TEST...]: the Windows-layer tests in the
+# 32-bit guest, one Wine process per GoogleTest suite as the host's CTest
+# runs them (win.<Suite>): the suites share process-wide state (the
+# application object, window classes, hotkeys, the caret blink time) and
+# are written to start from a fresh process. The suites and tests named are
+# left out. Prints each suite's output and time, then the suites that
+# failed; exits 1 if any did.
 set -uo pipefail
 E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)
 EXE=$1
@@ -23,8 +24,12 @@ for suite in $suites; do
     continue
     ;;
   esac
+  skip=""
+  for t in $LEFT_OUT; do
+    case "$t" in "$suite".*) skip="$skip:$t" ;; esac
+  done
   t0=$(date +%s)
-  timeout 900 bash "$E2E/wine-exec.sh" "$EXE" --gtest_filter="$suite.*" || failed+=("$suite")
+  timeout 900 bash "$E2E/wine-exec.sh" "$EXE" --gtest_filter="$suite.*${skip:+-${skip#:}}" || failed+=("$suite")
   ran=$((ran + 1))
   echo "== $suite: $(($(date +%s) - t0)) s"
 done
