@@ -30,12 +30,15 @@ done
 # Also left out: ShellWin.ABurstOfControlPanelChangesGivesOneRefresh, which
 # times a 300 ms settle of registry changes against 50 ms pumps and 700 ms
 # waits that the emulated guest overruns (the refresh of the key's creation
-# came after its 700 ms). And, not understood yet:
+# came after its 700 ms), and HookWatchWin, which wants more than 20 of the
+# moves it injects at 100 a second to reach the hook within its silence
+# window (13 did in the guest). And, not understood yet:
 # KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand, whose injected click
 # reached the keyboard window there (press, release, capture released) but
 # did not cycle the key; it passes under wine64.
 LEFT_OUT="SettingWindowWin AppListWindow AppEntryDialog ImeMarkEditorWin StringGrid \
-  ShellWin.ABurstOfControlPanelChangesGivesOneRefresh KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand"
+  ShellWin.ABurstOfControlPanelChangesGivesOneRefresh HookWatchWin \
+  KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand"
 bash "$SRC/scripts/guest32-run.sh" --image "$image" --share "$OUT/share" --timeout 2400 \
   --cmd session_start 'bash tests/e2e/session.sh start' \
   --cmd win_layer "bash tests/guest32/win-layer.sh \"\$MOVALY_WIN_BUILD_DIR/movaly_wintest.exe\" $LEFT_OUT" \

@@ -48,7 +48,8 @@ TEST(InjectWin, EveryEventOfACallReachesTheHookMarkedAsOurs) {
   for (const Case& c : cases) {
     seen.clear();
     plat::InjectMouse(c.In.data(), static_cast<int>(c.In.size()), kMarker);
-    for (int i = 0; i < 200 && seen.size() < c.Expected.size(); ++i) PumpFor(25);
+    // Up to 20 s: an emulated machine takes a good part of a second a call.
+    for (int i = 0; i < 800 && seen.size() < c.Expected.size(); ++i) PumpFor(25);
     PumpFor(50);  // nothing more follows
     ASSERT_EQ(seen.size(), c.Expected.size()) << "events of a call of " << c.In.size();
     for (std::size_t i = 0; i < seen.size(); ++i) {
