@@ -8,8 +8,12 @@
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 export LANG=C.UTF-8 HOME=/root TERM=dumb
 # The Wine session's prefix was made with the image (guest-setup.sh); the
-# runner puts the i686 build outputs in the shared folder's win32/.
-export MOVALY_SESSION_DIR=/var/lib/movaly/session MOVALY_WIN_BUILD_DIR=/mnt/share/win32
+# runner puts the i686 build outputs in the shared folder's win32/, and they
+# run from a copy on the guest's disk: Wine maps a program from the 9p share
+# wrongly once it is a few megabytes big (movaly_wintest.exe died in its
+# start-up code there, with the file's bytes intact and the same file
+# running from the disk).
+export MOVALY_SESSION_DIR=/var/lib/movaly/session MOVALY_WIN_BUILD_DIR=/var/lib/movaly/win32
 # Everything runs several times slower under emulation.
 export E2E_WINEBOOT_TIMEOUT=1200
 mount -t proc proc /proc
@@ -32,6 +36,8 @@ ip link set lo up 2>/dev/null || busybox ifconfig lo 127.0.0.1 up 2>/dev/null
 trap '' TERM INT HUP
 cd /mnt/share
 mkdir -p results
+rm -rf "$MOVALY_WIN_BUILD_DIR"
+[ -d win32 ] && cp -r win32 "$MOVALY_WIN_BUILD_DIR"
 echo "guest32: up at $(cut -d' ' -f1 /proc/uptime) s"
 while IFS=$'\t' read -r name cmd; do
   [ -n "$name" ] || continue

@@ -27,31 +27,18 @@ e2e_stop_pid "$FIRST" 5000 || e2e_fail "cannot stop the first Movaly"
 e2e_probe wait-window --class TMV_MainF --gone --timeout 20000 >/dev/null ||
   e2e_fail "the first Movaly's main window outlived its process"
 
-# Middle button: wheel mode after 0.5 s still, given up after 5 s more.
-# Left button: a release followed by a press within 400 ms is a bounce.
-# Ctrl+Alt+B: the big cursor (the magnified system cursor).
+# Middle button: wheel mode after 0.5 s still, with no time-out after that
+# (the longest one, 2 s, is tight for timers slowed by the emulation). No
+# chattering filter in this run: while one is on, the hook hands every event
+# to it and the wheel mode never starts.
 HOLD=2
-CHAT_MS=400
 e2e_install_movaly "[Wheel]
 Button=3
 StartTime=5
-CancelTime=50
-[Chattering]
-Change=2
-ChatButton=0
-ChatTime=$CHAT_MS
-[BigCursor]
-StartUp=0
-HotKeyModifiers=3
-HotKeyCode=66
+CancelTime=0
 "
-# The trace of SystemParametersInfo shows the reload of the system cursors.
-saved=$WINEDEBUG
-export WINEDEBUG=trace+system
-e2e_start_movaly MOVALY
-export WINEDEBUG=$saved
-TRACE="$E2E_RUN/movaly-$E2E_MOVALY_STARTS.out"
-e2e_wait_movaly_up MOVALY
+e2e_start_movaly WHEEL
+e2e_wait_movaly_up WHEEL
 wheel_start_probe plain --hook-keys
 e2e_focus_probe plain
 read -r AX AY < <(wheel_center plain)
@@ -66,6 +53,37 @@ deltas=$(wheel_msgs 'msg=WM_MOUSEWHEEL' | sort -u)
 [ "$deltas" = 'plain WM_MOUSEWHEEL delta=120' ] || wheel_case_fail "wheel messages: $deltas"
 [ "$(wheel_segment | grep -cE 'msg=WM_[MR]BUTTON')" = 0 ] ||
   wheel_case_fail "the gesture's own clicks reached the probe"
+e2e_stop_pid "$WHEEL" 5000 || e2e_fail "cannot stop the wheel mode's Movaly"
+e2e_probe wait-window --class TMV_MainF --gone --timeout 20000 >/dev/null ||
+  e2e_fail "the wheel mode's Movaly left its main window behind"
+
+# Left button: a release followed by a press within 400 ms is a bounce.
+# Ctrl+Alt+B: the big cursor (the magnified system cursor), shown over
+# applications' own cursors too: under Wine every cursor of another process
+# reads as one, and with the default the window would only cover it.
+CHAT_MS=400
+e2e_install_movaly "[Chattering]
+Change=2
+ChatButton=0
+ChatTime=$CHAT_MS
+[BigCursor]
+StartUp=0
+BigCurOrgCur=3
+HotKeyModifiers=3
+HotKeyCode=66
+"
+# The trace of SystemParametersInfo shows the reload of the system cursors.
+saved=$WINEDEBUG
+export WINEDEBUG=trace+system
+e2e_start_movaly MOVALY
+export WINEDEBUG=$saved
+TRACE="$E2E_RUN/movaly-$E2E_MOVALY_STARTS.out"
+e2e_wait_movaly_up MOVALY
+# A new probe, so its hook runs before this Movaly's and sees the presses
+# the filter swallows.
+e2e_stop_pid "$PROBE_PID" 5000 || e2e_fail "cannot stop the probe"
+wheel_start_probe plain --hook-keys
+read -r AX AY < <(wheel_center plain)
 
 wheel_case "a bounce of the left button arrives as one press and one release"
 xdotool mousemove "$AX" $((AY + 40)) click --repeat 2 --delay 30 1

@@ -59,7 +59,8 @@ TEST(MainFormWin, StartsHiddenWithHooksAndHotkeysAndShutsDownClean) {
     const plat::Size before = plat::BigCursorPictureSize(0);
     Setting.BigCurExpRatio += 2;
     form.tmRegChange.SetEnabled(true);
-    for (int i = 0; i < 100 && plat::BigCursorPictureSize(0) == before; ++i) PumpFor(20);
+    // Up to 20 s: the worker takes seconds on an emulated machine.
+    for (int i = 0; i < 1000 && plat::BigCursorPictureSize(0) == before; ++i) PumpFor(20);
     EXPECT_EQ(plat::BigCursorPictureSize(0).Width, before.Width / (s.BigCurExpRatio + 2) * (s.BigCurExpRatio + 4));
 
     // A second copy (a process of its own, see the end-to-end scenario) finds the mutex.
