@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/ini.h"
@@ -380,13 +377,18 @@ TEST_F(AppListWindow, ALargeDefinitionFileLoads) {
   while (text.size() < 10u * 1024 * 1024) text += "noise without tabs \x01\x7f\xfe padding padding padding\r\n";
   WriteBytes(file, text);
   const auto t0 = std::chrono::steady_clock::now();
+  UnansweredMeter meter(w_->Handle());
   w_->WheelIniLoadPicked(file);
+  const unsigned longest = meter.Stop();
   const auto took = std::chrono::steady_clock::now() - t0;
   ASSERT_EQ(Setting.WheelAppList.size(), 10001u);
   EXPECT_EQ(Setting.WheelAppList[10000], (TACFAppList{L"App10000", 1, L"Cls10000", 1, 0}));
   EXPECT_EQ(grid_->Model().RowCount(), 10001);
   // A figure, not a limit: on a loaded machine any limit is a coin toss.
   RecordProperty("load_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  RecordProperty("longest_unanswered_ms", static_cast<int>(longest));
+  std::printf("10,000 entries: loaded in %d ms, main thread unanswered for at most %u ms\n",
+              static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()), longest);
 }
 
 namespace {
@@ -510,27 +512,12 @@ TEST_F(AppListWindow, TheRealCommonDialogsOpenOverTheWindow) {
     gTicks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseCommonDialog);
     const auto before = Setting.WheelAppList;
-    // A figure for the note, not a limit: the longest the main thread left a message unanswered.
-    std::atomic<bool> done{false};
-    std::atomic<ULONGLONG> longest{0};
-    std::atomic<bool> stopped{false};
-    std::thread pinger([&, target = w_->Handle()] {
-      while (!done) {
-        const ULONGLONG t0 = GetTickCount64();
-        DWORD_PTR r = 0;
-        SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r);
-        longest = std::max<ULONGLONG>(longest, GetTickCount64() - t0);
-        Sleep(2);
-      }
-      stopped = true;
-    });
+    UnansweredMeter meter(w_->Handle());
     SendMessageW(w_->Control(button)->Handle(), BM_CLICK, 0, 0);
-    done = true;
-    while (!stopped) PumpFor(2);  // its last message still needs an answer
-    pinger.join();
+    const unsigned longest = meter.Stop();
     KillTimer(nullptr, timer);
     RecordProperty(std::string(button) + "_longest_unanswered_ms", static_cast<int>(longest));
-    std::printf("%s: main thread unanswered for at most %llu ms\n", button, static_cast<unsigned long long>(longest));
+    std::printf("%s: main thread unanswered for at most %u ms\n", button, longest);
     EXPECT_FALSE(gSeenDialogTitle.empty()) << button << ": no dialog came up, error " << CommDlgExtendedError();
     // Building the dialog takes long under Wine; on the main thread the hooks would wait.
     EXPECT_NE(gSeenDialogThread, GetCurrentThreadId()) << button << ": the dialog runs on the hooks' thread";

@@ -79,3 +79,25 @@ std::vector<std::uint32_t> ColourOf(std::uintptr_t cursor) {
   if (ii.hbmColor) DeleteObject(ii.hbmColor);
   return px;
 }
+
+UnansweredMeter::UnansweredMeter(HWND target)
+    : thread_([this, target] {
+        while (!done_) {
+          const ULONGLONG t0 = GetTickCount64();
+          DWORD_PTR r = 0;
+          SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r);
+          const auto waited = static_cast<unsigned>(GetTickCount64() - t0);
+          if (waited > longest_) longest_ = waited;
+          Sleep(2);
+        }
+        stopped_ = true;
+      }) {}
+
+unsigned UnansweredMeter::Stop() {
+  if (thread_.joinable()) {
+    done_ = true;
+    while (!stopped_) PumpFor(2);
+    thread_.join();
+  }
+  return longest_;
+}

@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A fresh folder under %TEMP% whose name is not ASCII, removed with its files.
@@ -35,6 +37,23 @@ bool PumpUntil(DWORD ms, Done done) {
   }
   return done();
 }
+
+// From another thread, asks `target` (a window of the calling thread) for an
+// answer every few milliseconds and keeps the longest wait: how long the
+// thread left its messages, and so its hooks, unanswered. A figure for a
+// report, never a limit. Stop() pumps until the last question is answered.
+class UnansweredMeter {
+ public:
+  explicit UnansweredMeter(HWND target);
+  ~UnansweredMeter() { Stop(); }
+  // The longest wait in ms.
+  unsigned Stop();
+
+ private:
+  std::atomic<bool> done_{false}, stopped_{false};
+  std::atomic<unsigned> longest_{0};
+  std::thread thread_;
+};
 
 // A bitmap's pixels, top row first, as 0xRRGGBB (0xAARRGGBB with keepAlpha).
 std::vector<std::uint32_t> PixelsOf(HBITMAP bmp, bool keepAlpha = false);
