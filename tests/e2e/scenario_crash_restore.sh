@@ -51,11 +51,14 @@ mark=$(wc -l <"$TRACE")
 
 e2e_probe post TMV_MainF 0x803a 0x4d6f76 0x616c79 >/dev/null || e2e_fail "cannot post the test message"
 e2e_wait_exit "$MOVALY" 60000 || e2e_fail "Movaly still runs 60 s after the test crash"
-[ "$E2E_EXIT_CODE" -ne 0 ] || e2e_fail "Movaly ended with code 0: it did not crash"
 after=$(tail -n +"$((mark + 1))" "$TRACE")
-grep -q 'page fault\|c0000005\|Unhandled' <<<"$after" || e2e_fail "no crash in the trace after the test message"
+# The crash's witness is Wine's own line in the trace, not the exit code:
+# winedbg ends the crashed process itself, and the code it leaves varies
+# (one run in a clean clone ended with 0 after a logged page fault).
+grep -qE 'Unhandled (page fault|exception)' <<<"$after" ||
+  e2e_fail "no crash in the trace after the test message (exit code $E2E_EXIT_CODE)"
 grep -qE 'Call user32\.SystemParametersInfoW\(00000057,' <<<"$after" ||
   e2e_fail "the system cursors were not put back after the crash"
 grep -qE "Call user32\.SetCaretBlinkTime\\($user\\)" <<<"$after" ||
   e2e_fail "the blink time 0x$user was not put back after the crash: $(grep SetCaretBlinkTime <<<"$after")"
-e2e_pass "exit code $E2E_EXIT_CODE, blink time 0x$user put back"
+e2e_pass "crashed (exit code $E2E_EXIT_CODE), blink time 0x$user put back"
