@@ -21,11 +21,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BENCH_EXE=${MOVALY_HOOK_BENCH_EXE:-$MOVALY_WIN_BUILD_DIR/movaly_hook_bench.exe}
 [ -f "$BENCH_EXE" ] || e2e_fail "missing $BENCH_EXE: cmake --build --preset win64 --target movaly_hook_bench"
 
-own_session=0
-if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
-  bash "$here/../tests/e2e/session.sh" start || exit 1
-  own_session=1
-fi
+e2e_use_or_start_session
 # shellcheck source=/dev/null
 . "$MOVALY_SESSION_DIR/env.sh"
 
@@ -34,7 +30,7 @@ finish() {
   local rc=$?
   trap - EXIT
   [ -z "$bench_pid" ] || e2e_stop_pid "$bench_pid" 5000 || echo "warning: the bench ($bench_pid) would not stop" >&2
-  [ $own_session = 0 ] || bash "$here/../tests/e2e/session.sh" stop
+  e2e_stop_own_session
   exit $rc
 }
 trap finish EXIT

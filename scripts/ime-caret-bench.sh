@@ -21,11 +21,7 @@ for f in "$MOVALY_EXE" "$PROBE_EXE"; do
   [ -f "$f" ] || e2e_fail "missing $f: cmake --build --preset win64 --target Movaly probe"
 done
 
-own_session=0
-if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
-  bash "$here/../tests/e2e/session.sh" start || exit 1
-  own_session=1
-fi
+e2e_use_or_start_session
 # shellcheck source=/dev/null
 . "$MOVALY_SESSION_DIR/env.sh"
 
@@ -34,7 +30,7 @@ finish() {
   local rc=$? pid
   trap - EXIT
   for pid in "${pids[@]}"; do e2e_stop_pid "$pid" 3000 || echo "warning: $pid would not stop" >&2; done
-  [ $own_session = 0 ] || bash "$here/../tests/e2e/session.sh" stop
+  e2e_stop_own_session
   exit $rc
 }
 trap finish EXIT

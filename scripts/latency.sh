@@ -15,16 +15,11 @@ MOVES=${1:-60}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../tests/e2e/lib.sh"
 
-own_session=0
-if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
-  bash "$here/../tests/e2e/session.sh" start || exit 1
-  own_session=1
-fi
-stop_own_session() { [ $own_session = 0 ] || bash "$here/../tests/e2e/session.sh" stop; }
+e2e_use_or_start_session
 
 . "$here/../tests/e2e/wheel_lib.sh"
 e2e_scenario_init latency
-trap 'rc=$?; stop_own_session; e2e_on_exit' EXIT
+trap 'rc=$?; e2e_stop_own_session; e2e_on_exit' EXIT
 trap 'exit 130' INT TERM HUP
 
 # measure LABEL CURSOR_MODE KIND

@@ -28,15 +28,11 @@ ROWS=(${MOVE_COST_ROWS:-empty off big-x4 big-256 cross ime all})
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../tests/e2e/lib.sh"
-own_session=0
-if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
-  bash "$here/../tests/e2e/session.sh" start || exit 1
-  own_session=1
-fi
+e2e_use_or_start_session
 . "$here/../tests/e2e/lamp_lib.sh"
 e2e_scenario_init move_cost
 e2e_on_cleanup lamps_off
-[ $own_session = 0 ] || e2e_on_cleanup "bash '$here/../tests/e2e/session.sh' stop"
+e2e_on_cleanup e2e_stop_own_session
 
 convert -size 256x256 xc:none -fill '#3070f0' -stroke black -draw 'polygon 0,0 0,220 60,170 110,250 150,230 100,150 170,150' \
   "$E2E_RUN/big256.png"
@@ -99,7 +95,7 @@ lag() {
 # The wineserver keeps tracing every process once one asked for it: the
 # session is stopped at the end, so no later run pays for the trace.
 TRACE=${MOVE_COST_TRACE:-0}
-[ "$TRACE" != 1 ] || [ $own_session = 1 ] || e2e_on_cleanup "bash '$here/../tests/e2e/session.sh' stop"
+[ "$TRACE" != 1 ] || [ "$E2E_OWN_SESSION" = 1 ] || e2e_on_cleanup "bash '$E2E_LIB_DIR/session.sh' stop"
 WS_LOG="$MOVALY_SESSION_DIR/logs/wineserver.log"
 trace_row() {
   local row=$1 build=$2 start from to

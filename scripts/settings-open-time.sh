@@ -15,14 +15,10 @@ ROUNDS=${1:-10}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../tests/e2e/lib.sh"
 
-own_session=0
-if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
-  bash "$here/../tests/e2e/session.sh" start || exit 1
-  own_session=1
-fi
+e2e_use_or_start_session
 . "$here/../tests/e2e/settings_lib.sh"
 e2e_scenario_init settings_open_time
-[ $own_session = 0 ] || e2e_on_cleanup "bash '$here/../tests/e2e/session.sh' stop"
+e2e_on_cleanup e2e_stop_own_session
 
 e2e_install_movaly $'[Common]\nTrayLeftClick=2\n'
 e2e_start_movaly MOVALY

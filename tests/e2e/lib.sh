@@ -253,6 +253,18 @@ e2e_on_exit() {
 E2E_CLEANUPS=()
 e2e_on_cleanup() { E2E_CLEANUPS+=("$1"); }
 
+# For the scripts that measure or show rather than test: they use the
+# running session, or start one of their own, which e2e_stop_own_session
+# stops again (a no-op for a session that was already there).
+e2e_use_or_start_session() {
+  E2E_OWN_SESSION=0
+  if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
+    bash "$E2E_LIB_DIR/session.sh" start || exit 1
+    E2E_OWN_SESSION=1
+  fi
+}
+e2e_stop_own_session() { [ "${E2E_OWN_SESSION:-0}" = 0 ] || bash "$E2E_LIB_DIR/session.sh" stop; }
+
 e2e_pass() { echo "PASS: $E2E_NAME${1:+ ($1)}"; }
 
 e2e_screenshot() {
