@@ -1,21 +1,11 @@
 // The key-hide map's keys drawn anti-aliased with GDI+: rounded outlines, the
 // L-shaped main Enter, the state colours and the cap texts. Windows only.
-#include <windows.h>
-#include <objidl.h>
-// GDI+'s headers want min and max, which NOMINMAX hides.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "platform/win32/gdiplus_api.h"
 
 #include <iterator>
 #include <string>
 
 #include "ui/keyboard_form.h"
-
-namespace G = Gdiplus::DllExports;
 
 namespace {
 

@@ -3,14 +3,7 @@
 // Setting.CursorKeyHideFlag, the colours on screen, 150 % with the work area
 // and scrolling, and pictures of the window at 100 % and 150 %.
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <objidl.h>
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "platform/win32/gdiplus_api.h"
 
 #include <cwchar>
 #include <functional>

@@ -1,17 +1,9 @@
 // Picture files for the Windows-layer tests.
 #include "picture_files.h"
 
-#include <objidl.h>
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "platform/win32/gdiplus_api.h"
 
 #include <cstring>
-
-namespace G = Gdiplus::DllExports;
 
 namespace {
 

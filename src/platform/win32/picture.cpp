@@ -1,22 +1,13 @@
 // GDI+ pictures held with their bytes, and DIB sections to draw on. Windows only.
 #include "platform/win32/picture.h"
 
-#include <objidl.h>
-// GDI+'s headers want min and max, which NOMINMAX hides.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "platform/win32/gdiplus_api.h"
 
 #include <atomic>
 #include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
-
-namespace G = Gdiplus::DllExports;
 
 namespace {
 
