@@ -16,6 +16,7 @@
 #include "settings/settings_file.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
+#include "settings_sandbox.h"
 #include "win_test_util.h"
 
 namespace {
@@ -32,11 +33,7 @@ bool AllWhite(const std::vector<std::uint32_t>& px) {
 class ImeMarkEditorWin : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Setting;
-    savedIni_ = IniFileName;
     savedDraw_ = LastImeMarkDraw;
-    IniFileName = dir_.File(L"Movaly.ini");
-    Setting = DefaultSetting();
     Setting.ImeMark = true;
     Setting.ImeMarkNSiz = 16;
     for (auto& m : Setting.ImeMarkNLst) m = {L"", 0, 0};
@@ -51,8 +48,6 @@ class ImeMarkEditorWin : public ::testing::Test {
     PumpFor(20);
     FreeCursorForm();
     ResetCursorState();
-    Setting = saved_;
-    IniFileName = savedIni_;
     LastImeMarkDraw = savedDraw_;
   }
   void Open() {
@@ -75,9 +70,7 @@ class ImeMarkEditorWin : public ::testing::Test {
   }
   std::vector<std::uint32_t> Preview(int i) { return PixelsOf(ed_->PreviewBitmap(i)); }
 
-  ScratchDir dir_{L"\u65E5\u672C\u8A9E"};
-  TACFSetting saved_;
-  std::wstring savedIni_;
+  SettingsSandbox dir_{L"\u65E5\u672C\u8A9E"};
   bool savedDraw_ = true;
   TMV_SettingF* w_ = nullptr;
   TImeMarkEditor* ed_ = nullptr;

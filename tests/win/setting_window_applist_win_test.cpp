@@ -14,6 +14,7 @@
 #include "settings/settings_file.h"
 #include "ui/app_entry_dialog.h"
 #include "ui/setting_form.h"
+#include "settings_sandbox.h"
 #include "win_test_util.h"
 
 namespace {
@@ -40,10 +41,6 @@ int SilentBox(HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; }
 class AppListWindow : public testing::Test {
  protected:
   void SetUp() override {
-    savedSetting_ = Setting;
-    savedIni_ = IniFileName;
-    IniFileName = dir_.File(L"Movaly.ini");
-    Setting = DefaultSetting();
     Setting.WheelButton = 1;
     savedShow_ = AppEntryShow;
     AppEntryShow = AnswerDialog;
@@ -62,8 +59,6 @@ class AppListWindow : public testing::Test {
     PumpFor(20);
     AppEntryShow = savedShow_;
     SettingMessageBox = savedBox_;
-    Setting = savedSetting_;
-    IniFileName = savedIni_;
   }
   std::wstring Cell(int c, int r) { return grid_->Model().Cell(c, r); }
   POINT ScreenOfRow(int row) {
@@ -73,9 +68,7 @@ class AppListWindow : public testing::Test {
     return p;
   }
 
-  ScratchDir dir_{L"\u30A2\u30D7\u30EA\u4E00\u89A7"};
-  TACFSetting savedSetting_;
-  std::wstring savedIni_;
+  SettingsSandbox dir_{L"\u30A2\u30D7\u30EA\u4E00\u89A7"};
   TAppEntryShowFn savedShow_ = nullptr;
   TMessageBoxFn savedBox_ = nullptr;
   TMV_SettingF* w_ = nullptr;

@@ -11,6 +11,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "ui/setting_form.h"
+#include "settings_sandbox.h"
 #include "win_test_util.h"
 
 namespace {
@@ -55,19 +56,13 @@ class MouseStream {
 class SettingWindowOpening : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedSetting_ = Setting;
-    savedIni_ = IniFileName;
     savedPage_ = LastSettingPage;
     savedDraw_ = LastImeMarkDraw;
-    IniFileName = dir_.File(L"Movaly.ini");
-    Setting = DefaultSetting();
   }
   void TearDown() override {
     FreeSettingWindow();
     PumpFor(20);
     gWindow = nullptr;
-    Setting = savedSetting_;
-    IniFileName = savedIni_;
     LastSettingPage = savedPage_;
     LastImeMarkDraw = savedDraw_;
   }
@@ -87,9 +82,7 @@ class SettingWindowOpening : public ::testing::Test {
     return w.PageBuilt(page);
   }
 
-  ScratchDir dir_{L"\u8A2D\u5B9A\u958B\u304F"};
-  TACFSetting savedSetting_;
-  std::wstring savedIni_;
+  SettingsSandbox dir_{L"\u8A2D\u5B9A\u958B\u304F"};
   int savedPage_ = 0;
   bool savedDraw_ = true;
 };

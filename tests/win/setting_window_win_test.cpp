@@ -20,6 +20,7 @@
 #include "ui/setting_form.h"
 #include "picture_files.h"
 #include "platform/win32/picture.h"
+#include "settings_sandbox.h"
 #include "win_test_util.h"
 
 namespace {
@@ -132,10 +133,6 @@ void CopyUnedited(const TACFSetting& from, TACFSetting& to) {
 class SettingWindowWin : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedSetting_ = Setting;
-    savedIni_ = IniFileName;
-    IniFileName = dir_.File(L"Movaly.ini");
-    Setting = DefaultSetting();
     Boxes.clear();
     Reinstalls = RegRestarts = ClosedNotes = 0;
     SettingHost.ReinstallHooks = [] { ++Reinstalls; };
@@ -163,8 +160,6 @@ class SettingWindowWin : public ::testing::Test {
     DestroyWindow(owner_);
     SettingMessageBox = savedBox_;
     SettingHost = {};
-    Setting = savedSetting_;
-    IniFileName = savedIni_;
   }
   void Open() {
     ShowSettingWindow(owner_);
@@ -184,9 +179,7 @@ class SettingWindowWin : public ::testing::Test {
 
  protected:
 
-  ScratchDir dir_{L"\u8A2D\u5B9A\u753B\u9762"};
-  TACFSetting savedSetting_;
-  std::wstring savedIni_;
+  SettingsSandbox dir_{L"\u8A2D\u5B9A\u753B\u9762"};
   TMessageBoxFn savedBox_ = nullptr;
   HWND owner_ = nullptr;
   TMV_SettingF* w_ = nullptr;
