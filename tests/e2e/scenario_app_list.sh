@@ -9,16 +9,10 @@ set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/settings_lib.sh"
 e2e_scenario_init app_list
 
-window_of() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
-}
-
 e2e_install_movaly
 e2e_start_movaly MOVALY
-settings_open_from_greeting
-wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
-xdotool windowactivate --sync "$wid"
-settings_wait_page 0 || e2e_fail "the settings window did not open on its first page"
+settings_open_first_run
+wid=$SETTINGS_WID
 xdotool key ctrl+Tab
 settings_wait_page 1 || e2e_fail "Ctrl+Tab did not select the common page"
 xdotool key ctrl+Tab
@@ -36,7 +30,7 @@ e2e_screenshot menu
 xdotool key Down Return
 e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 10000 >/dev/null ||
   e2e_fail "'追加' did not open the entry dialog"
-dlg=$(window_of '^アプリケーション情報登録画面$') || e2e_fail "the dialog is not on the X display"
+dlg=$(x_window_named '^アプリケーション情報登録画面$') || e2e_fail "the dialog is not on the X display"
 xdotool windowactivate --sync "$dlg"
 xdotool type "Viewer"
 # Mode "クラス名-完全", then "…": five seconds with the pointer where it is.

@@ -8,16 +8,10 @@ set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/settings_lib.sh"
 e2e_scenario_init setting_window
 
-window_of() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
-}
-
 e2e_install_movaly
 e2e_start_movaly MOVALY
-settings_open_from_greeting
-wid=$(settings_xid) || e2e_fail "the settings window is not on the X display"
-xdotool windowactivate --sync "$wid"
-settings_wait_page 0 || e2e_fail "the settings window did not open on its first page"
+settings_open_first_run
+wid=$SETTINGS_WID
 index=0
 for page in intro common wheel cursor bigcursor chattering ime; do
   # The page is selected; its controls paint right after.
@@ -33,7 +27,7 @@ xdotool key Tab space
 e2e_probe wait-window --class '#32770' --title 'Error' --visible --timeout 10000 >/dev/null ||
   e2e_fail "'ヘルプ' without Movaly.html beside the program showed no error"
 e2e_screenshot help-missing
-xdotool windowactivate --sync "$(window_of '^Error$')" key Return
+xdotool windowactivate --sync "$(x_window_named '^Error$')" key Return
 e2e_probe wait-window --class '#32770' --title 'Error' --gone --timeout 10000 >/dev/null ||
   e2e_fail "the error box did not close"
 

@@ -32,14 +32,26 @@ settings_open_from_greeting() {
   settings_wait_open || e2e_fail "the greeting did not open the settings window"
 }
 
+# A first run's greeting answered, the settings window activated on its first
+# page; SETTINGS_WID is its X window.
+settings_open_first_run() {
+  settings_open_from_greeting
+  SETTINGS_WID=$(settings_xid) || e2e_fail "the settings window is not on the X display"
+  xdotool windowactivate --sync "$SETTINGS_WID"
+  settings_wait_page 0 || e2e_fail "the settings window did not open on its first page"
+}
+
+# The first visible X window whose name matches the pattern.
+x_window_named() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
 settings_wait_closed() {
   e2e_probe wait-window --class TMV_SettingF --gone --timeout "${1:-10000}" >/dev/null
 }
 
 # The X window of the settings window (openbox's frame aside).
-settings_xid() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$SETTINGS_TITLE\$" | head -n 1
-}
+settings_xid() { x_window_named "^$SETTINGS_TITLE\$"; }
 
 # Brings the window to the front with the keyboard focus; a click on another
 # window (the probe) puts it behind.
