@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -62,8 +63,10 @@ struct CursorVariant {
   CursorHandle Marked = 0;  // same picture as Plain when there is no mark
 };
 
-// Builds the plain and the marked variant of source; nothing when the
-// source's picture cannot be read.
-std::optional<CursorVariant> BuildCursorVariant(CursorHandle source, const CursorVariantRequest& request);
+// Builds the plain and the marked variant of source for each request, in
+// order; nothing for every request when the source's picture cannot be read.
+// One call per source: its picture is read and drawn once for all of them.
+std::vector<std::optional<CursorVariant>> BuildCursorVariants(CursorHandle source,
+                                                              const std::vector<CursorVariantRequest>& requests);
 
 }  // namespace plat

@@ -126,14 +126,19 @@ std::optional<FoundEntry> FindFirstEntry(const std::wstring& pattern) {
   return std::nullopt;
 }
 
-std::optional<CursorVariant> BuildCursorVariant(CursorHandle source, const CursorVariantRequest& request) {
+std::vector<std::optional<CursorVariant>> BuildCursorVariants(CursorHandle source,
+                                                              const std::vector<CursorVariantRequest>& requests) {
+  std::vector<std::optional<CursorVariant>> out(requests.size());
   auto it = Cursors.live.find(source);
-  if (it == Cursors.live.end() || Cursors.unreadable.count(it->second.what)) return std::nullopt;
+  if (it == Cursors.live.end() || Cursors.unreadable.count(it->second.what)) return out;
   const std::wstring what = L"variant of " + it->second.what;
-  CursorVariant v;
-  v.Plain = fake::NewHandle({what, request, false});
-  v.Marked = fake::NewHandle({what, request, !request.Mark.empty()});
-  return v;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    CursorVariant v;
+    v.Plain = fake::NewHandle({what, requests[i], false});
+    v.Marked = fake::NewHandle({what, requests[i], !requests[i].Mark.empty()});
+    out[i] = v;
+  }
+  return out;
 }
 
 }  // namespace plat

@@ -189,6 +189,9 @@ TEST_F(CursorFormWin, MarkChangesOnlyTheColourAndBlankMarksNothing) {
     // staying readable does not.
     EXPECT_EQ(markedMirrored.colour == Turned(marked.colour, true, false), turns);
     EXPECT_EQ(markedMirrored.hot.x, Picture(f.VariantHandle(1, 0, 0)).hot.x);
+    // The statuses share one drawing of the cursor: no mark leaks into a plain one.
+    for (int s = 1; s < 4; ++s)
+      EXPECT_TRUE(Picture(f.VariantHandle(s, 0, 0)).colour == Turned(plain.colour, s & 1, s & 2)) << "status " << s;
 
     for (int s = 0; s < 4; ++s) {
       const CursorPicture a = Picture(f.VariantHandle(s, 0, 13)), b = Picture(f.VariantHandle(s, 1, 13));

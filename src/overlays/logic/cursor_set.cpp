@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <utility>
+#include <vector>
 
 #include "platform/ini.h"
 
@@ -236,24 +237,30 @@ TCursorSetRequest CaptureCursorSetRequest(bool copyNow) {
 
 namespace {
 
-void MakeCursorVariant(TCursorSetHandles& set, const TCursorSetRequest& r, int index, std::int32_t status) {
+// Every status's variant of one cursor, its picture read once for all.
+void MakeCursorVariants(TCursorSetHandles& set, const TCursorSetRequest& r, int index) {
   const auto idx = static_cast<std::size_t>(index);
   if (set.FCurH[idx] == 0) return;
-  const TVariantShape shape = VariantShape(index, status, r.RevAll);
   const TACFImeMarkList& mark = r.Marks[idx];
-  plat::CursorVariantRequest req;
-  req.Mirror = shape.Mirror;
-  req.Flip = shape.Flip;
-  if (!MarkIsBlank(mark.Mark)) req.Mark = mark.Mark;
-  req.MarkX = mark.X;
-  req.MarkY = mark.Y;
-  req.MarkPoints = r.MarkPoints;
-  req.MarkTurns = r.MarkTurns;
-  req.Window = r.Window;
-  const std::optional<plat::CursorVariant> v = plat::BuildCursorVariant(set.FCurH[idx], req);
-  if (!v) return;
-  set.FCursorHandle[static_cast<std::size_t>(status)][0][idx] = v->Plain;
-  set.FCursorHandle[static_cast<std::size_t>(status)][1][idx] = v->Marked;
+  std::vector<plat::CursorVariantRequest> reqs(TCursorSetHandles::StatusCount);
+  for (std::int32_t status = 0; status < TCursorSetHandles::StatusCount; ++status) {
+    const TVariantShape shape = VariantShape(index, status, r.RevAll);
+    plat::CursorVariantRequest& req = reqs[static_cast<std::size_t>(status)];
+    req.Mirror = shape.Mirror;
+    req.Flip = shape.Flip;
+    if (!MarkIsBlank(mark.Mark)) req.Mark = mark.Mark;
+    req.MarkX = mark.X;
+    req.MarkY = mark.Y;
+    req.MarkPoints = r.MarkPoints;
+    req.MarkTurns = r.MarkTurns;
+    req.Window = r.Window;
+  }
+  const std::vector<std::optional<plat::CursorVariant>> built = plat::BuildCursorVariants(set.FCurH[idx], reqs);
+  for (std::size_t status = 0; status < built.size(); ++status) {
+    if (!built[status]) continue;
+    set.FCursorHandle[status][0][idx] = built[status]->Plain;
+    set.FCursorHandle[status][1][idx] = built[status]->Marked;
+  }
 }
 
 }  // namespace
@@ -273,7 +280,7 @@ TCursorSetHandles BuildCursorSet(TCursorSetRequest r, const TBuildCancel& cancel
       if (e && !e->IsFolder && IsCursorFileName(e->Name)) set.FCurF[idx] = r.Replacement->Folder + e->Name;
     }
     set.FCurH[idx] = std::exchange(r.Source[idx], 0);
-    for (std::int32_t s = 0; s < TCursorSetHandles::StatusCount; ++s) MakeCursorVariant(set, r, i, s);
+    MakeCursorVariants(set, r, i);
   }
   set.FMarkCursorHandle = plat::LoadResourceCursor(L"MARK");
   set.FNoneCursorHandle = plat::LoadResourceCursor(L"NONE");

@@ -61,6 +61,11 @@ class Surface {
     old_ = nullptr;
     return bmp_;
   }
+  // Back into its DC, to be drawn on again.
+  bool Reselect() {
+    if (!old_ && dc_ && bmp_) old_ = SelectObject(dc_, bmp_);
+    return Ok();
+  }
 
  private:
   HDC dc_;
@@ -74,11 +79,33 @@ void TurnInto(const Surface& from, const Surface& to, int w, int h, bool mirror,
              SRCCOPY);
 }
 
-void DrawMark(HDC dc, HDC screen, const CursorVariantRequest& r, int w, int h, bool placeTurned) {
-  const int height = -MulDiv(r.MarkPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                           L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
+// The mark's font, made once for every variant of a cursor that uses it.
+class MarkFont {
+ public:
+  explicit MarkFont(HDC screen) : screen_(screen) {}
+  ~MarkFont() {
+    if (font_) DeleteObject(font_);
+  }
+  MarkFont(const MarkFont&) = delete;
+  MarkFont& operator=(const MarkFont&) = delete;
+  HFONT For(std::int32_t points) {
+    if (font_ && points == points_) return font_;
+    if (font_) DeleteObject(font_);
+    const int height = -MulDiv(points, GetDeviceCaps(screen_, LOGPIXELSY), 72);
+    font_ = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                        L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
+    points_ = points;
+    return font_;
+  }
+
+ private:
+  HDC screen_;
+  HFONT font_ = nullptr;
+  std::int32_t points_ = 0;
+};
+
+void DrawMark(HDC dc, HFONT font, const CursorVariantRequest& r, int w, int h, bool placeTurned) {
   HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
@@ -92,7 +119,10 @@ void DrawMark(HDC dc, HDC screen, const CursorVariantRequest& r, int w, int h, b
   }
   TextOutW(dc, x, y, r.Mark.c_str(), len);
   if (oldFont) SelectObject(dc, oldFont);
-  if (font) DeleteObject(font);
+}
+
+bool SameMark(const CursorVariantRequest& a, const CursorVariantRequest& b) {
+  return a.Mark == b.Mark && a.MarkX == b.MarkX && a.MarkY == b.MarkY && a.MarkPoints == b.MarkPoints;
 }
 
 HCURSOR CursorFrom(HBITMAP mask, HBITMAP colour, POINT hot) {
@@ -151,39 +181,53 @@ std::optional<FoundEntry> FindFirstEntry(const std::wstring& pattern) {
   return FoundEntry{fd.cFileName, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
 }
 
-std::optional<CursorVariant> BuildCursorVariant(CursorHandle source, const CursorVariantRequest& r) {
+std::vector<std::optional<CursorVariant>> BuildCursorVariants(CursorHandle source,
+                                                              const std::vector<CursorVariantRequest>& requests) {
+  std::vector<std::optional<CursorVariant>> result(requests.size());
+  if (requests.empty()) return result;
   ICONINFO info{};
-  if (!GetIconInfo(H(source), &info)) return std::nullopt;
+  if (!GetIconInfo(H(source), &info)) return result;
   if (info.hbmMask) DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
 
-  const SIZE size = CursorSizeFor(reinterpret_cast<HWND>(r.Window));
+  const SIZE size = CursorSizeFor(reinterpret_cast<HWND>(requests.front().Window));
   const int w = size.cx, h = size.cy;
-  const POINT hot{r.Mirror ? w - static_cast<int>(info.xHotspot) - 1 : static_cast<int>(info.xHotspot),
-                  r.Flip ? h - static_cast<int>(info.yHotspot) - 1 : static_cast<int>(info.yHotspot)};
-  const bool marked = !r.Mark.empty();
-
   HDC screen = GetDC(nullptr);
-  std::optional<CursorVariant> result;
   {
-    Surface colour(screen, w, h, false), mask(screen, w, h, true);
+    // The source is drawn once; each variant only turns it. The icons copy
+    // the bitmaps, so the same surfaces serve every variant.
+    Surface colour(screen, w, h, false), mask(screen, w, h, true), markedPlain(screen, w, h, false);
     Surface colourTurned(screen, w, h, false), maskTurned(screen, w, h, true);
     Surface markedTurned(screen, w, h, false);
-    if (colour.Ok() && mask.Ok() && colourTurned.Ok() && maskTurned.Ok() && markedTurned.Ok()) {
+    MarkFont font(screen);
+    const CursorVariantRequest* markDrawn = nullptr;  // what markedPlain holds
+    bool ok = colour.Ok() && mask.Ok() && markedPlain.Ok() && colourTurned.Ok() && maskTurned.Ok() &&
+              markedTurned.Ok();
+    if (ok) {
       PatBlt(colour.Dc(), 0, 0, w, h, BLACKNESS);
       DrawIconEx(colour.Dc(), 0, 0, H(source), w, h, 0, nullptr, DI_IMAGE);
       PatBlt(mask.Dc(), 0, 0, w, h, WHITENESS);
       DrawIconEx(mask.Dc(), 0, 0, H(source), w, h, 0, nullptr, DI_MASK);
+    }
+    for (std::size_t i = 0; ok && i < requests.size(); ++i) {
+      const CursorVariantRequest& r = requests[i];
+      const POINT hot{r.Mirror ? w - static_cast<int>(info.xHotspot) - 1 : static_cast<int>(info.xHotspot),
+                      r.Flip ? h - static_cast<int>(info.yHotspot) - 1 : static_cast<int>(info.yHotspot)};
+      const bool marked = !r.Mark.empty();
       TurnInto(colour, colourTurned, w, h, r.Mirror, r.Flip);
       TurnInto(mask, maskTurned, w, h, r.Mirror, r.Flip);
       if (marked) {
         if (r.MarkTurns) {
-          // The text turns with the cursor: write it first, then turn both.
-          DrawMark(colour.Dc(), screen, r, w, h, false);
-          TurnInto(colour, markedTurned, w, h, r.Mirror, r.Flip);
+          // The text turns with the cursor: written on the upright picture, then turned with it.
+          if (!markDrawn || !SameMark(*markDrawn, r)) {
+            BitBlt(markedPlain.Dc(), 0, 0, w, h, colour.Dc(), 0, 0, SRCCOPY);
+            DrawMark(markedPlain.Dc(), font.For(r.MarkPoints), r, w, h, false);
+            markDrawn = &r;
+          }
+          TurnInto(markedPlain, markedTurned, w, h, r.Mirror, r.Flip);
         } else {
           BitBlt(markedTurned.Dc(), 0, 0, w, h, colourTurned.Dc(), 0, 0, SRCCOPY);
-          DrawMark(markedTurned.Dc(), screen, r, w, h, true);
+          DrawMark(markedTurned.Dc(), font.For(r.MarkPoints), r, w, h, true);
         }
       }
       GdiFlush();
@@ -192,11 +236,12 @@ std::optional<CursorVariant> BuildCursorVariant(CursorHandle source, const Curso
       HCURSOR plain = CursorFrom(maskBits, plainBits, hot);
       HCURSOR withMark = CursorFrom(maskBits, markedBits, hot);
       if (plain && withMark) {
-        result = CursorVariant{C(plain), C(withMark)};
+        result[i] = CursorVariant{C(plain), C(withMark)};
       } else {
         if (plain) DestroyIcon(plain);
         if (withMark) DestroyIcon(withMark);
       }
+      ok = maskTurned.Reselect() && colourTurned.Reselect() && markedTurned.Reselect();
     }
   }
   ReleaseDC(nullptr, screen);
