@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ std::wstring ExeFolder();
 // can pick the file instead of a user. False when the user cancels.
 using TFileDialogFn = bool (*)(OPENFILENAMEW& ofn, bool save);
 extern TFileDialogFn SettingFileDialog;
+// That dialog, off the main thread: it opens in `folder` with `preset`
+// (may be empty) chosen; a save adds `defExt` to a name without one.
+// Nothing when the user cancels.
+std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const std::wstring& folder,
+                                       const std::wstring& preset, bool save, const wchar_t* defExt = nullptr);
 
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;

@@ -21,6 +21,25 @@ TFileDialogFn SettingFileDialog = [](OPENFILENAMEW& ofn, bool save) {
   return (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != FALSE;
 };
 
+std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const std::wstring& folder,
+                                       const std::wstring& preset, bool save, const wchar_t* defExt) {
+  std::wstring file(MAX_PATH * 4, L'\0');
+  preset.copy(file.data(), std::min(preset.size(), file.size() - 1));
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = folder.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER |
+              (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  if (save) ofn.lpstrDefExt = defExt;
+  if (!RunDialogOffMainThread(owner, [&] { return SettingFileDialog(ofn, save); })) return std::nullopt;
+  file.resize(wcslen(file.c_str()));
+  return file;
+}
+
 namespace {
 
 enum : UINT { idPopAppAdd = 1, idPopMod, idPopDel };
@@ -29,21 +48,7 @@ const wchar_t kIniFilter[] = L"INIファイル(*.INI)\0*.INI\0";
 
 // The definition file's open or save dialog, starting beside the executable.
 std::optional<std::wstring> PickDefinitionFile(HWND owner, bool save) {
-  std::wstring file(MAX_PATH * 4, L'\0');
-  const std::wstring folder = ExeFolder();
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = kIniFilter;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = folder.c_str();
-  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER |
-              (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  if (save) ofn.lpstrDefExt = L"ini";
-  if (!RunDialogOffMainThread(owner, [&] { return SettingFileDialog(ofn, save); })) return std::nullopt;
-  file.resize(wcslen(file.c_str()));
-  return file;
+  return AskForFile(owner, kIniFilter, ExeFolder(), L"", save, L"ini");
 }
 
 }  // namespace

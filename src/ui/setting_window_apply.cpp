@@ -37,28 +37,11 @@ bool IsFile(const std::wstring& path) {
 // folder. Nothing when the user cancels.
 std::optional<std::wstring> PickFile(HWND owner, const std::wstring& current, const wchar_t* subfolder,
                                      const wchar_t* filter) {
-  std::wstring file(MAX_PATH * 4, L'\0');
-  std::wstring folder;
-  if (IsFile(current)) {
-    current.copy(file.data(), std::min(current.size(), file.size() - 1));
-    folder = current.substr(0, current.find_last_of(L"\\/"));
-  } else {
-    const std::wstring exe = ExeFolder();
-    const std::wstring sub = exe + L"\\" + subfolder;
-    folder = IsFolder(sub) ? sub : exe;
-  }
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = folder.c_str();
-  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
-              OFN_EXPLORER;
-  if (!RunDialogOffMainThread(owner, [&] { return SettingFileDialog(ofn, false); })) return std::nullopt;
-  file.resize(wcslen(file.c_str()));
-  return file;
+  if (IsFile(current))
+    return AskForFile(owner, filter, current.substr(0, current.find_last_of(L"\\/")), current, false);
+  const std::wstring exe = ExeFolder();
+  const std::wstring sub = exe + L"\\" + subfolder;
+  return AskForFile(owner, filter, IsFolder(sub) ? sub : exe, L"", false);
 }
 
 }  // namespace

@@ -595,6 +595,42 @@ TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
   EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
 }
 
+// What the pickers' open dialog was asked for.
+struct PickerAsk {
+  std::wstring preset, initialDir;
+  DWORD flags = 0;
+  int calls = 0;
+} gPickerAsk;
+
+// The picture picker opens in the current file's folder with that file
+// chosen, else beside the program; a cancel changes nothing.
+TEST_F(SettingWindowWin, ThePicturePickerOpensAtTheCurrentFileElseBesideTheProgram) {
+  const std::wstring current = dir_.File(L"a.b.png");
+  WriteBytes(current, "not a picture, but a file");
+  w_->BigCurFilePicked(current);
+  const TFileDialogFn saved = SettingFileDialog;
+  gPickerAsk = {};
+  SettingFileDialog = [](OPENFILENAMEW& ofn, bool save) {
+    gPickerAsk = {ofn.lpstrFile, ofn.lpstrInitialDir ? ofn.lpstrInitialDir : L"", ofn.Flags, gPickerAsk.calls + 1};
+    EXPECT_FALSE(save);
+    return false;
+  };
+  w_->As<TButton>("btnBigCurFile")->Click();
+  EXPECT_EQ(gPickerAsk.calls, 1);
+  EXPECT_EQ(gPickerAsk.preset, current);
+  EXPECT_EQ(gPickerAsk.initialDir, dir_.Path());
+  EXPECT_TRUE(gPickerAsk.flags & OFN_FILEMUSTEXIST);
+  EXPECT_FALSE(gPickerAsk.flags & OFN_OVERWRITEPROMPT);
+  EXPECT_EQ(Setting.BigCurFile, current);
+
+  w_->As<TButton>("btnBigCurFileClear")->Click();
+  w_->As<TButton>("btnBigCurFile")->Click();
+  EXPECT_EQ(gPickerAsk.calls, 2);
+  EXPECT_EQ(gPickerAsk.preset, L"");
+  EXPECT_EQ(gPickerAsk.initialDir, ExeFolder());  // no BigCursor folder beside the tests
+  SettingFileDialog = saved;
+}
+
 BOOL CALLBACK FindOkButton(HWND h, LPARAM out) {
   wchar_t text[16] = {};
   GetWindowTextW(h, text, 16);
