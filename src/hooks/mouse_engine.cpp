@@ -4,6 +4,7 @@
 #include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/timers.h"
 #include "settings/setting.h"
@@ -72,6 +73,9 @@ TVerdict Decide(const TMouseEvent& e) {
 }  // namespace
 
 TVerdict MouseHookEngine(const TMouseEvent& e) {
+  // Usually done already by the message posted for them; an event that came
+  // first must still see them done.
+  RunDeferredScrollSteps();
   if (CleaningMode != cmOff) {
     // Both cleaning modes freeze the mouse, our own injections included.
     if (CleaningMode == cmKeyboard && (e.Message == codes::kLUp || e.Message == codes::kRUp) &&
