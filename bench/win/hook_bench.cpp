@@ -192,6 +192,11 @@ void Report(double ticksPerUs) {
       }
     }
   }
+  // The floor never sees what we swallow: like with like is our time on
+  // the events we passed on, which are the floor's events.
+  std::vector<double> passed;
+  for (std::size_t i = 0; i < SampleCount; ++i)
+    if (!Samples[i].swallowed) passed.push_back(static_cast<double>(Samples[i].ticks) / ticksPerUs);
   std::vector<double> floor;
   std::vector<double> floorMoves;
   for (std::size_t i = 0; i < FloorCount; ++i) {
@@ -206,6 +211,12 @@ void Report(double ticksPerUs) {
     std::sort(all.begin(), all.end());
     std::printf("MouseHookProc / floor: median %.2fx (target at most 1.2x), p99.9 %.2fx (target at most 2x)\n",
                 Percentile(all, 50) / Percentile(floor, 50), Percentile(all, 99.9) / Percentile(floor, 99.9));
+  }
+  if (!floor.empty() && !passed.empty()) {
+    std::sort(passed.begin(), passed.end());
+    PrintRow("MouseHookProc, events passed", passed);
+    std::printf("Like with like, the same events (not a target row): passed / floor: median %.2fx, p99.9 %.2fx\n",
+                Percentile(passed, 50) / Percentile(floor, 50), Percentile(passed, 99.9) / Percentile(floor, 99.9));
   }
   std::printf("swallowed %zu of %zu%s\n", swallowed, SampleCount,
               Dropped ? " (some events not stored: capacity reached)" : "");
