@@ -7,7 +7,9 @@
 # cycles (middle press held still, release, moves that scroll, a click that
 # ends it). Prints the percentiles per kind of event, and the floor: an
 # empty hook behind ours timed on the same events, with the two ratios the
-# program aims at (median 1.2x, 99.9th percentile 2x); asserts nothing.
+# program aims at (median 1.2x, 99.9th percentile 2x), and beside them, as no
+# target, the same ratios on the events ours passed on (the only ones the
+# floor sees); asserts nothing.
 #   scripts/hook-time.sh [CYCLES]   (default 20; uses or starts the e2e session)
 # Build first: cmake --build --preset win64 --target movaly_hook_bench
 set -euo pipefail
