@@ -7,11 +7,16 @@
 # cycles (middle press held still, release, moves that scroll, a click that
 # ends it). Prints the percentiles per kind of event, and the floor: an
 # empty hook behind ours timed on the same events, with the two ratios the
-# program aims at (median 1.2x, 99.9th percentile 2x); asserts nothing.
-#   scripts/hook-time.sh [CYCLES]   (default 20; uses or starts the e2e session)
+# program aims at (median 1.2x, 99.9th percentile 2x), and beside them, as no
+# target, the same ratios on the events ours passed on (the only ones the
+# floor sees); asserts nothing.
+#   scripts/hook-time.sh [CYCLES] [empty]   (default 20; uses or starts the e2e session)
+# With "empty", an empty hook stands in our place (see hook_bench.cpp): the
+# price of reaching the floor from in front of it, for the like-with-like row.
 # Build first: cmake --build --preset win64 --target movaly_hook_bench
 set -euo pipefail
 CYCLES=${1:-20}
+MODE=${2:-}
 PLAIN_MOVES=1500
 CLICKS=150
 WHEEL_MOVES=60
@@ -48,7 +53,7 @@ rm -rf "$run"
 mkdir -p "$run"
 cp "$BENCH_EXE" "$run/"
 cd "$run"
-wine "$(basename "$BENCH_EXE")" stop </dev/null >bench.out 2>&1 &
+wine "$(basename "$BENCH_EXE")" stop ${MODE:+"$MODE"} </dev/null >bench.out 2>&1 &
 bench_pid=$!
 e2e_poll 30000 grep -q '^ready' bench.out || e2e_fail "the bench did not come up: $(cat bench.out)"
 timeout 20 xdotool search --sync --onlyvisible --name '^MovalyHookBench$' >/dev/null ||

@@ -5,7 +5,10 @@
 // The floor beside it: an empty hook (only CallNextHookEx) behind ours in
 // the same chain, timed on the same events in the same run; what it costs
 // is taken out of our figure, since our call to the next hook runs it.
-//   movaly_hook_bench.exe STOPFILE    (Movaly.ini goes into the working folder)
+//   movaly_hook_bench.exe STOPFILE [empty]    (Movaly.ini goes into the working folder)
+// With "empty" the timed hook in our place calls only CallNextHookEx: what
+// an empty hook pays in our place, reaching a hook behind it, which the
+// floor (with none behind) does not. Only the passed rows mean anything then.
 #include <windows.h>
 
 #include <algorithm>
@@ -82,13 +85,15 @@ LRESULT CALLBACK FloorMouseHook(int code, WPARAM wParam, LPARAM lParam) {
   return r;
 }
 
+bool EmptyInOurPlace = false;
+
 LRESULT CALLBACK TimedMouseHook(int code, WPARAM wParam, LPARAM lParam) {
   // Read before the call: the adapter may rewrite the point in place.
   const bool injected = code == HC_ACTION && (reinterpret_cast<MSLLHOOKSTRUCT*>(lParam)->flags & LLMHF_INJECTED);
   LARGE_INTEGER t0, t1;
   FloorTicksNow = 0;
   QueryPerformanceCounter(&t0);
-  const LRESULT r = MouseHookProc(code, wParam, lParam);
+  const LRESULT r = EmptyInOurPlace ? CallNextHookEx(nullptr, code, wParam, lParam) : MouseHookProc(code, wParam, lParam);
   QueryPerformanceCounter(&t1);
   if (code != HC_ACTION) return r;
   if (SampleCount < kCapacity) {
@@ -181,7 +186,8 @@ void Report(double ticksPerUs) {
     byKind[s.kind][s.injected][s.swallowed].push_back(us);
     swallowed += s.swallowed;
   }
-  std::printf("MouseHookProc wall time per event (QueryPerformanceCounter, %.1f ticks/us)\n", ticksPerUs);
+  std::printf("%s wall time per event (QueryPerformanceCounter, %.1f ticks/us)\n",
+              EmptyInOurPlace ? "An empty hook in MouseHookProc's place" : "MouseHookProc", ticksPerUs);
   PrintRow("all events", all);
   for (int k = 0; k < kKinds; ++k) {
     for (int inj = 0; inj < 2; ++inj) {
@@ -192,6 +198,11 @@ void Report(double ticksPerUs) {
       }
     }
   }
+  // The floor never sees what we swallow: like with like is our time on
+  // the events we passed on, which are the floor's events.
+  std::vector<double> passed;
+  for (std::size_t i = 0; i < SampleCount; ++i)
+    if (!Samples[i].swallowed) passed.push_back(static_cast<double>(Samples[i].ticks) / ticksPerUs);
   std::vector<double> floor;
   std::vector<double> floorMoves;
   for (std::size_t i = 0; i < FloorCount; ++i) {
@@ -207,6 +218,12 @@ void Report(double ticksPerUs) {
     std::printf("MouseHookProc / floor: median %.2fx (target at most 1.2x), p99.9 %.2fx (target at most 2x)\n",
                 Percentile(all, 50) / Percentile(floor, 50), Percentile(all, 99.9) / Percentile(floor, 99.9));
   }
+  if (!floor.empty() && !passed.empty()) {
+    std::sort(passed.begin(), passed.end());
+    PrintRow("MouseHookProc, events passed", passed);
+    std::printf("Like with like, the same events (not a target row): passed / floor: median %.2fx, p99.9 %.2fx\n",
+                Percentile(passed, 50) / Percentile(floor, 50), Percentile(passed, 99.9) / Percentile(floor, 99.9));
+  }
   std::printf("swallowed %zu of %zu%s\n", swallowed, SampleCount,
               Dropped ? " (some events not stored: capacity reached)" : "");
   std::printf("target received: wheel %d (delta sum %d), hwheel %d, left up %d, middle up %d, moves %d\n",
@@ -221,6 +238,7 @@ int wmain(int argc, wchar_t** argv) {
     return 64;
   }
   StopFile = argv[1];
+  EmptyInOurPlace = argc > 2 && std::wstring(argv[2]) == L"empty";
   static std::vector<Sample> storage(kCapacity);
   Samples = storage.data();
   static std::vector<Sample> floorStorage(kCapacity);

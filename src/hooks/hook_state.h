@@ -43,6 +43,10 @@ struct TWheelRecord {
   plat::Wnd HScrollBarWnd = 0;
   std::int32_t AccV = 0;  // movement not yet turned into scroll steps
   std::int32_t AccH = 0;
+  // Wheel-mode moves the hook swallowed whose scroll steps have not run yet.
+  std::array<plat::Point, 32> StepPoints{};
+  std::int32_t StepCount = 0;
+  bool StepsPosted = false;  // the message that runs them is on its way
   bool operator==(const TWheelRecord&) const = default;
 };
 

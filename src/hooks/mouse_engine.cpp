@@ -4,6 +4,7 @@
 #include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/timers.h"
 #include "settings/setting.h"
@@ -72,6 +73,12 @@ TVerdict Decide(const TMouseEvent& e) {
 }  // namespace
 
 TVerdict MouseHookEngine(const TMouseEvent& e) {
+  const bool ours = e.Flags == codes::kInjected && (e.ExtraInfo == InjectMarker || e.Message == codes::kMove);
+  // Usually done already by the message posted for them; an event that came
+  // first must still see them done. Our own injection may go first when it
+  // changes nothing they look at (the steps wait only in wheel mode, where
+  // it just passes): the sender's notches may come before the message.
+  if (!ours || CleaningMode != cmOff || Wheel.AlphaRestore == TAlphaRestore::NextEvent) RunDeferredScrollSteps();
   if (CleaningMode != cmOff) {
     // Both cleaning modes freeze the mouse, our own injections included.
     if (CleaningMode == cmKeyboard && (e.Message == codes::kLUp || e.Message == codes::kRUp) &&
@@ -82,7 +89,7 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
 
   RestoreAsideWindow();
 
-  if (e.Flags == codes::kInjected && (e.ExtraInfo == InjectMarker || e.Message == codes::kMove)) {
+  if (ours) {
     if (Wheel.AlphaRestore == TAlphaRestore::AfterRelease && codes::IsRelease(e.Message) &&
         codes::ButtonOf(e.Message, XButtonId(e)) == Wheel.AsideButton)
       Wheel.AlphaRestore = TAlphaRestore::NextEvent;

@@ -91,10 +91,11 @@ void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
   ScrollMethodH = Setting.WheelMethodH;
   const auto& list = Setting.WheelAppList;
   if (!list.empty()) {
-    plat::SetCursorWindowAlpha(plat::cwParked);  // so it is not the window found at the point
-    bool found = false;
-    for (plat::Wnd w = plat::WindowAtPoint({x, y}); w != 0 && !found; w = plat::ParentOf(w)) {
-      if (list.size() < 2) continue;
+    // So it is not the window found at the point. Under Wine setting the
+    // opacity costs milliseconds even when nothing changes: only when needed.
+    if (plat::CursorWindowAlpha() != plat::cwParked) plat::SetCursorWindowAlpha(plat::cwParked);
+    bool found = list.size() < 2;  // the first entry is a placeholder: nothing to look up
+    for (plat::Wnd w = found ? 0 : plat::WindowAtPoint({x, y}); w != 0 && !found; w = plat::ParentOf(w)) {
       wchar_t clsBuf[kResolveChars], captionBuf[kResolveChars];
       const std::wstring_view cls = AsListName(clsBuf, plat::ClassNameOf(w, clsBuf, kResolveChars));
       const std::wstring_view caption = AsListName(captionBuf, plat::CaptionOf(w, captionBuf, kResolveChars));
@@ -165,9 +166,11 @@ void WheelScrollStep(plat::Point pt) {
   // Whenever an axis delivers, both remainders are dropped; an axis whose
   // steps found the ring too full keeps its whole movement instead.
   bool delivered = false, keepV = false, keepH = false;
-  // Asked only when a wheel step goes out: the look-up is not free.
+  // Asked only when a wheel step goes out: the look-up is not free. A parked
+  // window lets the pointer through, so only an engaged one can be found.
   const auto overAnchor = [&] {
-    return plat::CursorWindow() != 0 && plat::WindowAtPoint(cur) == plat::CursorWindow();
+    return plat::CursorWindow() != 0 && plat::CursorWindowEngaged(plat::CursorWindowAlpha()) &&
+           plat::WindowAtPoint(cur) == plat::CursorWindow();
   };
   if (Setting.WheelVertical != 0 && stepsV != 0) {
     delivered = true;
@@ -213,4 +216,20 @@ void WheelScrollStep(plat::Point pt) {
     if (!keepV) WheelAccV = 0;
     if (!keepH) WheelAccH = 0;
   }
+}
+
+void DeferScrollStep(plat::Point pt) {
+  if (Wheel.StepCount == static_cast<std::int32_t>(Wheel.StepPoints.size())) RunDeferredScrollSteps();
+  Wheel.StepPoints[static_cast<std::size_t>(Wheel.StepCount++)] = pt;
+  if (Wheel.StepsPosted) return;
+  Wheel.StepsPosted = plat::PostToWindow(MainWndHandle, WM_APP_, APP_WHEEL_STEPS, 0);
+  if (!Wheel.StepsPosted) RunDeferredScrollSteps();  // no message would come for them
+}
+
+void RunDeferredScrollSteps() {
+  // Taken out first: a step never notes another, but the list must be empty
+  // whatever a step calls.
+  const std::int32_t n = Wheel.StepCount;
+  Wheel.StepCount = 0;
+  for (std::int32_t i = 0; i < n; ++i) WheelScrollStep(Wheel.StepPoints[static_cast<std::size_t>(i)]);
 }

@@ -25,3 +25,12 @@ bool ScrollBarEnumProc(plat::Wnd w);
 // One move in wheel mode, pt being where the pointer would go. Steps that
 // find no room in the ring stay in the accumulator for a later move.
 void WheelScrollStep(plat::Point pt);
+
+// The hook only swallows a wheel-mode move and notes it: its step asks the
+// system where the pointer is and what lies under it, which under Wine
+// costs a round trip to the X server. The steps run right after the hook,
+// on the main window's APP_WHEEL_STEPS, and in any case before the engine
+// handles anything else, so what reaches the applications keeps its order.
+void DeferScrollStep(plat::Point pt);
+// Runs the steps noted, oldest first; nothing when none waits.
+void RunDeferredScrollSteps();

@@ -257,7 +257,7 @@ TVerdict OnWheel(Ev ev, const TMouseEvent* e) {
       return P;
     }
     case Ev::Move:
-      WheelScrollStep(e->Pt);
+      DeferScrollStep(e->Pt);
       return S;  // the cursor stays on the anchor
     case Ev::StartRequest: return P;
     case Ev::StopRequest: StopTimers(); return P;
@@ -378,6 +378,8 @@ const char* WheelEventName(TWheelEvent ev) {
 }
 
 TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
+  // Whatever comes next sees the scroll steps of the moves before it done.
+  if (ev != Ev::ReplayDone) RunDeferredScrollSteps();
   switch (static_cast<TWheelState>(WheelState.load())) {
     case wsIdle: return OnIdle(ev, e);
     case wsWaitStart: return OnWaitStart(ev, e);
@@ -420,6 +422,9 @@ void WheelAppMessage(std::uintptr_t wParam, std::intptr_t lParam) {
     }
   } else if (wParam == APP_WHEEL_RESET) {
     WheelOnEvent(Ev::Reset);
+  } else if (wParam == APP_WHEEL_STEPS) {
+    Wheel.StepsPosted = false;
+    RunDeferredScrollSteps();
   }
 }
 

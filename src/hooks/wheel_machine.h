@@ -35,6 +35,7 @@ constexpr std::intptr_t WHEEL_START = 1;
 constexpr std::intptr_t WHEEL_STOP = 2;
 constexpr std::intptr_t WHEEL_ENTER = 3;
 constexpr std::uintptr_t APP_WHEEL_RESET = 9;
+constexpr std::uintptr_t APP_WHEEL_STEPS = 10;  // run the scroll steps of the moves swallowed
 
 // Runs one event through the handler of the current state. e is the hook's
 // event for the five input events and null otherwise. Button events arrive

@@ -54,6 +54,9 @@ void SleepMs(unsigned ms);
 // state. Engaged (anchor, cover, cleaning) it is the window at the point;
 // parked it lets the pointer through.
 enum TCursorWindowRole : std::uint8_t { cwParked = 0, cwAnchor = 1, cwCover = 2, cwCleaning = 200 };
+inline bool CursorWindowEngaged(std::uint8_t alpha) {
+  return alpha == cwAnchor || alpha == cwCover || alpha == cwCleaning;
+}
 Wnd CursorWindow();
 std::uint8_t CursorWindowAlpha();
 void SetCursorWindowAlpha(std::uint8_t alpha);

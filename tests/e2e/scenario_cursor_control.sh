@@ -21,11 +21,14 @@ e2e_scenario_init cursor_control
 
 cursor() { e2e_probe cursor | sed -E 's/^cursor x=(-?[0-9]+) y=(-?[0-9]+)$/\1 \2/'; }
 
-# expect_cursor X Y: where the pointer is now.
+# expect_cursor X Y: where the pointer comes to rest. The probe's hook is in
+# front of Movaly's: it sees a move before Movaly corrects it, and under load
+# the corrected place came half a second later.
 expect_cursor() {
   local got
+  e2e_poll 3000 eval '[ "$(cursor)" = "'"$1 $2"'" ]' && return 0
   got=$(cursor)
-  [ "$got" = "$1 $2" ] || wheel_case_fail "pointer at ${got/ /,}, expected $1,$2"
+  wheel_case_fail "pointer at ${got/ /,}, expected $1,$2"
 }
 
 # move_seen X Y: moves to X Y and waits until the hooks have seen it.

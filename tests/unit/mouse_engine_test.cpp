@@ -100,8 +100,9 @@ TEST_F(MouseEngine, StateMachineTable) {
        {{qkWheelPressPair, 0}, {qkWheelPressPair, 8}}, {"send:5/2"}},
       {"armed: release enters wheel mode", wsArmed, none, Ev(MUP), S, wsWheel, {}, {"post:5/3"}},
       {"armed: a second wheel press passes", wsArmed, none, Ev(MDOWN), P, wsArmed, {}, {}},
-      {"wheel: a move scrolls and stays put", wsWheel, [] { fake::Cursor = {100, 100}; },
-       Ev(MOVE, {100, 50}), S, wsWheel, {{qkWheel, 240}}, {}},
+      // Its scroll steps run on the message, after the hook (WheelGestures).
+      {"wheel: a move stays put and leaves its scroll to the main window", wsWheel,
+       [] { fake::Cursor = {100, 100}; }, Ev(MOVE, {100, 50}), S, wsWheel, {}, {"post:10/0"}},
       {"wheel: any press ends it", wsWheel, none, Ev(LDOWN), S, wsEnding, {}, {}},
       {"wheel with Release: other press passes", wsWheel, [] { Setting.WheelRelease = true; }, Ev(LDOWN), P, wsWheel,
        {}, {}},

@@ -191,6 +191,7 @@ TEST_F(ScrollDelivery, WheelMessagesGoToTheTargetOverTheCursorWindow) {
   TargetWnd = fake::AddWindow(L"Target");
   fake::CursorWnd = fake::AddWindow(L"TMV_CursorF");
   fake::WindowUnderPointer = fake::CursorWnd;
+  fake::CursorAlpha = plat::cwAnchor;
   Setting.WheelVertical = 25;
   Setting.WheelHorizontal = 25;
   Move(0, -50);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_world.h"
+#include "hooks/wheel_machine.h"
+#include "ring_items.h"
 
 namespace {
 
@@ -74,6 +76,31 @@ TEST_F(WheelGestures, TheTargetIsTheWindowUnderTheAnchorAndStaysThere) {
     Click(WheelButton());
     Settle();
     EXPECT_EQ(WheelState, wsIdle);
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
+// A scrolling move's steps run on the main window's message after the hook,
+// not in it; whatever the hook sees next still comes after them, as the
+// user made it: a click on the notches' heels must not overtake them.
+TEST_F(WheelGestures, ScrollStepsRunAfterTheHookButBeforeTheNextEvent) {
+  for (const bool loopFirst : {true, false}) {
+    SCOPED_TRACE(loopFirst ? "the message came first" : "the click came first");
+    Start();
+    Setting.WheelRelease = true;  // the click goes to the application
+    EnterWheelMode();
+    const std::size_t posted = fake::Messages.size();
+    EXPECT_EQ(MoveBy(0, -50), TVerdict::Swallow);
+    EXPECT_TRUE(PendingRingItems().empty()) << "the hook itself scrolled";
+    ASSERT_EQ(fake::Messages.size(), posted + 1);
+    EXPECT_EQ(fake::Messages.back(), (fake::Message{kMain, WM_APP_, APP_WHEEL_STEPS, 0, false}));
+    if (loopFirst) {
+      RunLoop();
+      EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 240}}));
+    }
+    Click(mbLeft);
+    Settle();
+    EXPECT_EQ(appLog, (Log{"wheel +120", "wheel +120", "L down", "L up"}));
     EXPECT_TRUE(problems.empty());
   }
 }
