@@ -247,13 +247,13 @@ operate() {
 # of the stream that this does not show is not the main thread's.
 meter_start() {
   timeout $((STREAM_MAX_S + 60)) wine "$PROBE_EXE" meter TMV_MainF $(((STREAM_MAX_S + 30) * 1000)) \
-    >"$E2E_RUN/meter.log" 2>&1 </dev/null &
+    >"$E2E_RUN/meter-$row-$load.log" 2>&1 </dev/null &
   METER_PID=$!
 }
 meter_stop() {
   kill "$METER_PID" 2>/dev/null || true
   wait "$METER_PID" 2>/dev/null || true
-  UNANSWERED=$(sed -nE 's/^t=[0-9]+ unanswered=([0-9]+).*/\1/p' "$E2E_RUN/meter.log" | sort -n | tail -n 1)
+  UNANSWERED=$(sed -nE 's/^t=[0-9]+ unanswered=([0-9]+).*/\1/p' "$E2E_RUN/meter-$row-$load.log" | sort -n | tail -n 1)
   [ -n "$UNANSWERED" ] || UNANSWERED='<50'
 }
 
