@@ -10,10 +10,13 @@
 # never asserted): at most 50 ms above the stream's own gap, for every row.
 #   scripts/hook-stall.sh [ROW...]   (default: every row; uses or starts the
 #                                     e2e session; needs the win64 build)
+# HOOK_STALL_LOADS picks the loads ("none two-busy").
 # Rows: idle cp-magnified cp-pictures pick-set gif-status def-load def-save
-#       settings-open save.   HOOK_STALL_SECONDS sets the stream's length (5).
+#       settings-open save.   HOOK_STALL_SECONDS sets the stream's least
+#       length (5); with an operation it runs until a second after its end.
 set -euo pipefail
 STREAM_S=${HOOK_STALL_SECONDS:-5}
+STREAM_MAX_S=$((STREAM_S > 120 ? STREAM_S : 120))
 ALL_ROWS=(idle cp-magnified cp-pictures pick-set gif-status def-load def-save settings-open save)
 ROWS=("$@")
 [ ${#ROWS[@]} -gt 0 ] || ROWS=("${ALL_ROWS[@]}")
@@ -74,25 +77,53 @@ restart_probe() {
   [ -z "$PROBE_PID" ] || e2e_stop_pid "$PROBE_PID" 3000 || true
   e2e_start_probe_window plain --hook-mouse
   read -r CX CY < <(wheel_center plain)
-  END_X=$((CX + 3)) END_Y=$((CY + 5))
 }
 
-# stream: moves on a circle around the window's middle, 100 a second for
-# STREAM_S seconds, ending on a point of its own so its arrival is known.
-stream() {
+# The stream: moves on a circle around the window's middle, 100 a second,
+# then one move to a point of its own, so its end is known. It lasts
+# STREAM_S seconds and, with an operation, until a second after its end:
+# an operation that outlasted the stream would otherwise be measured as the
+# stream's silence (the pointer still, no moves to stamp), not as a stall.
+stream_start() {
   local words
-  words=$(awk -v n=$((STREAM_S * 100)) -v cx="$CX" -v cy="$CY" 'BEGIN {
+  words=$(awk -v n=$((STREAM_MAX_S * 100)) -v cx="$CX" -v cy="$SY" 'BEGIN {
     for (i = 0; i < n; i++) printf "mousemove %d %d sleep 0.01 ", cx + 120 * cos(i / 15), cy + 90 * sin(i / 15) }')
+  STREAM_T0=$(e2e_now_ms)
   # shellcheck disable=SC2086
-  xdotool $words mousemove "$END_X" "$END_Y"
+  xdotool $words &
+  STREAM_PID=$!
 }
+stream_stop() {
+  local until=$((STREAM_T0 + STREAM_S * 1000)) now
+  now=$(e2e_now_ms)
+  [ "$now" -ge $((OP_END + 1000)) ] || sleep_ms $((OP_END + 1000 - now))
+  now=$(e2e_now_ms)
+  [ "$now" -ge "$until" ] || sleep_ms $((until - now))
+  if kill -0 "$STREAM_PID" 2>/dev/null; then
+    kill "$STREAM_PID" 2>/dev/null || true
+  else
+    STREAM_SHORT=1  # the operation outlasted even STREAM_MAX_S
+  fi
+  wait "$STREAM_PID" 2>/dev/null || true
+  xdotool mousemove "$END_X" "$END_Y"
+}
+sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
 
 # longest_gap FROM_LINE: the longest gap (ms) between two physical moves the
-# probe's hook stamped after line FROM_LINE of its log, and their count.
+# probe's hook stamped after line FROM_LINE of its log, up to the stream's
+# last move, their count, and the longest lag (ms): how much longer than
+# the quickest move of the stream a move took from the X server's stamp to
+# the probe's hook. Later moves to the same point (Wine repeats the
+# position when windows come and go) are no part of the stream. On a
+# crowded machine xdotool or Xvfb can starve: the gap grows with them, the
+# lag only with what waits inside Wine (the hooks among it).
 longest_gap() {
   tail -n +"$(($1 + 1))" "$PROBE_LOG" | grep -E 'hook=mouse msg=(WM_MOUSEMOVE|0x200) .* flags=0x0 ' |
-    sed -E 's/.* us=([0-9]+).*/\1/' |
-    awk 'NR > 1 && $1 - p > g { g = $1 - p } { p = $1 } END { printf "%.1f %d\n", g / 1000, NR }'
+    awk -v end="x=$END_X y=$END_Y " 'index($0, end) && !seen { seen = 1; print; next } !seen' |
+    sed -E 's/.* time=([0-9]+) .*us=([0-9]+).*/\1 \2/' |
+    awk 'NR > 1 && $2 - p > g { g = $2 - p }
+      { p = $2; lag = $2 / 1000 - $1; if (NR == 1 || lag < lo) lo = lag; if (NR == 1 || lag > hi) hi = lag }
+      END { printf "%.1f %d %.1f\n", g / 1000, NR, hi - lo }'
 }
 
 stream_arrived() { tail -n 5 "$PROBE_LOG" | grep -E "hook=mouse msg=(WM_MOUSEMOVE|0x200) x=$END_X y=$END_Y " >/dev/null; }
@@ -169,6 +200,12 @@ answer_dialog() {
   sleep 1
   xdotool type --delay 20 "$1"
   xdotool key Return
+  # Keys lost under load leave a wrong path and the dialog's error box up,
+  # which nobody would answer: say so and close both.
+  if ! e2e_probe wait-window --class '#32770' --gone --timeout 20000 >/dev/null; then
+    e2e_note "the file dialog is still up: $(e2e_probe windows | grep -F 'class=#32770' | tr '\n' ' ')"
+    xdotool key Escape sleep 1 key Escape sleep 1 key Escape
+  fi
 }
 
 # operate ROW: during the stream, one second in; returns when it is done.
@@ -189,6 +226,9 @@ operate() {
       [ -n "$MOVALY" ] || return 0
       local id path=$DEF_W
       if [ "$1" = def-load ]; then id=$(control_id Button 定義読込); else id=$(control_id Button 定義保存) path=$DEF_OUT_W; fi
+      # A file left by the last measurement would bring the overwrite
+      # question, which nobody answers.
+      rm -f "$E2E_RUN/saved10000.ini"
       e2e_probe send-control TMV_SettingF "$id" 0x00F5 0 0 >/dev/null &
       local click=$!
       answer_dialog "$path"
@@ -196,6 +236,21 @@ operate() {
       ;;
     idle) ;;
   esac
+}
+
+# meter_start / meter_stop: with Movaly, how long its main thread (the
+# hooks' thread) left a message unanswered meanwhile, at the longest: a gap
+# of the stream that this does not show is not the main thread's.
+meter_start() {
+  timeout $((STREAM_MAX_S + 60)) wine "$PROBE_EXE" meter TMV_MainF $(((STREAM_MAX_S + 30) * 1000)) \
+    >"$E2E_RUN/meter-$row-$load.log" 2>&1 </dev/null &
+  METER_PID=$!
+}
+meter_stop() {
+  kill "$METER_PID" 2>/dev/null || true
+  wait "$METER_PID" 2>/dev/null || true
+  UNANSWERED=$(sed -nE 's/^t=[0-9]+ unanswered=([0-9]+).*/\1/p' "$E2E_RUN/meter-$row-$load.log" | sort -n | tail -n 1)
+  [ -n "$UNANSWERED" ] || UNANSWERED='<50'
 }
 
 # measure ROW WITH(0/1): sets GAP (ms), MOVES and OP_MS.
@@ -208,22 +263,34 @@ measure() {
     sleep 2
     prepare "$row"
   fi
+  # Under Wine a window's thread reads the X pointer's moves over it and
+  # hands them on only when it takes its messages: over a file dialog that
+  # is still building its folder view (on its own thread, as it should be)
+  # the moves wait for that thread, with or without the hooks. So the
+  # dialog rows' stream keeps below the dialogs.
+  SY=$CY
+  case $row in def-load | def-save) SY=$((CY + 330)) ;; esac
+  END_X=$((CX + 3)) END_Y=$((SY + 5))
   from=$(wc -l <"$PROBE_LOG")
-  stream &
-  s_pid=$!
+  STREAM_SHORT=0
+  [ "$with" = 0 ] || meter_start
+  stream_start
   sleep 1
   t0=$(e2e_now_ms)
   operate "$row"
-  op_ms=$(($(e2e_now_ms) - t0))
-  wait "$s_pid" || true
+  OP_END=$(e2e_now_ms)
+  op_ms=$((OP_END - t0))
+  stream_stop
+  [ "$with" = 0 ] || meter_stop
   e2e_poll 60000 stream_arrived || e2e_note "$row: the stream's last move did not arrive"
-  read -r GAP MOVES < <(longest_gap "$from")
+  read -r GAP MOVES LAG < <(longest_gap "$from")
+  [ "$STREAM_SHORT" = 0 ] || e2e_note "$row: the operation outlasted the stream ($op_ms ms): not valid"
   OP_MS=$op_ms
   [ "$with" = 0 ] || stop_movaly
 }
 
 results=()
-for load in none two-busy; do
+for load in ${HOOK_STALL_LOADS:-none two-busy}; do
   if [ $load = two-busy ]; then
     for _ in 1 2; do
       (while :; do :; done) &
@@ -234,18 +301,20 @@ for load in none two-busy; do
     e2e_note "$row, load: $load"
     restart_probe
     measure "$row" 0
-    g0=$GAP n0=$MOVES
+    g0=$GAP n0=$MOVES l0=$LAG
     measure "$row" 1
-    g1=$GAP n1=$MOVES op=$OP_MS
-    e2e_note "$row, load $load: without $g0 ms, with Movaly $g1 ms (operation $op ms)"
-    results+=("$(printf '%-14s %-9s %9s %6s %9s %6s %+9.1f %8s %s' "$row" "$load" "$g0" "$n0" "$g1" "$n1" \
-      "$(echo "$g1 - $g0" | bc)" "$op" "$(cut -d' ' -f1-3 /proc/loadavg)")")
+    g1=$GAP n1=$MOVES l1=$LAG op=$OP_MS
+    e2e_note "$row, load $load: without $g0 ms (lag $l0), with Movaly $g1 ms (lag $l1; operation $op ms, main thread unanswered $UNANSWERED ms)"
+    results+=("$(printf '%-14s %-9s %9s %6s %9s %6s %+9.1f %7s %7s %8s %7s %s' "$row" "$load" "$g0" "$n0" "$g1" "$n1" \
+      "$(echo "$g1 - $g0" | bc)" "$l0" "$l1" "$op" "$UNANSWERED" "$(cut -d' ' -f1-3 /proc/loadavg)")")
   done
   stop_busy
 done
 
 echo
-echo "Longest gap between pointer moves (ms), probe's hook behind Movaly's, wine64 on Xvfb, $STREAM_S s at about 100 moves/s"
-printf '%-14s %-9s %9s %6s %9s %6s %9s %8s %s\n' row load without moves Movaly moves "+gap" "op ms" "load average"
+echo "Longest gap between pointer moves (ms), probe's hook behind Movaly's, wine64 on Xvfb, at least $STREAM_S s at about 100 moves/s"
+printf '%-14s %-9s %9s %6s %9s %6s %9s %7s %7s %8s %7s %s\n' row load without moves Movaly moves "+gap" "lag" "lag M" "op ms" "main ms" "load average"
 printf '%s\n' "${results[@]}"
+echo "lag, lag M: the longest wait of a move between the X server and the probe's hook, without and with Movaly"
+echo "main ms: the longest stretch Movaly's main thread left a message unanswered (probe's meter; 50 ms and up)"
 echo "target: +gap at most 50 ms on every row (measured, not asserted)"

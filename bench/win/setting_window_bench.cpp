@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/forms.h"
@@ -62,18 +63,21 @@ double ServeUntilBuilt(int page) {
 // and the longest run of main-thread work on the way (the opening call
 // itself included); the first opening of a run pays for loading the
 // classes and the font and is left out.
-std::vector<double> Opens(HWND owner, int page, int rounds, std::vector<double>* longest = nullptr) {
+std::vector<double> Opens(HWND owner, int page, int rounds, std::vector<double>* longest = nullptr,
+                          std::vector<double>* calls = nullptr, std::vector<double>* served = nullptr) {
   std::vector<double> ms;
   for (int i = 0; i <= rounds; ++i) {
     LastSettingPage = page;
     const double t = NowMs();
     ShowSettingWindow(owner);
     const double call = NowMs() - t;
-    const double served = ServeUntilBuilt(page);
+    const double rest = ServeUntilBuilt(page);
     Paint(MV_SettingF->Handle());
     if (i > 0) {
       ms.push_back(NowMs() - t);
-      if (longest) longest->push_back(std::max(call, served));
+      if (longest) longest->push_back(std::max(call, rest));
+      if (calls) calls->push_back(call);
+      if (served) served->push_back(rest);
     }
     FreeSettingWindow();
     Application.ProcessMessages();
@@ -101,7 +105,9 @@ std::vector<double> PerCall(int rounds, int n, P prepare, S send) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "open": only the openings, page by page (the figure the 30 ms rule reads).
+  const bool openOnly = argc > 1 && std::string_view(argv[1]) == "open";
   Application.Initialize(GetModuleHandleW(nullptr));
   Application.Title = L"MovalySettingBench";
   Setting = DefaultSetting();
@@ -111,11 +117,17 @@ int main() {
   HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 
   for (int page = 0; page < SettingPageCount; ++page) {
-    std::vector<double> longest;
+    std::vector<double> longest, calls, served;
     char what[96];
     std::snprintf(what, sizeof what, "settings window, open until page %d is made and painted", page);
-    Print(what, Opens(owner, page, 10, &longest));
+    Print(what, Opens(owner, page, 10, &longest, &calls, &served));
     Print("  longest run of main-thread work on the way", longest);
+    Print("    of it: the opening call", calls);
+    Print("    of it: the longest message after it", served);
+  }
+  if (openOnly) {
+    DeleteFileW(IniFileName.c_str());
+    return 0;
   }
 
   // Each page shown for the first time, as a click on its tab shows it:

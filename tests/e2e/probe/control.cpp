@@ -106,6 +106,33 @@ int SendToWindow(int argc, wchar_t** argv) {
   return kOk;
 }
 
+// How long the window's thread leaves a message unanswered, asked again
+// every 2 ms: the stretches of 50 ms or more, each as the tick it began at
+// and its length, then the longest. The low-level hooks of that thread wait
+// the same way.
+int MeterWindow(int argc, wchar_t** argv) {
+  unsigned long long ms = 0;
+  if (argc != 2 || !ParseNumber(argv[1], ms)) return kUsage;
+  HWND hwnd = FindWindowW(argv[0], nullptr);
+  if (!hwnd) {
+    Err("no window of class " + Utf8(argv[0]) + "\n");
+    return kFailed;
+  }
+  const ULONGLONG end = GetTickCount64() + ms;
+  ULONGLONG longest = 0;
+  while (GetTickCount64() < end && IsWindow(hwnd)) {
+    const ULONGLONG t0 = GetTickCount64();
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r);
+    const ULONGLONG waited = GetTickCount64() - t0;
+    if (waited >= 50) Out("t=" + std::to_string(t0) + " unanswered=" + std::to_string(waited) + "\n");
+    if (waited > longest) longest = waited;
+    Sleep(2);
+  }
+  Out("longest=" + std::to_string(longest) + "\n");
+  return kOk;
+}
+
 struct ControlSearch {
   int id;
   HWND found;

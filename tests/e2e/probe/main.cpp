@@ -96,6 +96,9 @@ constexpr Command kCommands[] = {
      "send-control CLASS ID MSG WPARAM (LPARAM | --text TEXT)\n"
      "                             send a message to the control with that id inside the\n"
      "                             first window of CLASS; --text passes TEXT as lParam"},
+    {L"meter", probe::MeterWindow,
+     "meter CLASS MS               for MS milliseconds, the stretches of 50 ms or more that the\n"
+     "                             first window of CLASS leaves a message unanswered, then the longest"},
     {L"cursor", probe::CursorPosition, "cursor                       the pointer's position"},
     {L"under", probe::WindowUnderPointer, "under                        the class of the window under the pointer"},
     {L"open-time", probe::OpenTime,

@@ -50,6 +50,7 @@ int WatchWindows(int argc, wchar_t** argv);
 int PostToWindow(int argc, wchar_t** argv);
 int SendToWindow(int argc, wchar_t** argv);
 int SendToControl(int argc, wchar_t** argv);
+int MeterWindow(int argc, wchar_t** argv);
 int CursorPosition(int argc, wchar_t** argv);
 int WindowUnderPointer(int argc, wchar_t** argv);
 int ListMenus(int argc, wchar_t** argv);
