@@ -22,6 +22,8 @@ class TMV_CrossLineF : public TForm {
   // The picture as the window paints it: its size and one pixel as 0xRRGGBB.
   SIZE PictureSize() const { return {FPicture.Width(), FPicture.Height()}; }
   std::uint32_t PicturePixel(int x, int y) const;
+  // Sets one pixel of the picture (0xRRGGBB); nothing outside it.
+  void SetPicturePixel(int x, int y, std::uint32_t rgb);
 
  protected:
   void CreateParams(TCreateParams& params) override;
