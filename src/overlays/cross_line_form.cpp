@@ -137,7 +137,16 @@ void TMV_CrossLineF::CaptureInverted(HDC screen, int x, int y, int width, int he
     if (!FPicture.Ok()) return;
   }
   BitBlt(FPicture.Dc(), 0, 0, width, height, screen, x, y, NOTSRCCOPY);
-  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TMV_CrossLineF::PaintNow() {
+  // Drawn straight away rather than invalidated: under Wine a paint message
+  // costs six server requests more than one device context.
+  if (!FPicture.Ok()) return;
+  if (HDC dc = GetDC(Handle())) {
+    BitBlt(dc, 0, 0, FPicture.Width(), FPicture.Height(), FPicture.Dc(), 0, 0, SRCCOPY);
+    ReleaseDC(Handle(), dc);
+  }
 }
 
 std::uint32_t TMV_CrossLineF::PicturePixel(int x, int y) const {
@@ -213,8 +222,14 @@ void ShowCrossLines(Point at) {
       if (hOn) v.SetPicturePixel(0, hr.top - d.Top, vFix);
     }
   }
-  if (newRow) MoveTo(h, d.Left, at.y);
-  if (newCol) MoveTo(v, at.x, d.Top);
+  if (newRow) {
+    MoveTo(h, d.Left, at.y);
+    h.PaintNow();
+  }
+  if (newCol) {
+    MoveTo(v, at.x, d.Top);
+    v.PaintNow();
+  }
   KeepTopMost(h.Handle(), {v.Handle()});
   KeepTopMost(v.Handle(), {});
 }

@@ -18,6 +18,8 @@ class TMV_CrossLineF : public TForm {
   // Copies the screen rectangle (x, y, width, height) of screen into the
   // picture at (0, 0), inverted; the picture takes that size.
   void CaptureInverted(HDC screen, int x, int y, int width, int height);
+  // Puts the picture on the window now.
+  void PaintNow();
 
   // The picture as the window paints it: its size and one pixel as 0xRRGGBB.
   SIZE PictureSize() const { return {FPicture.Width(), FPicture.Height()}; }
