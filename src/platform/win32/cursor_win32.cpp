@@ -123,12 +123,12 @@ namespace {
 // display settings (three server requests). Read again after a display
 // change, and at least once a second whatever happens.
 std::atomic<int> Monitors{0};
-std::atomic<ULONGLONG> MonitorsReadAt{0};
+std::atomic<DWORD> MonitorsReadAt{0};
 
 }  // namespace
 
 int MonitorCount() {
-  const ULONGLONG now = GetTickCount64();
+  const DWORD now = GetTickCount();  // wraps; the difference does not
   int n = Monitors.load();
   if (n <= 0 || now - MonitorsReadAt.load() >= 1000) {
     n = GetSystemMetrics(SM_CMONITORS);
