@@ -137,13 +137,28 @@ void TMV_CrossLineF::CaptureInverted(HDC screen, int x, int y, int width, int he
     if (!FPicture.Ok()) return;
   }
   BitBlt(FPicture.Dc(), 0, 0, width, height, screen, x, y, NOTSRCCOPY);
-  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TMV_CrossLineF::PaintNow() {
+  // Drawn straight away rather than invalidated: under Wine a paint message
+  // costs six server requests more than one device context.
+  if (!FPicture.Ok()) return;
+  if (HDC dc = GetDC(Handle())) {
+    BitBlt(dc, 0, 0, FPicture.Width(), FPicture.Height(), FPicture.Dc(), 0, 0, SRCCOPY);
+    ReleaseDC(Handle(), dc);
+  }
 }
 
 std::uint32_t TMV_CrossLineF::PicturePixel(int x, int y) const {
   if (!FPicture.Ok() || x < 0 || y < 0 || x >= FPicture.Width() || y >= FPicture.Height()) return 0;
   GdiFlush();
   return FPicture.Word(x, y) & 0xFFFFFFu;
+}
+
+void TMV_CrossLineF::SetPicturePixel(int x, int y, std::uint32_t rgb) {
+  if (!FPicture.Ok() || x < 0 || y < 0 || x >= FPicture.Width() || y >= FPicture.Height()) return;
+  GdiFlush();
+  FPicture.Word(x, y) = rgb & 0xFFFFFFu;
 }
 
 void CreateCrossLineForms() {
@@ -168,25 +183,53 @@ void ShowCrossLines(Point at) {
   const TDesktop d = VirtualDesktop();
 
   // Resizing is costly; the desktop rarely changes.
-  RECT r = h.BoundsRect();
-  if (r.left != d.Left) MoveTo(h, d.Left, r.top);
-  if (r.right - r.left != d.Width) SizeTo(h, d.Width, r.bottom - r.top);
-  r = v.BoundsRect();
-  if (r.top != d.Top) MoveTo(v, r.left, d.Top);
-  if (r.bottom - r.top != d.Height) SizeTo(v, r.right - r.left, d.Height);
+  RECT hr = h.BoundsRect(), vr = v.BoundsRect();
+  if (hr.left != d.Left) MoveTo(h, d.Left, hr.top);
+  if (hr.right - hr.left != d.Width) SizeTo(h, d.Width, hr.bottom - hr.top);
+  if (vr.top != d.Top) MoveTo(v, vr.left, d.Top);
+  if (vr.bottom - vr.top != d.Height) SizeTo(v, vr.right - vr.left, d.Height);
 
+  // Where each line stands on the desktop now with a picture made for it;
+  // a hidden line is parked outside it.
+  const bool hShown = h.AlphaBlendValue() != 0 && hr.top >= d.Top && hr.top < d.Bottom();
+  const bool vShown = v.AlphaBlendValue() != 0 && vr.left >= d.Left && vr.left < d.Right();
+  const bool hOn = hShown && h.PictureSize().cx == d.Width && h.PictureSize().cy == 1;
+  const bool vOn = vShown && v.PictureSize().cx == 1 && v.PictureSize().cy == d.Height;
   if (h.AlphaBlendValue() == 0) h.SetAlphaBlendValue(255);
   if (v.AlphaBlendValue() == 0) v.SetAlphaBlendValue(255);
 
-  // The lines must not read themselves back from the screen.
-  ParkH(h, d);
-  ParkV(v, d);
+  // A line already on the pointer's row (column) keeps its picture: that is
+  // the screen it covers, which a read now would return as the line itself.
+  const bool newRow = !hOn || hr.top != at.y;
+  const bool newCol = !vOn || vr.left != at.x;
+  // A read of the screen shows the other line where it crosses the new row
+  // or column (Wine reads the X screen, lines included): that one pixel is
+  // taken from the other line's own picture, the screen there inverted.
+  // Both are taken before either picture is read anew.
+  const std::uint32_t hFix = vOn ? v.PicturePixel(0, at.y - d.Top) : 0;
+  const std::uint32_t vFix = hOn ? h.PicturePixel(at.x - d.Left, 0) : 0;
+  // Only a picture made for another desktop is read again in place: then
+  // the line steps aside first.
+  if (newRow && hShown && hr.top == at.y) ParkH(h, d);
+  if (newCol && vShown && vr.left == at.x) ParkV(v, d);
   if (HDC screen = ScreenDc.For(d)) {
-    h.CaptureInverted(screen, d.Left, at.y, d.Width, 1);
-    v.CaptureInverted(screen, at.x, d.Top, 1, d.Height);
+    if (newRow) {
+      h.CaptureInverted(screen, d.Left, at.y, d.Width, 1);
+      if (vOn) h.SetPicturePixel(vr.left - d.Left, 0, hFix);
+    }
+    if (newCol) {
+      v.CaptureInverted(screen, at.x, d.Top, 1, d.Height);
+      if (hOn) v.SetPicturePixel(0, hr.top - d.Top, vFix);
+    }
   }
-  MoveTo(h, d.Left, at.y);
-  MoveTo(v, at.x, d.Top);
+  if (newRow) {
+    MoveTo(h, d.Left, at.y);
+    h.PaintNow();
+  }
+  if (newCol) {
+    MoveTo(v, at.x, d.Top);
+    v.PaintNow();
+  }
   KeepTopMost(h.Handle(), {v.Handle()});
   KeepTopMost(v.Handle(), {});
 }

@@ -18,10 +18,14 @@ class TMV_CrossLineF : public TForm {
   // Copies the screen rectangle (x, y, width, height) of screen into the
   // picture at (0, 0), inverted; the picture takes that size.
   void CaptureInverted(HDC screen, int x, int y, int width, int height);
+  // Puts the picture on the window now.
+  void PaintNow();
 
   // The picture as the window paints it: its size and one pixel as 0xRRGGBB.
   SIZE PictureSize() const { return {FPicture.Width(), FPicture.Height()}; }
   std::uint32_t PicturePixel(int x, int y) const;
+  // Sets one pixel of the picture (0xRRGGBB); nothing outside it.
+  void SetPicturePixel(int x, int y, std::uint32_t rgb);
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -20,6 +20,8 @@ struct ScreenRect {
 // Bounds of the monitor nearest to the screen point.
 ScreenRect NearestMonitorBounds(std::int32_t x, std::int32_t y);
 int MonitorCount();
+// The displays changed: the next MonitorCount reads the system again.
+void DisplaysChanged();
 
 // The cursor the pointer shows now; 0 when none is shown.
 CursorHandle PointerCursor();

@@ -3,6 +3,7 @@
 
 #include "hooks/hook_state.h"
 #include "platform/win32/callback_guard.h"
+#include "platform/cursor.h"
 #include "platform/window.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
@@ -160,6 +161,7 @@ void TMV_MainF::LayOutCleaning(int tag) {
 void TMV_MainF::DisplayChanged() {
   // The tracker's next pass sizes the cross lines to the new desktop and
   // places the big cursor again, even if the pointer has not moved.
+  plat::DisplaysChanged();
   CursorRefresh = true;
   if (CleaningMode != 0 && MV_CursorF && !cleaningLabels_.empty()) LayOutCleaning(CleaningMode);
 }

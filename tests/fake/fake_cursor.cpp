@@ -70,6 +70,7 @@ ScreenRect NearestMonitorBounds(std::int32_t x, std::int32_t y) {
 }
 
 int MonitorCount() { return static_cast<int>(Cursors.monitors.size()); }
+void DisplaysChanged() {}
 
 CursorHandle PointerCursor() { return Cursors.pointer; }
 

@@ -205,6 +205,66 @@ TEST_F(CrossLineWin, ShownLinesSpanTheDesktopAndShowTheScreenInverted) {
   EXPECT_EQ(MV_CrossLineV->PicturePixel(0, 150 - d.top), kWhite);
 }
 
+// The colour the patches give the screen at (x, y); -1 where no patch is.
+long long PatchColour(int x, int y) {
+  if (x >= 100 && x < 300 && y >= 100 && y < 300) return kWhite;
+  if ((x >= 300 && x < 500 && y >= 100 && y < 300) || (x >= 100 && x < 300 && y >= 300 && y < 500)) return kBlack;
+  return -1;
+}
+
+// A line follows the pointer without stepping aside first, so a read of the
+// screen shows the other line where it crosses the new row or column. After
+// every kind of move the crossing, the pixel where each line meets the
+// other's old place, and what reaches the screen are the screen inverted.
+TEST_F(CrossLineWin, AfterEveryKindOfMoveTheLinesAndTheirCrossingShowTheScreenInverted) {
+  const TDesk d = Desk();
+  struct TMove {
+    const char* kind;
+    int x, y;
+  };
+  const TMove moves[] = {{"first", 250, 200},      {"diagonal", 350, 250},   {"horizontal", 150, 250},
+                         {"vertical", 150, 350},   {"diagonal", 250, 150},   {"horizontal", 450, 150},
+                         {"vertical", 450, 250},   {"diagonal", 260, 120},   {"back on the first", 250, 200}};
+  int oldX = -1, oldY = -1;
+  for (const TMove& m : moves) {
+    plat::ShowCrossLines({m.x, m.y});
+    PumpFor(60);  // the lines paint, the patches repaint what the lines uncovered
+    const auto h = [&](int x) { return MV_CrossLineH->PicturePixel(x - d.left, 0); };
+    const auto v = [&](int y) { return MV_CrossLineV->PicturePixel(0, y - d.top); };
+    const auto inv = [](long long c) { return static_cast<std::uint32_t>(c ^ 0xFFFFFF); };
+    SCOPED_TRACE(testing::Message() << m.kind << " move to (" << m.x << ", " << m.y << ")");
+    ASSERT_EQ(Bounds(MV_CrossLineH).top, m.y);
+    ASSERT_EQ(Bounds(MV_CrossLineV).left, m.x);
+    ASSERT_NE(PatchColour(m.x, m.y), -1);
+    EXPECT_EQ(h(m.x), inv(PatchColour(m.x, m.y))) << "horizontal line at the crossing";
+    EXPECT_EQ(v(m.y), inv(PatchColour(m.x, m.y))) << "vertical line at the crossing";
+    if (oldX >= 0 && PatchColour(oldX, m.y) != -1) {
+      EXPECT_EQ(h(oldX), inv(PatchColour(oldX, m.y))) << "row where the column stood, x=" << oldX;
+    }
+    if (oldY >= 0 && PatchColour(m.x, oldY) != -1) {
+      EXPECT_EQ(v(oldY), inv(PatchColour(m.x, oldY))) << "column where the row stood, y=" << oldY;
+    }
+    for (int x : {120, 299, 300, 480})
+      if (PatchColour(x, m.y) != -1) {
+        EXPECT_EQ(h(x), inv(PatchColour(x, m.y))) << "row at x=" << x;
+      }
+    for (int y : {120, 299, 300, 480})
+      if (PatchColour(m.x, y) != -1) {
+        EXPECT_EQ(v(y), inv(PatchColour(m.x, y))) << "column at y=" << y;
+      }
+    HDC screen = GetDC(nullptr);
+    const COLORREF want = PatchColour(m.x, m.y) == kWhite ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    EXPECT_EQ(GetPixel(screen, m.x, m.y), want) << "the crossing on the screen";
+    if (oldX >= 0 && oldX != m.x && PatchColour(oldX, m.y) != -1) {
+      EXPECT_EQ(GetPixel(screen, oldX, m.y), PatchColour(oldX, m.y) == kWhite ? RGB(0, 0, 0) : RGB(255, 255, 255))
+          << "the row on the screen where the column stood";
+    }
+    ReleaseDC(nullptr, screen);
+    oldX = m.x;
+    oldY = m.y;
+  }
+}
+
 TEST_F(CrossLineWin, HideParksBothAndShowingAgainWritesNoSize) {
   const TDesk d = Desk();
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountSizeWrites, nullptr, GetCurrentThreadId());

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "platform/cursor.h"
 #include "platform/win32/forms.h"
 
@@ -145,7 +147,28 @@ ScreenRect NearestMonitorBounds(std::int32_t x, std::int32_t y) {
   return {mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right, mi.rcMonitor.bottom};
 }
 
-int MonitorCount() { return GetSystemMetrics(SM_CMONITORS); }
+namespace {
+
+// The tracker asks on every tick; under Wine each read is a check of the
+// display settings (three server requests). Read again after a display
+// change, and at least once a second whatever happens.
+std::atomic<int> Monitors{0};
+std::atomic<DWORD> MonitorsReadAt{0};
+
+}  // namespace
+
+int MonitorCount() {
+  const DWORD now = GetTickCount();  // wraps; the difference does not
+  int n = Monitors.load();
+  if (n <= 0 || now - MonitorsReadAt.load() >= 1000) {
+    n = GetSystemMetrics(SM_CMONITORS);
+    MonitorsReadAt = now;
+    Monitors = n;
+  }
+  return n;
+}
+
+void DisplaysChanged() { Monitors = 0; }
 
 CursorHandle PointerCursor() {
   CURSORINFO ci{};
