@@ -6,36 +6,18 @@
 
 #include <string>
 
-#include "engine_world.h"
-#include "fake_cursor.h"
-#include "fake_input.h"
-#include "fake_overlay.h"
-#include "overlays/logic/big_cursor_set.h"
-#include "overlays/logic/big_cursor_tracker.h"
 #include "shell/logic/idle_timer.h"
+#include "tracker_world.h"
 
 namespace {
 
 constexpr std::int32_t kArrowId = 32512;
 
-TCursorSet* Set = nullptr;
-
-class CursorRequests : public ::testing::Test {
+class CursorRequests : public TrackerWorld {
  protected:
   void SetUp() override {
-    world.Start();
-    fake::ResetInput();
-    fake::ResetOverlay();
-    BigCurSet = {};
-    set_.CursorInitialization();
-    Set = &set_;
-    fake::Cursors.pointer = 0x10003;
+    TrackerWorld::SetUp();
     Tick();  // settled at the start position
-  }
-  void TearDown() override { Set = nullptr; }
-
-  void Tick() {
-    TrackerTick(t_, set_, [](TBigCursorTracker& t) { BigCursorUpdate(t, *Set); });
   }
   // What the arrow's system slot shows: "default", "mark", "blank" or "variant".
   std::string Shows() const {
@@ -46,10 +28,6 @@ class CursorRequests : public ::testing::Test {
     if (w.find(L"NONE") != std::wstring::npos) return "blank";
     return "variant";
   }
-
-  EngineWorld world;
-  TCursorSet set_;
-  TBigCursorTracker t_;
 };
 
 TEST_F(CursorRequests, WheelModeCursorsComeAndGoWithinOneTick) {

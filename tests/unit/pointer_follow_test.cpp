@@ -6,20 +6,14 @@
 
 #include <vector>
 
-#include "engine_world.h"
-#include "fake_cursor.h"
-#include "fake_input.h"
-#include "fake_overlay.h"
-#include "overlays/logic/big_cursor_set.h"
-#include "overlays/logic/big_cursor_tracker.h"
 #include "platform/timers.h"
 #include "settings/key_condition.h"
 #include "shell/logic/idle_timer.h"
+#include "tracker_world.h"
 
 namespace {
 
-TCursorSet* Set = nullptr;
-constexpr plat::CursorHandle kArrow = 0x10003, kAppCursor = 0x7A0123;
+constexpr plat::CursorHandle kAppCursor = 0x7A0123;
 constexpr plat::Point kHot{6, 4};
 
 // The big cursor on with a single 48x48 picture.
@@ -30,24 +24,12 @@ void BigCursor() {
   Setting.BigCurHotPointY = kHot.y;
 }
 
-class PointerFollow : public ::testing::Test {
+class PointerFollow : public TrackerWorld {
  protected:
   void SetUp() override {
-    world.Start();
-    fake::ResetInput();
-    fake::ResetOverlay();
-    BigCurSet = {};
-    set_.CursorInitialization();
-    Set = &set_;
-    fake::Cursors.pointer = kArrow;
+    TrackerWorld::SetUp();
     Setting.CursorHideTime = 3;
   }
-  void TearDown() override {
-    Set = nullptr;
-    BigCurSet = {};
-  }
-
-  bool Tick() { return TrackerTick(t_, set_, [](TBigCursorTracker& t) { BigCursorUpdate(t, *Set); }); }
   // Ticks of the cursor-hide timer until it hides the cursor; 0 if it did not
   // within `most`.
   static int TicksUntilHidden(int most) {
@@ -57,10 +39,6 @@ class PointerFollow : public ::testing::Test {
     }
     return 0;
   }
-
-  EngineWorld world;
-  TCursorSet set_;
-  TBigCursorTracker t_;
 };
 
 // A path with moves along one axis, along both, back and forth, and a jump.
