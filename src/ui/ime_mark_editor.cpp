@@ -43,10 +43,7 @@ std::wstring TextOf(HWND wnd) {
 
 }  // namespace
 
-TImeMarkEditor::~TImeMarkEditor() {
-  FreeBitmaps();
-  DropUserCursors();
-}
+TImeMarkEditor::~TImeMarkEditor() { FreeBitmaps(); }
 
 void TImeMarkEditor::FreeBitmaps() {
   for (HBITMAP& b : bitmaps_) {
@@ -229,13 +226,6 @@ void TImeMarkEditor::DrawToggleButton(const DRAWITEMSTRUCT& dis) const {
 }
 
 void TImeMarkEditor::ImeMarkRefresh() {
-  TakeUserCursors();
-  DrawPreviews(0, CursorKindCount);
-  DropUserCursors();
-}
-
-void TImeMarkEditor::TakeUserCursors() {
-  DropUserCursors();
   // The user's own cursors, not the program's marked set, are what the
   // previews copy.
   if (MV_CursorF) {
@@ -243,39 +233,25 @@ void TImeMarkEditor::TakeUserCursors() {
     MV_CursorF->HideCursor(false);
     ForceSysCursor = false;
   }
-  if (DrawOn())
-    for (std::size_t i = 0; i < userCursors_.size(); ++i)
-      userCursors_[i] = CopyCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id)));
-  // The big cursor keeps the system cursors blank.
-  if (BigCurOn && MV_CursorF) MV_CursorF->HideCursor(true);
-}
-
-void TImeMarkEditor::DropUserCursors() {
-  for (HCURSOR& c : userCursors_) {
-    if (c) DestroyCursor(c);
-    c = nullptr;
-  }
-}
-
-void TImeMarkEditor::DrawPreviews(int from, int to) {
   const int cx = GetSystemMetrics(SM_CXCURSOR), cy = GetSystemMetrics(SM_CYCURSOR);
+  FreeBitmaps();
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HDC maskDc = CreateCompatibleDC(screen);
+  const bool draw = DrawOn();
   const int points = Setting.ImeMarkNSiz;
   HFONT font = CreateFontW(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                            FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            FIXED_PITCH | FF_MODERN, L"ＭＳ ゴシック");
   const RECT all{0, 0, cx, cy};
-  for (int c = std::max(from, 0) + 1; c <= std::min(to, CursorKindCount); ++c) {
+  for (int c = 1; c <= CursorKindCount; ++c) {
     const auto i = static_cast<std::size_t>(c - 1);
-    if (bitmaps_[i]) DeleteObject(bitmaps_[i]);
-    bitmaps_[i] = nullptr;
     HBITMAP bmp = CreateCompatibleBitmap(screen, cx, cy);
     if (!bmp) continue;
     HGDIOBJ old = SelectObject(dc, bmp);
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (HCURSOR copy = userCursors_[i]) {
+    HCURSOR copy = draw ? CopyCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(StdCursors[i].Id))) : nullptr;
+    if (copy) {
       // Cleared black: a cursor with an alpha channel blends its colour part
       // onto what is there, and only black comes out white through the mask.
       FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -297,6 +273,7 @@ void TImeMarkEditor::DrawPreviews(int from, int to) {
         SelectObject(maskDc, oldMask);
         DeleteObject(mask);
       }
+      DestroyCursor(copy);
     }
     SelectObject(dc, old);
     bitmaps_[i] = bmp;
@@ -306,6 +283,8 @@ void TImeMarkEditor::DrawPreviews(int from, int to) {
   DeleteDC(maskDc);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+  // The big cursor keeps the system cursors blank.
+  if (BigCurOn && MV_CursorF) MV_CursorF->HideCursor(true);
 }
 
 bool TImeMarkEditor::OnDrawItem(const DRAWITEMSTRUCT& dis) {

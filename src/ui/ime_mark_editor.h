@@ -33,12 +33,6 @@ class TImeMarkEditor : public TPanel {
   void Fill();
   // Redraws the 14 previews from the normal grid's cells.
   void ImeMarkRefresh();
-  // The same in parts, as the window's building takes it: copies of the
-  // user's cursors, the previews of [from, to) drawn from them, the copies
-  // freed.
-  void TakeUserCursors();
-  void DrawPreviews(int from, int to);
-  void DropUserCursors();
   bool DrawOn() const;
   void SetDrawOn(bool on);
 
@@ -81,7 +75,6 @@ class TImeMarkEditor : public TPanel {
   HWND tips_ = nullptr;
   std::array<HWND, CursorKindCount> images_{};
   std::array<HBITMAP, CursorKindCount> bitmaps_{};
-  std::array<HCURSOR, CursorKindCount> userCursors_{};  // taken for drawing
   int dpi_ = 96;
   bool tabsOrdered_ = false;
   bool drawOn_ = true;  // "描画" down

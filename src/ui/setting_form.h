@@ -159,13 +159,15 @@ class TMV_SettingF : public TForm {
   // What a page needs once all its controls exist: every step, or the next.
   void FinishPage(int page);
   void FinishStep(int page);
-  int FinishingSteps(int page) const;
   // Shows the window made hidden by the constructor; the page rounds follow.
   void ShowFrame();
   static constexpr UINT kShowFrame = WM_APP + 0x31;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;
+  // A round stops making controls after this long; the control begun last
+  // and the page's finishing may add a few milliseconds.
+  static constexpr ULONGLONG kBuildSliceMs = 20;
   static constexpr UINT kBuildDelayMs = 500;
   // A control that exists; nullptr while its page is not built.
   TWinControl* Built(std::string_view name) const;

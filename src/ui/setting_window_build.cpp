@@ -73,6 +73,76 @@ void TMV_SettingF::BuildPage(int page) {
   --SuppressFlag;
 }
 
+void TMV_SettingF::FinishPage(int page) {
+  while (!PageBuilt(page)) FinishStep(page);
+}
+
+// The mark editor's finishing is several steps, each a round's worth.
+void TMV_SettingF::FinishStep(int page) {
+  const auto p = static_cast<std::size_t>(page);
+  const int step = finishSteps_[p]++;
+  if (page == tsWheel) RefreshAppGrid();
+  if (page == tsIme && ime_) {
+    if (step == 0) return ime_->Layout(dpi_, font_);
+    if (step == 1) {
+      ime_->SetDrawOn(LastImeMarkDraw);
+      return ime_->Fill();
+    }
+    PlaceMarkSizeEdits();
+    ImeMarkRefresh();
+  }
+  built_[p] = true;
+  // The page waited for comes out, whole.
+  if (page == pages_.ActivePage()) pages_.SyncPages();
+}
+
+// The page shown is made first, a few controls a round, each round on a
+// timer's message: those come only when no input, posted message or
+// painting waits, so the window paints and the hooks are answered between
+// rounds. Then, while the user looks at the window, the pages not shown
+// yet are made the same way, so a click on a tab later finds its page
+// ready; those rounds also stop as soon as something else waits.
+void TMV_SettingF::BuildInBackground() {
+  const int active = pages_.ActivePage();
+  int page = -1;
+  for (int k = 0; k < SettingPageCount && page < 0; ++k) {
+    const int p = ((active < 0 ? 0 : active) + k) % SettingPageCount;
+    if (!built_[static_cast<std::size_t>(p)]) page = p;
+  }
+  if (page < 0) {
+    KillTimer(Handle(), kBuildTimer);
+    return;
+  }
+  const bool shown = page == active;
+  // The next round as soon as may be.
+  SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
+  const ULONGLONG start = GetTickCount64();
+  int pieces = 0;  // controls made and finishing steps taken
+  const auto yield = [&] {
+    if (GetTickCount64() - start >= kBuildSliceMs) return pieces > 0 || !shown;
+    return !shown && HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0;
+  };
+  ++SuppressFlag;
+  const auto& defs = SettingControls();
+  bool done = true;
+  for (std::size_t i = 0; i < defs.size() && done; ++i) {
+    if (defs[i].Page != page || ctls_[i]) continue;
+    if (yield()) {
+      done = false;
+    } else {
+      CreateControl(i);
+      ++pieces;
+    }
+  }
+  while (done && !PageBuilt(page) && (pieces == 0 || !yield())) {
+    FinishStep(page);
+    ++pieces;
+  }
+  // The other pages once the shown one has painted, not in its way.
+  if (shown && PageBuilt(page)) SetTimer(Handle(), kBuildTimer, kBuildDelayMs, nullptr);
+  --SuppressFlag;
+}
+
 // Made in its final state: value, text, enabled and shown as the last
 // refresh left the record, so nothing has to change it afterwards.
 void TMV_SettingF::CreateControl(std::size_t i) {

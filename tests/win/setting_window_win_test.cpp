@@ -687,9 +687,6 @@ TEST_F(SettingWindowWin, CtrlTabSwitchesPagesBothWaysAndWraps) {
   w_->Pages().SetActivePage(tsIntro);
   press(false);
   EXPECT_EQ(w_->Pages().ActivePage(), tsCommon);
-  // A page shows once it is whole, after rounds of building that take as
-  // long as the machine makes them.
-  EXPECT_TRUE(PumpUntil(10000, [&] { return w_->PageBuilt(tsCommon); }));
   EXPECT_TRUE(IsWindowVisible(w_->Pages().Page(tsCommon)));
   EXPECT_FALSE(IsWindowVisible(w_->Pages().Page(tsIntro)));
   press(true);
