@@ -14,7 +14,7 @@ SRC=$(cd "$(dirname "$0")/../.." && pwd)
 W32=$1 OUT=$2 SET=${3:-core}
 
 t0=$(date +%s)
-image=$(bash "$SRC/scripts/guest32-image.sh") || { echo "guest32: could not make the guest image" >&2; exit 1; }
+image=$(bash "$SRC/scripts/guest32-image.sh" | tail -n 1) || { echo "guest32: could not make the guest image" >&2; exit 1; }
 echo "guest32: image ready in $(($(date +%s) - t0)) s: $image"
 
 rm -rf "$OUT"
@@ -56,15 +56,17 @@ CORE="MainFormWin CallbackGuardWin CrashRestoreWin TimerWin TimerContractWin Thr
   CursorFormWin KeyboardForm"
 win_layer="bash tests/guest32/win-layer.sh \"\$MOVALY_WIN_BUILD_DIR/movaly_wintest.exe\""
 case "$SET" in
-  core) cmds=(--cmd smoke 'bash tests/guest32/smoke.sh'
-    --cmd win_core "$win_layer $(printf '+%s ' $CORE) $LEFT_OUT") ;;
+  # The suites first: a smoke that fails leaves its Movaly killed, and
+  # after that no top-level window could be made in the session.
+  core) cmds=(--cmd win_core "$win_layer $(printf '+%s ' $CORE) $LEFT_OUT"
+    --cmd smoke 'bash tests/guest32/smoke.sh') ;;
   rest) cmds=(--cmd win_rest "$win_layer $CORE $LEFT_OUT") ;;
   *) echo "guest32: unknown set '$SET' (core or rest)" >&2; exit 64 ;;
 esac
 bash "$SRC/scripts/guest32-run.sh" --image "$image" --share "$OUT/share" --timeout 2400 \
   --cmd session_start 'bash tests/e2e/session.sh start' \
   "${cmds[@]}" \
-  --cmd evidence 'mkdir -p results/evidence && cp -r "$MOVALY_SESSION_DIR/runs" "$MOVALY_SESSION_DIR/shots" results/evidence/' \
+  --cmd evidence 'mkdir -p results/evidence && cp -r "$MOVALY_SESSION_DIR/runs" "$MOVALY_SESSION_DIR/shots" "$MOVALY_SESSION_DIR/logs" results/evidence/; { ps -eo pid,stat,etime,rss,args; free -m; dmesg | tail -n 40; } >results/evidence/system.txt 2>&1' \
   --cmd session_stop 'bash tests/e2e/session.sh stop'
 rc=$?
 for t in "$OUT"/share/results/*.time; do
