@@ -45,8 +45,13 @@ read -r AX AY < <(wheel_center plain)
 
 wheel_case "hold the middle button still, release, move up: the probe scrolls up"
 wheel_arm "$AX" "$AY" "$HOLD"
-wheel_move_away "$AX" "$AY" 0 -50
+# Not wheel_move_away: it waits for the probe's hook to see the move, and
+# here Movaly's hook may run first. Its hook watch takes a hook that answers
+# a second late for a removed one and installs it again, at the head of the
+# chain, and the emulated guest is that slow; Movaly swallows the move then.
+xdotool mousemove "$AX" $((AY - 50))
 wheel_wait_msg 'msg=WM_MOUSEWHEEL' 1 20000
+xdotool mousemove "$AX" "$AY"
 xdotool click 3   # ends wheel mode; reaches nobody
 wheel_sentinel "$AX" "$AY"
 deltas=$(wheel_msgs 'msg=WM_MOUSEWHEEL' | sort -u)
@@ -96,8 +101,12 @@ wheel_wait_msg 'msg=WM_LBUTTONUP' 1 20000
 # ring, so once it is in the log a stray release or press would be too.
 wheel_sentinel "$AX" "$AY"
 wheel_expect_msgs 'msg=WM_LBUTTON' $'plain WM_LBUTTONDOWN\nplain WM_LBUTTONUP\nplain WM_LBUTTONDOWN\nplain WM_LBUTTONUP'
-[ "$(wheel_hook_segment | grep -cE 'msg=WM_LBUTTONDOWN .* flags=0x0 ')" = 3 ] ||
-  wheel_case_fail "the hooks did not see the bounce's two physical presses and the sentinel's"
+# The injected releases are seen by every hook, whichever runs first: one
+# held back for the bounce, one for the sentinel, and no injected press.
+[ "$(wheel_hook_segment | grep -cE 'msg=WM_LBUTTONUP .* flags=0x1 ')" = 2 ] ||
+  wheel_case_fail "the hooks did not see the two held-back releases"
+[ "$(wheel_hook_segment | grep -cE 'msg=WM_LBUTTONDOWN .* flags=0x1 ')" = 0 ] ||
+  wheel_case_fail "the filter injected a press"
 
 big_alpha() { e2e_field "$(e2e_probe windows | grep -P '\tclass=TMV_BigCurF(\t|$)' | head -n 1)" alpha || true; }
 for state in 255 0; do
