@@ -9,10 +9,13 @@
 # runs on this machine reuse it and a change of the recipe makes a new one.
 #
 # Everything comes from Debian's packages through the machine's configured
-# sources. debootstrap only downloads (its first stage); the packages are
-# unpacked here on the host, and only what the tests need of their set-up is
-# done inside the guest, in one boot (guest-setup.sh): configuring every
-# package under emulation takes about 20 minutes, this takes a few.
+# sources. apt, pointed at a folder of its own and at i386, resolves and
+# downloads what the guest needs (the packages of priority required, as a
+# minimal debootstrap would take, and the list below with their
+# dependencies); the packages are unpacked here on the host, and only what
+# the tests need of their set-up is done inside the guest, in one boot
+# (guest-setup.sh): configuring every package under emulation takes about
+# 20 minutes, this takes a few.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SRC=$PWD
@@ -58,22 +61,35 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 ROOT=$WORK/root
 
+A=$WORK/apt
+mkdir -p "$A/lists/partial" "$A/archives/partial"
+: >"$A/status"
+echo "deb [arch=i386 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $MIRROR $SUITE main" >"$A/sources.list"
+APT=(-q -o Dir::Etc::sourcelist="$A/sources.list" -o Dir::Etc::sourceparts=- -o Dir::State="$A"
+  -o Dir::State::lists="$A/lists" -o Dir::State::status="$A/status" -o Dir::Cache="$A"
+  -o Dir::Cache::archives="$A/archives" -o APT::Architecture=i386 -o APT::Architectures::=i386
+  -o Debug::NoLocking=1 -o Acquire::Languages=none -o APT::Install-Recommends=false)
 note "downloading ${#PACKAGES[@]} packages and their dependencies (i386) from $MIRROR"
-pkglist=$(IFS=,; echo "${PACKAGES[*]}")
-if ! debootstrap --arch=i386 --foreign --variant=minbase --include="$pkglist" \
-  "$SUITE" "$ROOT" "$MIRROR" >"$WORK/debootstrap.log" 2>&1; then
-  tail -n 20 "$WORK/debootstrap.log" >&2
+if ! { apt-get "${APT[@]}" update &&
+  required=$(apt-cache "${APT[@]}" dumpavail | awk '/^Package:/ {p = $2} /^Priority: required/ {print p}' | sort -u) &&
+  apt-get "${APT[@]}" install -y --download-only $required "${PACKAGES[@]}"; } >"$WORK/download.log" 2>&1; then
+  tail -n 20 "$WORK/download.log" >&2
   exit 1
 fi
 
-note "unpacking $(ls "$ROOT"/var/cache/apt/archives/*.deb | wc -l) packages on the host"
-# Keep the merged /usr that debootstrap made: bin, lib and sbin stay links.
-for deb in "$ROOT"/var/cache/apt/archives/*.deb; do
-  dpkg-deb --fsys-tarfile "$deb" | tar -x --keep-directory-symlink -C "$ROOT"
+debs=("$A"/archives/*.deb)
+note "unpacking ${#debs[@]} packages on the host"
+# The merged /usr of Debian 12: bin, lib and sbin are links into usr.
+mkdir -p "$ROOT/usr"
+for d in bin sbin lib; do
+  mkdir -p "$ROOT/usr/$d" && ln -s "usr/$d" "$ROOT/$d"
 done
-rm -f "$ROOT"/var/cache/apt/archives/*.deb
-# --foreign leaves proc as a link for its second stage, which never runs.
-rm -rf "$ROOT/proc" && mkdir -p "$ROOT/proc" "$ROOT/sys" "$ROOT/dev" "$ROOT/run" "$ROOT/tmp" "$ROOT/mnt/share"
+printf '%s\0' "${debs[@]}" | xargs -0 -P "$(nproc)" -n 8 sh -c \
+  'for d; do dpkg-deb --fsys-tarfile "$d" | tar -x --keep-directory-symlink -C "$0" || exit 255; done' "$ROOT"
+rm -rf "$A"
+# Nothing in the guest reads the manuals; the disk is made quicker without.
+rm -rf "$ROOT/usr/share/doc" "$ROOT/usr/share/man" "$ROOT/usr/share/info"
+mkdir -p "$ROOT/proc" "$ROOT/sys" "$ROOT/dev" "$ROOT/run" "$ROOT/tmp" "$ROOT/mnt/share"
 chmod 1777 "$ROOT/tmp"
 
 # The little that maintainer scripts would have done and the tests need.

@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#names[@]} -gt 0 ] || { echo "nothing to run (--cmd NAME 'COMMAND')" >&2; exit 64; }
-[ -n "$IMAGE" ] || IMAGE=$(bash "$SRC/scripts/guest32-image.sh")
+[ -n "$IMAGE" ] || IMAGE=$(bash "$SRC/scripts/guest32-image.sh" | tail -n 1)
 for f in disk.img vmlinuz initrd; do
   [ -f "$IMAGE/$f" ] || { echo "no $f in $IMAGE" >&2; exit 2; }
 done

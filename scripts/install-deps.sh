@@ -14,7 +14,7 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-dev
 # The 32-bit guest (scripts/guest32-image.sh): downloaded and unpacked here,
 # booted in a full-system emulator.
 if [ "${1:-}" = guest32 ]; then
-  pkgs=(debootstrap qemu-system-x86 e2fsprogs cpio gzip xz-utils zstd kmod)
+  pkgs=(debian-archive-keyring qemu-system-x86 e2fsprogs cpio gzip xz-utils zstd kmod)
 fi
 
 missing=()

@@ -76,8 +76,11 @@ e2e_session_processes() {
 }
 
 # Polls until "$@" succeeds or timeout_ms passes.
+# E2E_WAIT_SCALE (default 1) stretches every wait of e2e_poll and e2e_probe,
+# for machines many times slower than this one (the emulated 32-bit guest);
+# the waits still end as soon as their condition holds.
 e2e_poll() {
-  local timeout_ms=$1 start
+  local timeout_ms=$(($1 * ${E2E_WAIT_SCALE:-1})) start
   shift
   start=$(e2e_now_ms)
   until "$@"; do
@@ -297,8 +300,13 @@ e2e_wait_exit() {
 # services inherit stderr from the program that wakes them, so it never gets
 # the caller's (a pipe CTest would wait on).
 e2e_probe() {
-  local rc=0
-  timeout 60 wine "$PROBE_EXE" "$@" </dev/null 2>"$E2E_RUN/probe.err" || rc=$?
+  local rc=0 scale=${E2E_WAIT_SCALE:-1} args=() a next=""
+  for a in "$@"; do
+    if [ -n "$next" ]; then a=$((a * scale)) next=""; fi
+    [ "$a" = --timeout ] && next=1
+    args+=("$a")
+  done
+  timeout $((60 * scale)) wine "$PROBE_EXE" "${args[@]}" </dev/null 2>"$E2E_RUN/probe.err" || rc=$?
   cat "$E2E_RUN/probe.err" >&2
   return $rc
 }

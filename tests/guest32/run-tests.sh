@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# run-tests.sh WIN32_BUILD_DIR OUT_DIR: makes (or reuses) the 32-bit guest,
-# then boots it once and runs there, against the i686 build: the
-# Windows-layer tests and the smoke scenario, in one Wine session. Each
-# one's output and exit code land in OUT_DIR/share/results, where the CTest
-# tests guest32.* read them (result.sh); the scenarios' logs and screenshots
-# in results/evidence. Exits non-zero only when the guest
+# run-tests.sh WIN32_BUILD_DIR OUT_DIR [core|rest]: makes (or reuses) the
+# 32-bit guest, then boots it once and runs there, against the i686 build,
+# in one Wine session:
+#   core (the test command's part): the smoke scenario and the
+#     Windows-layer suites of CORE below;
+#   rest (the guest32 test preset adds it): the other Windows-layer suites.
+# Each one's output and exit code land in OUT_DIR/share/results, where the
+# CTest tests guest32.* read them (result.sh); the scenarios' logs and
+# screenshots in results/evidence. Exits non-zero only when the guest
 # itself could not be made or did not finish.
 set -uo pipefail
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
-W32=$1 OUT=$2
+W32=$1 OUT=$2 SET=${3:-core}
 
 t0=$(date +%s)
-image=$(bash "$SRC/scripts/guest32-image.sh") || { echo "guest32: could not make the guest image" >&2; exit 1; }
+image=$(bash "$SRC/scripts/guest32-image.sh" | tail -n 1) || { echo "guest32: could not make the guest image" >&2; exit 1; }
 echo "guest32: image ready in $(($(date +%s) - t0)) s: $image"
 
 rm -rf "$OUT"
@@ -43,11 +46,27 @@ done
 LEFT_OUT="SettingWindowWin AppListWindow AppEntryDialog ImeMarkEditorWin StringGrid \
   ShellWin.ABurstOfControlPanelChangesGivesOneRefresh HookWatchWin \
   KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand InjectWin"
+# The suites where a fault of the 32-bit build alone would show first:
+# window procedures and their longs, the hooks, timers, threads, callbacks
+# that throw and the crash filter (32-bit unwinding runs through them), and
+# the two windows that subclass or store pointers in window longs. The
+# rest is the same code on both widths at a different place (drawing, the
+# files, the shell, the settings pages) and costs minutes more a run.
+CORE="MainFormWin CallbackGuardWin CrashRestoreWin TimerWin TimerContractWin ThreadWin FormWin \
+  CursorFormWin KeyboardForm"
+win_layer="bash tests/guest32/win-layer.sh \"\$MOVALY_WIN_BUILD_DIR/movaly_wintest.exe\""
+case "$SET" in
+  # The suites first: a smoke that fails leaves its Movaly killed, and
+  # after that no top-level window could be made in the session.
+  core) cmds=(--cmd win_core "$win_layer $(printf '+%s ' $CORE) $LEFT_OUT"
+    --cmd smoke 'bash tests/guest32/smoke.sh') ;;
+  rest) cmds=(--cmd win_rest "$win_layer $CORE $LEFT_OUT") ;;
+  *) echo "guest32: unknown set '$SET' (core or rest)" >&2; exit 64 ;;
+esac
 bash "$SRC/scripts/guest32-run.sh" --image "$image" --share "$OUT/share" --timeout 2400 \
   --cmd session_start 'bash tests/e2e/session.sh start' \
-  --cmd win_layer "bash tests/guest32/win-layer.sh \"\$MOVALY_WIN_BUILD_DIR/movaly_wintest.exe\" $LEFT_OUT" \
-  --cmd smoke 'bash tests/guest32/smoke.sh' \
-  --cmd evidence 'mkdir -p results/evidence && cp -r "$MOVALY_SESSION_DIR/runs" "$MOVALY_SESSION_DIR/shots" results/evidence/' \
+  "${cmds[@]}" \
+  --cmd evidence 'mkdir -p results/evidence && cp -r "$MOVALY_SESSION_DIR/runs" "$MOVALY_SESSION_DIR/shots" "$MOVALY_SESSION_DIR/logs" results/evidence/; { ps -eo pid,stat,etime,rss,args; free -m; dmesg | tail -n 40; } >results/evidence/system.txt 2>&1' \
   --cmd session_stop 'bash tests/e2e/session.sh stop'
 rc=$?
 for t in "$OUT"/share/results/*.time; do

@@ -45,8 +45,13 @@ read -r AX AY < <(wheel_center plain)
 
 wheel_case "hold the middle button still, release, move up: the probe scrolls up"
 wheel_arm "$AX" "$AY" "$HOLD"
-wheel_move_away "$AX" "$AY" 0 -50
+# Not wheel_move_away: it waits for the probe's hook to see the move, and
+# here Movaly's hook may run first. Its hook watch takes a hook that answers
+# a second late for a removed one and installs it again, at the head of the
+# chain, and the emulated guest is that slow; Movaly swallows the move then.
+xdotool mousemove "$AX" $((AY - 50))
 wheel_wait_msg 'msg=WM_MOUSEWHEEL' 1 20000
+xdotool mousemove "$AX" "$AY"
 xdotool click 3   # ends wheel mode; reaches nobody
 wheel_sentinel "$AX" "$AY"
 deltas=$(wheel_msgs 'msg=WM_MOUSEWHEEL' | sort -u)
@@ -57,11 +62,15 @@ e2e_stop_pid "$WHEEL" 5000 || e2e_fail "cannot stop the wheel mode's Movaly"
 e2e_probe wait-window --class TMV_MainF --gone --timeout 20000 >/dev/null ||
   e2e_fail "the wheel mode's Movaly left its main window behind"
 
-# Left button: a release followed by a press within 400 ms is a bounce.
+# Left button: a release followed by a press within ChatTime is a bounce.
+# The window is measured from the release's hook call, and under emulation
+# the hooks see xdotool's events about 170 ms apart, so it is the longest the
+# settings allow (a longer value falls back to 100 ms, shorter than that gap:
+# the late release went out first and the bounce became a second click).
 # Ctrl+Alt+B: the big cursor (the magnified system cursor), shown over
 # applications' own cursors too: under Wine every cursor of another process
 # reads as one, and with the default the window would only cover it.
-CHAT_MS=400
+CHAT_MS=300
 e2e_install_movaly "[Chattering]
 Change=2
 ChatButton=0
@@ -88,10 +97,16 @@ read -r AX AY < <(wheel_center plain)
 wheel_case "a bounce of the left button arrives as one press and one release"
 xdotool mousemove "$AX" $((AY + 40)) click --repeat 2 --delay 30 1
 wheel_wait_msg 'msg=WM_LBUTTONUP' 1 20000
-sleep 1   # a second release would follow the first within ChatTime
-wheel_expect_msgs 'msg=WM_LBUTTON' $'plain WM_LBUTTONDOWN\nplain WM_LBUTTONUP'
-[ "$(wheel_hook_segment | grep -cE 'msg=WM_LBUTTONDOWN .* flags=0x0 ')" = 2 ] ||
-  wheel_case_fail "the hooks did not see two physical presses"
+# The sentinel's release is injected behind anything the bounce left in the
+# ring, so once it is in the log a stray release or press would be too.
+wheel_sentinel "$AX" "$AY"
+wheel_expect_msgs 'msg=WM_LBUTTON' $'plain WM_LBUTTONDOWN\nplain WM_LBUTTONUP\nplain WM_LBUTTONDOWN\nplain WM_LBUTTONUP'
+# The injected releases are seen by every hook, whichever runs first: one
+# held back for the bounce, one for the sentinel, and no injected press.
+[ "$(wheel_hook_segment | grep -cE 'msg=WM_LBUTTONUP .* flags=0x1 ')" = 2 ] ||
+  wheel_case_fail "the hooks did not see the two held-back releases"
+[ "$(wheel_hook_segment | grep -cE 'msg=WM_LBUTTONDOWN .* flags=0x1 ')" = 0 ] ||
+  wheel_case_fail "the filter injected a press"
 
 big_alpha() { e2e_field "$(e2e_probe windows | grep -P '\tclass=TMV_BigCurF(\t|$)' | head -n 1)" alpha || true; }
 for state in 255 0; do

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/win32/callback_guard.h"
@@ -156,7 +157,11 @@ void TForm::CreateHandle() {
   CreateParams(p);
   handle_ = CreateWindowExW(p.ExStyle, className_.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y, p.Width,
                             p.Height, p.Parent, nullptr, Application.Instance(), this);
-  if (!handle_) throw EMovalyError(L"CreateWindowEx failed: " + className_);
+  if (!handle_) {
+    // The code tells a missing display driver from a refused class or a
+    // window procedure that failed WM_NCCREATE.
+    throw EMovalyError(L"CreateWindowEx failed: " + className_ + L" (error " + std::to_wstring(GetLastError()) + L")");
+  }
 }
 
 void TForm::SetAlphaBlendValue(BYTE alpha) {
