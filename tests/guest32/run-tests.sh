@@ -38,14 +38,11 @@ done
 # window (13 did in the guest). And, not understood yet:
 # KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand, whose injected click
 # reached the keyboard window there (press, release, capture released) but
-# did not cycle the key; it passes under wine64. And InjectWin: its hook saw
-# none of the injected events there in 20 s, while a small program doing the
-# same (the hook, SendInput with the same flags and extra value) saw them at
-# once in the same guest, and the smoke's injected scrolls and releases
-# arrive; it passes under wine64.
+# did not cycle the key in one of five runs of its suite; it passes under
+# wine64, and in the guest after only the test before it six times of six.
 LEFT_OUT="SettingWindowWin AppListWindow AppEntryDialog ImeMarkEditorWin StringGrid \
   ShellWin.ABurstOfControlPanelChangesGivesOneRefresh HookWatchWin \
-  KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand InjectWin"
+  KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand"
 # The suites where a fault of the 32-bit build alone would show first:
 # window procedures and their longs, the hooks, timers, threads, callbacks
 # that throw and the crash filter (32-bit unwinding runs through them), and

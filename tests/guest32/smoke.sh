@@ -14,6 +14,13 @@ E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)
 . "$E2E/settings_lib.sh"
 e2e_scenario_init guest32_smoke
 
+# The next case starts a Movaly of its own: this one and its window go first.
+stop_movaly() {
+  e2e_stop_pid "$1" 5000 || e2e_fail "cannot stop $2"
+  e2e_probe wait-window --class TMV_MainF --gone --timeout 20000 >/dev/null ||
+    e2e_fail "$2 left its main window behind"
+}
+
 e2e_note "case: the greeting's OK opens the settings window; its seven pages"
 e2e_install_movaly
 e2e_start_movaly FIRST
@@ -23,9 +30,7 @@ tabs=$(e2e_probe tabs TMV_SettingF | grep -cP '^tab\t' || true)
 for page in 6 5 4 3 2 1 0; do
   settings_page "$page"
 done
-e2e_stop_pid "$FIRST" 5000 || e2e_fail "cannot stop the first Movaly"
-e2e_probe wait-window --class TMV_MainF --gone --timeout 20000 >/dev/null ||
-  e2e_fail "the first Movaly's main window outlived its process"
+stop_movaly "$FIRST" "the first Movaly"
 
 # Middle button: wheel mode after 0.5 s still, with no time-out after that
 # (the longest one, 2 s, is tight for timers slowed by the emulation). No
@@ -58,9 +63,7 @@ deltas=$(wheel_msgs 'msg=WM_MOUSEWHEEL' | sort -u)
 [ "$deltas" = 'plain WM_MOUSEWHEEL delta=120' ] || wheel_case_fail "wheel messages: $deltas"
 [ "$(wheel_segment | grep -cE 'msg=WM_[MR]BUTTON')" = 0 ] ||
   wheel_case_fail "the gesture's own clicks reached the probe"
-e2e_stop_pid "$WHEEL" 5000 || e2e_fail "cannot stop the wheel mode's Movaly"
-e2e_probe wait-window --class TMV_MainF --gone --timeout 20000 >/dev/null ||
-  e2e_fail "the wheel mode's Movaly left its main window behind"
+stop_movaly "$WHEEL" "the wheel mode's Movaly"
 
 # Left button: a release followed by a press within ChatTime is a bounce.
 # The window is measured from the release's hook call, and under emulation
@@ -126,6 +129,7 @@ e2e_wait_exit "$MOVALY" 30000 || e2e_fail "Movaly still running 30 s after taskk
 # SPI_SETCURSORS (0x57 = 87) reloads every system cursor from the user's
 # scheme; Wine does not show a replaced system cursor, so the call it makes
 # on the way out is what can be checked here.
-tail -n +$((before + 1)) "$TRACE" | grep -q 'SystemParametersInfo.*(87,' ||
+# Not grep -q: stopping early would kill tail by SIGPIPE, a failure under pipefail.
+tail -n +$((before + 1)) "$TRACE" | grep 'SystemParametersInfo.*(87,' >/dev/null ||
   e2e_fail "no reload of the system cursors during the shut-down (trace: $TRACE)"
 e2e_pass

@@ -78,8 +78,10 @@ struct TOpenWindow {
   void SaveShot(const wchar_t* name) const;
 };
 
+// Up to a minute: under emulation on a busy host the key map has taken over
+// 10 s to show.
 HWND WaitForForm() {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     HWND f = FindWindowW(L"TMV_KeyboardF", nullptr);
     if (f && IsWindowVisible(f)) return f;
     Sleep(20);
@@ -105,6 +107,8 @@ class KeyboardForm : public ::testing::Test {
       w.form = WaitForForm();
       if (!w.form) {
         ADD_FAILURE() << "the key map did not open";
+        // Should it open after all, close it, or the modal call never returns.
+        if (HWND late = WaitForForm()) PostMessageW(late, WM_CLOSE, 0, 0);
         return;
       }
       w.panel = FindWindowExW(w.form, nullptr, L"TMV_KeyboardPanel", nullptr);
@@ -218,9 +222,10 @@ TEST_F(KeyboardForm, GroupsChangeLiveAndCancelRestoresEveryByte) {
 // so a lost click says where it went.
 std::mutex TraceLock;
 std::string Trace;
-void Record(HWND wnd, UINT msg, const char* how) {
+void Record(HWND wnd, UINT msg, const char* how, LPARAM lParam = 0) {
   const char* name = nullptr;
   switch (msg) {
+    case WM_MOUSEMOVE: name = "MOUSEMOVE"; break;
     case WM_LBUTTONDOWN: name = "LBUTTONDOWN"; break;
     case WM_LBUTTONUP: name = "LBUTTONUP"; break;
     case WM_MOUSEACTIVATE: name = "MOUSEACTIVATE"; break;
@@ -233,12 +238,17 @@ void Record(HWND wnd, UINT msg, const char* how) {
   GetClassNameW(wnd, cls, 64);
   std::lock_guard<std::mutex> lock(TraceLock);
   Trace += std::string(how) + " " + name + " to " + std::to_string(reinterpret_cast<std::uintptr_t>(wnd)) + " (" +
-           std::string(cls, cls + wcslen(cls)) + ")\n";
+           std::string(cls, cls + wcslen(cls)) + ")";
+  // Where a button message says the pointer was, in the window's client area.
+  if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP)
+    Trace += " at " + std::to_string(static_cast<short>(LOWORD(lParam))) + "," +
+             std::to_string(static_cast<short>(HIWORD(lParam)));
+  Trace += "\n";
 }
 LRESULT CALLBACK TracePosted(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* m = reinterpret_cast<const MSG*>(lParam);
-    Record(m->hwnd, m->message, "posted");
+    Record(m->hwnd, m->message, "posted", m->lParam);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -257,7 +267,8 @@ TEST_F(KeyboardForm, APointerClickOnAKeyCyclesItUnderAHand) {
   Trace.clear();
   Run([&](TOpenWindow& w) {
     // As a user does: onto the key, the hand shows, then press and release.
-    POINT p = w.Centre(kQ);
+    const POINT client = w.Centre(kQ);
+    POINT p = client;
     ClientToScreen(w.form, &p);
     SetCursorPos(p.x, p.y);
     INPUT in[3] = {};
@@ -285,7 +296,7 @@ TEST_F(KeyboardForm, APointerClickOnAKeyCyclesItUnderAHand) {
       trace = Trace;
     }
     EXPECT_EQ(Setting.CursorKeyHideFlag[kVkQ], khShow)
-        << "pointer at " << now.x << "," << now.y << ", key at " << p.x << "," << p.y << ", form "
+        << "pointer at " << now.x << "," << now.y << ", key at " << p.x << "," << p.y << " (" << client.x << "," << client.y << " in the window), form "
         << reinterpret_cast<std::uintptr_t>(w.form) << ", foreground "
         << reinterpret_cast<std::uintptr_t>(GetForegroundWindow()) << "\n" << trace;
     EXPECT_EQ(w.Colour(kQ), StateColour(khShow));
