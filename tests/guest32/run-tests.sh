@@ -44,13 +44,14 @@ LEFT_OUT="SettingWindowWin AppListWindow AppEntryDialog ImeMarkEditorWin StringG
   ShellWin.ABurstOfControlPanelChangesGivesOneRefresh HookWatchWin \
   KeyboardForm.APointerClickOnAKeyCyclesItUnderAHand"
 # The suites where a fault of the 32-bit build alone would show first:
-# window procedures and their longs, the hooks, timers, threads, callbacks
+# window procedures and their longs, the hooks and the input we inject (its
+# layout differs by width), timers, threads, callbacks
 # that throw and the crash filter (32-bit unwinding runs through them), and
 # the two windows that subclass or store pointers in window longs. The
 # rest is the same code on both widths at a different place (drawing, the
 # files, the shell, the settings pages) and costs minutes more a run.
 CORE="MainFormWin CallbackGuardWin CrashRestoreWin TimerWin TimerContractWin ThreadWin FormWin \
-  CursorFormWin KeyboardForm"
+  CursorFormWin KeyboardForm InjectWin"
 win_layer="bash tests/guest32/win-layer.sh \"\$MOVALY_WIN_BUILD_DIR/movaly_wintest.exe\""
 case "$SET" in
   # The suites first: a smoke that fails leaves its Movaly killed, and

@@ -47,6 +47,10 @@ TEST(InjectWin, EveryEventOfACallReachesTheHookMarkedAsOurs) {
   ASSERT_NE(hook, nullptr);
   for (const Case& c : cases) {
     seen.clear();
+    // Wine passes over the low-level hook of a thread that has not asked for
+    // messages in 5 s; under emulation the start-up before this can take that.
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
     plat::InjectMouse(c.In.data(), static_cast<int>(c.In.size()), kMarker);
     // Up to 20 s: an emulated machine takes a good part of a second a call.
     for (int i = 0; i < 800 && seen.size() < c.Expected.size(); ++i) PumpFor(25);
