@@ -46,6 +46,7 @@ struct TWheelRecord {
   // Wheel-mode moves the hook swallowed whose scroll steps have not run yet.
   std::array<plat::Point, 32> StepPoints{};
   std::int32_t StepCount = 0;
+  bool AnchorNudgeWaiting = false;  // the arm mark's nudge, run before the steps
   bool StepsPosted = false;  // the message that runs them is on its way
   bool operator==(const TWheelRecord&) const = default;
 };

@@ -36,7 +36,7 @@ void ArmMarkReset() {
     if (WheelCursorHide && WheelState == wsWheel)
       plat::SetCursorWindowAlpha(plat::cwAnchor);
     else if (!WheelCursorHide)
-      plat::NudgeCursorAt(WheelAnchor);
+      DeferAnchorNudge();
   }
   CursorRefresh = true;
 }
@@ -55,6 +55,16 @@ TWheelEvent ButtonEvent(const TMouseEvent& e) {
   const bool wheelButton = IsWheelButtonEvent(e);
   if (codes::IsPress(e.Message)) return wheelButton ? TWheelEvent::WheelPress : TWheelEvent::OtherPress;
   return wheelButton ? TWheelEvent::WheelRelease : TWheelEvent::OtherRelease;
+}
+
+// A physical move in wheel mode whose resets above have nothing to do only
+// adds its step to those waiting: they may keep waiting for their message,
+// since nothing it does changes what they see. Running them here would ask
+// the system for the pointer inside the hook.
+bool JoinsWaitingSteps(const TMouseEvent& e) {
+  return e.Message == codes::kMove && WheelState == wsWheel && CleaningMode == cmOff &&
+         Setting.ChatChangeMode == chOff && Wheel.AlphaRestore != TAlphaRestore::NextEvent && !CursorAutoHidden &&
+         !CursorKeyHidden && !WheelStartMark;
 }
 
 TVerdict Decide(const TMouseEvent& e) {
@@ -78,7 +88,8 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
   // first must still see them done. Our own injection may go first when it
   // changes nothing they look at (the steps wait only in wheel mode, where
   // it just passes): the sender's notches may come before the message.
-  if (!ours || CleaningMode != cmOff || Wheel.AlphaRestore == TAlphaRestore::NextEvent) RunDeferredScrollSteps();
+  if (ours ? CleaningMode != cmOff || Wheel.AlphaRestore == TAlphaRestore::NextEvent : !JoinsWaitingSteps(e))
+    RunDeferredScrollSteps();
   if (CleaningMode != cmOff) {
     // Both cleaning modes freeze the mouse, our own injections included.
     if (CleaningMode == cmKeyboard && (e.Message == codes::kLUp || e.Message == codes::kRUp) &&

@@ -218,15 +218,32 @@ void WheelScrollStep(plat::Point pt) {
   }
 }
 
-void DeferScrollStep(plat::Point pt) {
-  if (Wheel.StepCount == static_cast<std::int32_t>(Wheel.StepPoints.size())) RunDeferredScrollSteps();
-  Wheel.StepPoints[static_cast<std::size_t>(Wheel.StepCount++)] = pt;
+namespace {
+
+void PostForWaitingWork() {
   if (Wheel.StepsPosted) return;
   Wheel.StepsPosted = plat::PostToWindow(MainWndHandle, WM_APP_, APP_WHEEL_STEPS, 0);
   if (!Wheel.StepsPosted) RunDeferredScrollSteps();  // no message would come for them
 }
 
+}  // namespace
+
+void DeferScrollStep(plat::Point pt) {
+  if (Wheel.StepCount == static_cast<std::int32_t>(Wheel.StepPoints.size())) RunDeferredScrollSteps();
+  Wheel.StepPoints[static_cast<std::size_t>(Wheel.StepCount++)] = pt;
+  PostForWaitingWork();
+}
+
+void DeferAnchorNudge() {
+  Wheel.AnchorNudgeWaiting = true;
+  PostForWaitingWork();
+}
+
 void RunDeferredScrollSteps() {
+  if (Wheel.AnchorNudgeWaiting) {
+    Wheel.AnchorNudgeWaiting = false;
+    plat::NudgeCursorAt(WheelAnchor);
+  }
   // Taken out first: a step never notes another, but the list must be empty
   // whatever a step calls.
   const std::int32_t n = Wheel.StepCount;

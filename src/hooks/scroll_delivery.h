@@ -30,7 +30,11 @@ void WheelScrollStep(plat::Point pt);
 // system where the pointer is and what lies under it, which under Wine
 // costs a round trip to the X server. The steps run right after the hook,
 // on the main window's APP_WHEEL_STEPS, and in any case before the engine
-// handles anything else, so what reaches the applications keeps its order.
+// handles anything but another such move, so what reaches the applications
+// keeps its order.
 void DeferScrollStep(plat::Point pt);
-// Runs the steps noted, oldest first; nothing when none waits.
+// The anchor nudge that drops the arm mark's cursor waits with the steps: two
+// SetCursorPos calls, each of which under Wine warps the X pointer.
+void DeferAnchorNudge();
+// Runs what waits: the nudge, then the steps, oldest first.
 void RunDeferredScrollSteps();

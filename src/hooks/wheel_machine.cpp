@@ -378,8 +378,9 @@ const char* WheelEventName(TWheelEvent ev) {
 }
 
 TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
-  // Whatever comes next sees the scroll steps of the moves before it done.
-  if (ev != Ev::ReplayDone) RunDeferredScrollSteps();
+  // Whatever comes next sees the scroll steps of the moves before it done;
+  // a move in wheel mode only adds its own to them.
+  if (ev != Ev::ReplayDone && !(ev == Ev::Move && WheelState == wsWheel)) RunDeferredScrollSteps();
   switch (static_cast<TWheelState>(WheelState.load())) {
     case wsIdle: return OnIdle(ev, e);
     case wsWaitStart: return OnWaitStart(ev, e);

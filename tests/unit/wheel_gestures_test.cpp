@@ -5,6 +5,7 @@
 
 #include "engine_world.h"
 #include "hooks/wheel_machine.h"
+#include "overlays/logic/cursor_state.h"
 #include "ring_items.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST_F(WheelGestures, TheTargetIsTheWindowUnderTheAnchorAndStaysThere) {
     const std::size_t before = fake::Messages.size();
     const int across = startLeft ? 250 : -250;  // from the anchor onto the other window
     for (int i = 0; i < 5; ++i) MoveBy(across, -30);
+    RunLoop();  // the steps run on the main window's message
     EXPECT_EQ(fake::Cursor, anchor);
     EXPECT_EQ(TargetWnd, under);
     int scrolls = 0;
@@ -103,6 +105,27 @@ TEST_F(WheelGestures, ScrollStepsRunAfterTheHookButBeforeTheNextEvent) {
     EXPECT_EQ(appLog, (Log{"wheel +120", "wheel +120", "L down", "L up"}));
     EXPECT_TRUE(problems.empty());
   }
+}
+
+// Nothing of a scrolling move's work that asks the system (where the pointer
+// is, the arm mark's nudge of it) runs in the hook: the nudge and the steps
+// of every move until the main window's one message wait for it, in order.
+TEST_F(WheelGestures, ScrollingMovesLeaveTheNudgeAndTheirStepsToOneMessage) {
+  EnterWheelMode();
+  ASSERT_TRUE(WheelStartMark) << "the first event in wheel mode must drop the arm mark";
+  const plat::Point anchor = fake::Cursor;
+  const std::size_t posted = fake::Messages.size();
+  EXPECT_EQ(MoveBy(0, -25), TVerdict::Swallow);
+  EXPECT_EQ(MoveBy(0, -50), TVerdict::Swallow);
+  EXPECT_TRUE(fake::CursorMoves.empty()) << "the nudge ran in the hook";
+  EXPECT_TRUE(PendingRingItems().empty()) << "the second move's hook ran the first one's step";
+  EXPECT_EQ(fake::Messages.size(), posted + 1);
+  RunLoop();
+  EXPECT_EQ(fake::CursorMoves, (std::vector<plat::Point>{{anchor.x, anchor.y - 1}, anchor}));
+  EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}, {qkWheel, 240}}));
+  Settle();
+  EXPECT_EQ(WheelTotal(), 360);
+  EXPECT_TRUE(problems.empty());
 }
 
 // At one pixel a notch, fast scrolling fills the ring between two sender
