@@ -221,7 +221,7 @@ void WheelScrollStep(plat::Point pt) {
 namespace {
 
 void PostForWaitingWork() {
-  if (Wheel.StepsPosted) return;
+  if (Wheel.StepsPosted || plat::LoopRunsAfterHooksWork()) return;
   Wheel.StepsPosted = plat::PostToWindow(MainWndHandle, WM_APP_, APP_WHEEL_STEPS, 0);
   if (!Wheel.StepsPosted) RunDeferredScrollSteps();  // no message would come for them
 }

@@ -12,6 +12,7 @@
 #include "hooks/hook_watch.h"
 #include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
+#include "hooks/scroll_delivery.h"
 #include "overlays/big_cursor_form.h"
 #include "overlays/cross_line_form.h"
 #include "overlays/cursor_form.h"
@@ -20,6 +21,7 @@
 #include "platform/ini.h"
 #include "platform/overlay.h"
 #include "platform/timers.h"
+#include "platform/window.h"
 #include "platform/win32/callback_guard.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
@@ -269,6 +271,7 @@ void TMV_MainF::HookProc(bool aInit) {
     tmHookWatch.SetEnabled(false);
     return;
   }
+  plat::SetAfterHooksWork(&RunDeferredScrollSteps);
   HINSTANCE self = Application.Instance();
   auto install = Setting.UseHookExW ? SetWindowsHookExW : SetWindowsHookExA;
   KeyboardHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_KEYBOARD_LL, KeyboardHookProc, self, 0));

@@ -10,6 +10,8 @@ plat::Wnd WindowUnderPointer = 0;
 std::vector<Placement> Placements;
 bool EnumFails = false;
 std::vector<Message> Messages;
+bool LoopTakesIn = false;
+void (*AfterHooksWork)() = nullptr;
 std::vector<Injection> Injections;
 plat::Point Cursor;
 std::vector<plat::Point> CursorMoves;
@@ -26,6 +28,7 @@ void ResetWindows() {
   Placements.clear();
   EnumFails = false;
   Messages.clear();
+  LoopTakesIn = false;
   Injections.clear();
   Cursor = {};
   CursorMoves.clear();
@@ -90,6 +93,9 @@ bool ForEachDescendant(Wnd w, bool (*visit)(Wnd)) {
   walk(w);
   return true;
 }
+
+bool LoopRunsAfterHooksWork() { return fake::LoopTakesIn; }
+void SetAfterHooksWork(void (*work)()) { fake::AfterHooksWork = work; }
 
 bool PostToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   fake::Messages.push_back({w, msg, wParam, lParam, false});

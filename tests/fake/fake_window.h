@@ -41,6 +41,9 @@ struct Placement {
 extern std::vector<Placement> Placements;
 extern bool EnumFails;
 extern std::vector<Message> Messages;
+// The program's own loop is taking in messages (the hooks run inside it).
+extern bool LoopTakesIn;
+extern void (*AfterHooksWork)();
 extern std::vector<Injection> Injections;
 extern plat::Point Cursor;
 extern std::vector<plat::Point> CursorMoves;

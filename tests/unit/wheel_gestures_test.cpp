@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_world.h"
+#include "hooks/scroll_delivery.h"
 #include "hooks/wheel_machine.h"
 #include "overlays/logic/cursor_state.h"
 #include "ring_items.h"
@@ -121,6 +122,27 @@ TEST_F(WheelGestures, ScrollingMovesLeaveTheNudgeAndTheirStepsToOneMessage) {
   EXPECT_TRUE(PendingRingItems().empty()) << "the second move's hook ran the first one's step";
   EXPECT_EQ(fake::Messages.size(), posted + 1);
   RunLoop();
+  EXPECT_EQ(fake::CursorMoves, (std::vector<plat::Point>{{anchor.x, anchor.y - 1}, anchor}));
+  EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}, {qkWheel, 240}}));
+  Settle();
+  EXPECT_EQ(WheelTotal(), 360);
+  EXPECT_TRUE(problems.empty());
+}
+
+// Called from the program's own loop, the hook posts nothing: the loop runs
+// the waiting work right after the call that ran the hook. The moves' order
+// and their steps are those the message would have given.
+TEST_F(WheelGestures, InTheProgramsOwnLoopScrollingMovesPostNothing) {
+  EnterWheelMode();
+  const plat::Point anchor = fake::Cursor;
+  const std::size_t posted = fake::Messages.size();
+  fake::LoopTakesIn = true;
+  EXPECT_EQ(MoveBy(0, -25), TVerdict::Swallow);
+  EXPECT_EQ(MoveBy(0, -50), TVerdict::Swallow);
+  fake::LoopTakesIn = false;
+  EXPECT_EQ(fake::Messages.size(), posted) << "the hook posted a message";
+  EXPECT_TRUE(PendingRingItems().empty()) << "the hook scrolled";
+  RunDeferredScrollSteps();  // the loop, on its way out of that call
   EXPECT_EQ(fake::CursorMoves, (std::vector<plat::Point>{{anchor.x, anchor.y - 1}, anchor}));
   EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}, {qkWheel, 240}}));
   Settle();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/callback_guard.h"
+#include "platform/window.h"
 #include "platform/win32/thread.h"
 
 TApplication Application;
@@ -106,9 +107,30 @@ bool TApplication::Dispatched(MSG& msg) {
   return false;
 }
 
+namespace {
+bool LoopTakesIn = false;
+void (*AfterHooksWork)() = nullptr;
+}  // namespace
+
+namespace plat {
+bool LoopRunsAfterHooksWork() { return LoopTakesIn && AfterHooksWork; }
+void SetAfterHooksWork(void (*work)()) { AfterHooksWork = work; }
+}  // namespace plat
+
 void TApplication::Run() {
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    // The hooks are called inside PeekMessage; what they left waits for the
+    // line after it, ahead of the message it returns.
+    LoopTakesIn = true;
+    const BOOL got = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    LoopTakesIn = false;
+    if (AfterHooksWork) Guarded([] { AfterHooksWork(); }, [] {});
+    if (!got) {
+      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      continue;
+    }
+    if (msg.message == WM_QUIT) break;
     if (Dispatched(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
