@@ -160,12 +160,13 @@ class TMV_SettingF : public TForm {
   static constexpr int kFirstControlId = 1000;  // then one id per row of the table
   enum : int { idScroll = 10, idPages, idHelp = 100, idMouse, idSave, idCancel, idClose };
 
-  // The frame: scroll box, tabs and empty pages, or the button row.
+  // The frame in the scroll box: tabs and empty pages, or the button row.
   void BuildControls(bool buttons);
-  // The frame's steps, each a message's work: the tabs and pages, the
-  // button row, their places and the page selected.
+  // The frame's steps, each a message's work: the icon and the scroll box,
+  // the tabs and pages, the button row, their places, the window's size
+  // and the page selected.
   void FrameStep();
-  static constexpr int kFrameSteps = 3;
+  static constexpr int kFrameSteps = 5;
   static constexpr UINT kFrameStep = WM_APP + 0x30;
   int frameSteps_ = 0;
   int firstPage_ = 0;

@@ -66,11 +66,15 @@ void TMV_SettingF::FrameStep() {
       if (HICON icon = static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
                                                      LR_DEFAULTSIZE | LR_SHARED)))
         SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-      return BuildControls(false);
+      scroll_.Create(Handle(), idScroll);
+      return;
     case 1:
+      return BuildControls(false);
+    case 2:
       return BuildControls(true);
+    case 3:
+      return Layout(false);
     default: {
-      Layout(false);
       SizeToDesign();
       // Centred on the primary screen the first time it is shown.
       MONITORINFO mi{};

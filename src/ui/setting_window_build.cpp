@@ -42,7 +42,6 @@ void TMV_SettingF::BuildControls(bool buttons) {
     for (TButton* b : {&btnHelp, &btnMouse, &btnSave, &btnCancel, &btnClose}) b->SetFont(font_);
     return;
   }
-  scroll_.Create(Handle(), idScroll);
   // Creation order is the tab order: the tabs, the pages, the button row.
   // A page's controls come when it is first shown or, in the background,
   // once the window has painted (each window costs a round of messages,
