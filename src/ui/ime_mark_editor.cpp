@@ -27,11 +27,13 @@ using K = TMarkGridKind;
 // Panel coordinates at 96 dpi.
 constexpr int kGridLeft = 4, kGridTopN = 70, kGridTopB = 162;
 
-RECT Scaled(int dpi, int x, int y, int w, int h) {
-  return {MulDiv(x, dpi, 96), MulDiv(y, dpi, 96), MulDiv(x + w, dpi, 96), MulDiv(y + h, dpi, 96)};
-}
-
+// A window already in its place is left alone: each move is a round of
+// messages.
 void Place(HWND wnd, const RECT& r) {
+  RECT now{};
+  GetWindowRect(wnd, &now);
+  MapWindowPoints(nullptr, GetParent(wnd), reinterpret_cast<POINT*>(&now), 2);
+  if (EqualRect(&now, &r)) return;
   SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -52,14 +54,15 @@ void TImeMarkEditor::FreeBitmaps() {
   }
 }
 
-void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
+void TImeMarkEditor::Create(HWND parent, int id, const RECT& r, int dpi) {
   TPanel::Create(parent, id);
   SetBounds(r);
+  dpi_ = dpi;
   drawOn_ = true;
 }
 
-HWND TImeMarkEditor::Child(const wchar_t* cls, const wchar_t* text, DWORD style, int cid) {
-  HWND w = CreateWindowExW(0, cls, text, WS_CHILD | style, 0, 0, 0, 0, handle_,
+HWND TImeMarkEditor::Child(const wchar_t* cls, const wchar_t* text, DWORD style, int cid, const RECT& r) {
+  HWND w = CreateWindowExW(0, cls, text, WS_CHILD | style, r.left, r.top, r.right - r.left, r.bottom - r.top, handle_,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(cid)), Application.Instance(), nullptr);
   if (!w) throw EMovalyError(std::wstring(L"CreateWindowEx failed: ") + cls);
   return w;
@@ -78,10 +81,10 @@ void TImeMarkEditor::MakeNext() {
     case 1:
       // Drawn here: the system's push-like check box looks the same pressed
       // whether enabled or not.
-      if (step == 0) toggle_ = Child(L"BUTTON", L"描画", on | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle);
+      if (step == 0) toggle_ = Child(L"BUTTON", L"描画", on | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle, ToggleRect());
       for (int i = step == 0 ? 0 : half; i < (step == 0 ? half : CursorKindCount); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        images_[k] = Child(L"STATIC", L"", on | WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i);
+        images_[k] = Child(L"STATIC", L"", on | WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i, PreviewRect(i));
         SetWindowSubclass(images_[k], PreviewProc, 0, static_cast<DWORD_PTR>(i));
       }
       return;
@@ -114,14 +117,16 @@ void TImeMarkEditor::MakeNext() {
       };
       return;
     }
+    case 3:
+      // The in-place editors are no tab stops: only a double-click or Enter reaches them.
+      edtNormal_ = Child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditN, RECT{});
+      edtBig_ = Child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditB, RECT{});
+      SetWindowSubclass(edtNormal_, EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
+      SetWindowSubclass(edtBig_, EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
+      return;
     default:
       break;
   }
-  // The in-place editors are no tab stops: only a double-click or Enter reaches them.
-  edtNormal_ = Child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditN);
-  edtBig_ = Child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditB);
-  SetWindowSubclass(edtNormal_, EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  SetWindowSubclass(edtBig_, EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
   // Hints: each preview names its cursor, each grid says what it holds.
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, handle_,
@@ -145,8 +150,8 @@ void TImeMarkEditor::MakeNext() {
 
 void TImeMarkEditor::Layout(int dpi, HFONT font, bool orderTabs) {
   dpi_ = dpi;
-  Place(toggle_, Scaled(dpi, 4, 4, 56, 32));
-  for (int i = 0; i < CursorKindCount; ++i) Place(images_[static_cast<std::size_t>(i)], Scaled(dpi, 68 + 37 * i, 4, 32, 32));
+  Place(toggle_, ToggleRect());
+  for (int i = 0; i < CursorKindCount; ++i) Place(images_[static_cast<std::size_t>(i)], PreviewRect(i));
   for (HWND w : {toggle_, grdNormal_.Handle(), grdBig_.Handle(), edtNormal_, edtBig_})
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // The column widths follow the display resolution, the row height too, so

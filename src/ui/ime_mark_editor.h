@@ -25,8 +25,8 @@ class TImeMarkEditor : public TPanel {
   ~TImeMarkEditor() override;
   // The panel alone; its own controls come in MakeSteps steps, each a
   // short piece of work of its own, so the main thread is never held long.
-  void Create(HWND parent, int id, const RECT& r);
-  static constexpr int MakeSteps = 4;
+  void Create(HWND parent, int id, const RECT& r, int dpi);
+  static constexpr int MakeSteps = 5;
   void MakeNext();
   bool Made() const { return made_ == MakeSteps; }
   // The controls' places for the window's DPI (96 = design), and with
@@ -72,7 +72,12 @@ class TImeMarkEditor : public TPanel {
   static LRESULT CALLBACK PreviewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
   void ApplyRefresh(const TMarkRefresh& r);
   void FreeBitmaps();
-  HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int id);
+  HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int id, const RECT& r);
+  RECT ToggleRect() const { return Scaled(4, 4, 56, 32); }
+  RECT PreviewRect(int i) const { return Scaled(68 + 37 * i, 4, 32, 32); }
+  RECT Scaled(int x, int y, int w, int h) const {
+    return {MulDiv(x, dpi_, 96), MulDiv(y, dpi_, 96), MulDiv(x + w, dpi_, 96), MulDiv(y + h, dpi_, 96)};
+  }
   void DrawToggleButton(const DRAWITEMSTRUCT& dis) const;
   // The grid shows its model's cells.
   void ShowCells(TMarkGridKind kind);

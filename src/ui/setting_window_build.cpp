@@ -79,7 +79,7 @@ void TMV_SettingF::FinishPage(int page) {
 // The mark editor's panel: its own controls in groups, their places, their
 // tab order, the grids' cells, then the previews a few at a time.
 namespace {
-constexpr int kPreviewSteps = 4;
+constexpr int kPreviewSteps = 7;
 constexpr int kImeSteps = TImeMarkEditor::MakeSteps + 3 + kPreviewSteps;
 }
 
@@ -276,7 +276,7 @@ void TMV_SettingF::MakeControl(std::size_t i) {
       break;
     case TCtl::Panel: {
       auto c = make(std::make_unique<TImeMarkEditor>(*this));
-      c->Create(parent, id, r);
+      c->Create(parent, id, r, dpi_);
       ime_ = c.get();
       // Its own children are made enabled.
       imeEnabled_ = enabled;
