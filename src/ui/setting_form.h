@@ -160,13 +160,14 @@ class TMV_SettingF : public TForm {
   static constexpr int kFirstControlId = 1000;  // then one id per row of the table
   enum : int { idScroll = 10, idPages, idHelp = 100, idMouse, idSave, idCancel, idClose };
 
-  // The frame in the scroll box: tabs and empty pages, or the button row.
-  void BuildControls(bool buttons);
+  // The frame in the scroll box, in three parts: the tabs with the first
+  // empty pages, the other pages, the button row.
+  void BuildControls(int part);
   // The frame's steps, each a message's work: the icon and the scroll box,
-  // the tabs and pages, the button row, their places, the window's size
-  // and the page selected.
+  // the tabs and pages in two parts, the button row, their places, the
+  // window's size and the page selected.
   void FrameStep();
-  static constexpr int kFrameSteps = 5;
+  static constexpr int kFrameSteps = 6;
   static constexpr UINT kFrameStep = WM_APP + 0x30;
   int frameSteps_ = 0;
   int firstPage_ = 0;

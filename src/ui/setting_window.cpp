@@ -61,7 +61,8 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
 }
 
 void TMV_SettingF::FrameStep() {
-  switch (frameSteps_++) {
+  const int step = frameSteps_++;
+  switch (step) {
     case 0:
       if (HICON icon = static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
                                                      LR_DEFAULTSIZE | LR_SHARED)))
@@ -69,10 +70,10 @@ void TMV_SettingF::FrameStep() {
       scroll_.Create(Handle(), idScroll);
       return;
     case 1:
-      return BuildControls(false);
     case 2:
-      return BuildControls(true);
     case 3:
+      return BuildControls(step - 1);
+    case 4:
       return Layout(false);
     default: {
       SizeToDesign();

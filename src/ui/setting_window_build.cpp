@@ -28,9 +28,13 @@ void TMV_SettingF::MakeFont() {
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"メイリオ");
 }
 
-void TMV_SettingF::BuildControls(bool buttons) {
+void TMV_SettingF::BuildControls(int part) {
   const HWND content = scroll_.Content();
-  if (buttons) {
+  if (part == 1) {
+    while (pages_.PageCount() < SettingPageCount) pages_.AddPage(SettingPageCaptions[pages_.PageCount()]);
+    return;
+  }
+  if (part == 2) {
     const bool changed = SaveButtonsEnabled(Setting);
     btnSave.SetCreateState(changed, true);
     btnCancel.SetCreateState(changed, true);
@@ -49,7 +53,8 @@ void TMV_SettingF::BuildControls(bool buttons) {
   // window, so the tab order stays the table's.
   pages_.Create(scroll_.Content(), idPages);
   pages_.SetFont(font_);
-  for (int p = 0; p < SettingPageCount; ++p) pages_.AddPage(SettingPageCaptions[p]);
+  // Each page is a window: half of them here, the rest in the next part.
+  for (int p = 0; p < SettingPageCount / 2; ++p) pages_.AddPage(SettingPageCaptions[p]);
   // A page not made yet is made in rounds (BuildInBackground) and stays
   // hidden until it is whole: half made, it would show and read wrong.
   pages_.Ready = [this](int page) { return PageBuilt(page); };
