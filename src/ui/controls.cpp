@@ -54,6 +54,12 @@ const wchar_t* PanelClass() {
   return kPanelClass;
 }
 
+void ShowQuietly(HWND wnd) {
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+               SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void InitCommonControlsOnce() {
   static bool done = false;
   if (done) return;
@@ -126,8 +132,11 @@ bool TCheckBox::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0
 
 void TCheckBox::SetChecked(bool on) { SendMessageW(handle_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
-void TComboBox::Create(HWND parent, int id, const RECT& r, const std::vector<std::wstring>& items) {
+void TComboBox::Create(HWND parent, int id, const RECT& r) {
   CreateChild(parent, id, r, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+}
+
+void TComboBox::AddItems(const std::vector<std::wstring>& items) {
   for (const auto& item : items) SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 

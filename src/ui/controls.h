@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Shows a hidden window without activating it, and leaves the painting of
+// it and its children to their paint messages instead of doing it in the
+// call (showing a window of many controls is a long step under Wine).
+void ShowQuietly(HWND wnd);
 // Loads the common control classes once per process.
 void InitCommonControlsOnce();
 // The window class of panels, registered on first use.
@@ -78,7 +82,12 @@ class TCheckBox : public TWinControl {
 
 class TComboBox : public TWinControl {
  public:
-  void Create(HWND parent, int id, const RECT& r, const std::vector<std::wstring>& items);
+  void Create(HWND parent, int id, const RECT& r);
+  void Create(HWND parent, int id, const RECT& r, const std::vector<std::wstring>& items) {
+    Create(parent, id, r);
+    AddItems(items);
+  }
+  void AddItems(const std::vector<std::wstring>& items);
   int ItemIndex() const;
   void SetItemIndex(int i);  // quietly
   int Count() const;

@@ -45,7 +45,11 @@ void TPageControl::SyncPages() {
   for (int i = 0; i < PageCount(); ++i) {
     // Focus left on a page that goes away would leave the keyboard nowhere.
     if (i != active && focus && IsChild(Page(i), focus)) SetFocus(handle_);
-    pages_[static_cast<std::size_t>(i)].SetVisible(i == active && (!Ready || Ready(i)));
+    const bool show = i == active && (!Ready || Ready(i));
+    if (show && !pages_[static_cast<std::size_t>(i)].Visible())
+      ShowQuietly(Page(i));
+    else
+      pages_[static_cast<std::size_t>(i)].SetVisible(show);
   }
 }
 

@@ -27,11 +27,13 @@ using K = TMarkGridKind;
 // Panel coordinates at 96 dpi.
 constexpr int kGridLeft = 4, kGridTopN = 70, kGridTopB = 162;
 
-RECT Scaled(int dpi, int x, int y, int w, int h) {
-  return {MulDiv(x, dpi, 96), MulDiv(y, dpi, 96), MulDiv(x + w, dpi, 96), MulDiv(y + h, dpi, 96)};
-}
-
+// A window already in its place is left alone: each move is a round of
+// messages.
 void Place(HWND wnd, const RECT& r) {
+  RECT now{};
+  GetWindowRect(wnd, &now);
+  MapWindowPoints(nullptr, GetParent(wnd), reinterpret_cast<POINT*>(&now), 2);
+  if (EqualRect(&now, &r)) return;
   SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -52,59 +54,83 @@ void TImeMarkEditor::FreeBitmaps() {
   }
 }
 
-void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
+void TImeMarkEditor::Create(HWND parent, int id, const RECT& r, int dpi) {
   TPanel::Create(parent, id);
   SetBounds(r);
-  const HINSTANCE inst = Application.Instance();
-  auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int cid, DWORD ex = 0) {
-    HWND w = CreateWindowExW(ex, cls, text, WS_CHILD | style, 0, 0, 0, 0, handle_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(cid)), inst, nullptr);
-    if (!w) throw EMovalyError(std::wstring(L"CreateWindowEx failed: ") + cls);
-    return w;
-  };
-  // Creation order is the tab order: toggle, normal grid, big grid.
-  // Drawn here: the system's push-like check box looks the same pressed
-  // whether enabled or not.
-  toggle_ = child(L"BUTTON", L"描画", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle);
-  for (int i = 0; i < CursorKindCount; ++i) {
-    images_[static_cast<std::size_t>(i)] = child(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i);
-    SetWindowSubclass(images_[static_cast<std::size_t>(i)], PreviewProc, 0, static_cast<DWORD_PTR>(i));
+  dpi_ = dpi;
+  drawOn_ = true;
+}
+
+HWND TImeMarkEditor::Child(const wchar_t* cls, const wchar_t* text, DWORD style, int cid, const RECT& r) {
+  HWND w = CreateWindowExW(0, cls, text, WS_CHILD | style, r.left, r.top, r.right - r.left, r.bottom - r.top, handle_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(cid)), Application.Instance(), nullptr);
+  if (!w) throw EMovalyError(std::wstring(L"CreateWindowEx failed: ") + cls);
+  return w;
+}
+
+// Each window costs a round of messages, many times more under Wine: the
+// twenty-odd of the panel come in groups. Layout orders the tabs once all
+// are there.
+void TImeMarkEditor::MakeNext() {
+  if (Made()) return;
+  const int step = made_++;
+  constexpr int half = CursorKindCount / 2;
+  const DWORD on = childrenOn_ ? 0 : WS_DISABLED;
+  switch (step) {
+    case 0:
+    case 1:
+      // Drawn here: the system's push-like check box looks the same pressed
+      // whether enabled or not.
+      if (step == 0) toggle_ = Child(L"BUTTON", L"描画", on | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle, ToggleRect());
+      for (int i = step == 0 ? 0 : half; i < (step == 0 ? half : CursorKindCount); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        images_[k] = Child(L"STATIC", L"", on | WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i, PreviewRect(i));
+        SetWindowSubclass(images_[k], PreviewProc, 0, static_cast<DWORD_PTR>(i));
+      }
+      return;
+    case 2: {
+      // Cells are edited only through the panel's own editors, never typed in.
+      TStringGrid::TOptions o;
+      o.Cols = MarkGridCols;
+      o.FixedRows = 0;
+      o.FixedCols = 1;
+      o.DesignRowHeight = MarkGridRowHeight;
+      o.DesignColWidths.assign(MarkGridCols, MarkGridCellWidth);
+      o.DesignColWidths[0] = MarkGridHeaderWidth;
+      o.VertScrollBar = false;
+      for (K k : {K::Normal, K::Big}) {
+        TStringGrid& g = Grid(k);
+        g.SetCreateState(childrenOn_, true);
+        g.Create(handle_, k == K::Normal ? idGridN : idGridB, RECT{}, o, 96);
+        g.Model().SetRowCount(MarkGridRows);
+        g.OnDblClick = [this, k](POINT client) {
+          int col = -1, row = -1;
+          Grid(k).CellAt(client, col, row);
+          if (col >= 0) GridDblClick(k, col, row);
+        };
+        g.OnEnterKey = [this, k] { GridEnterKey(k); };
+        ShowCells(k);
+      }
+      grdBig_.OnFocus = [](bool focused) {
+        ImeMarkPreview = MarkPreviewAfter(
+            focused ? TMarkPreviewEvent::BigGridEnter : TMarkPreviewEvent::BigGridExit, focused, ImeMarkPreview);
+      };
+      return;
+    }
+    case 3:
+      // The in-place editors are no tab stops: only a double-click or Enter reaches them.
+      edtNormal_ = Child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditN, RECT{});
+      edtBig_ = Child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditB, RECT{});
+      SetWindowSubclass(edtNormal_, EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
+      SetWindowSubclass(edtBig_, EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
+      return;
+    default:
+      break;
   }
-  // Cells are edited only through the panel's own editors, never typed in.
-  TStringGrid::TOptions o;
-  o.Cols = MarkGridCols;
-  o.FixedRows = 0;
-  o.FixedCols = 1;
-  o.DesignRowHeight = MarkGridRowHeight;
-  o.DesignColWidths.assign(MarkGridCols, MarkGridCellWidth);
-  o.DesignColWidths[0] = MarkGridHeaderWidth;
-  o.VertScrollBar = false;
-  grdNormal_.Create(handle_, idGridN, RECT{}, o, 96);
-  grdBig_.Create(handle_, idGridB, RECT{}, o, 96);
-  for (K k : {K::Normal, K::Big}) {
-    TStringGrid& g = Grid(k);
-    g.Model().SetRowCount(MarkGridRows);
-    g.OnDblClick = [this, k](POINT client) {
-      int col = -1, row = -1;
-      Grid(k).CellAt(client, col, row);
-      if (col >= 0) GridDblClick(k, col, row);
-    };
-    g.OnEnterKey = [this, k] { GridEnterKey(k); };
-    ShowCells(k);
-  }
-  grdBig_.OnFocus = [](bool focused) {
-    ImeMarkPreview = MarkPreviewAfter(focused ? TMarkPreviewEvent::BigGridEnter : TMarkPreviewEvent::BigGridExit,
-                                      focused, ImeMarkPreview);
-  };
-  // The in-place editors are no tab stops: only a double-click or Enter reaches them.
-  edtNormal_ = child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditN);
-  edtBig_ = child(WC_EDITW, L"", ES_AUTOHSCROLL | WS_BORDER, idEditB);
-  SetWindowSubclass(edtNormal_, EditorProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  SetWindowSubclass(edtBig_, EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
 
   // Hints: each preview names its cursor, each grid says what it holds.
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, handle_,
-                          nullptr, inst, nullptr);
+                          nullptr, Application.Instance(), nullptr);
   if (tips_) {
     auto addTip = [&](HWND w, const wchar_t* text) {
       TOOLINFOW ti{};
@@ -115,17 +141,17 @@ void TImeMarkEditor::Create(HWND parent, int id, const RECT& r) {
       ti.lpszText = const_cast<wchar_t*>(text);
       SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     };
-    for (int i = 0; i < CursorKindCount; ++i) addTip(images_[static_cast<std::size_t>(i)], StdCursors[static_cast<std::size_t>(i)].Label);
+    for (int i = 0; i < CursorKindCount; ++i)
+      addTip(images_[static_cast<std::size_t>(i)], StdCursors[static_cast<std::size_t>(i)].Label);
     addTip(grdNormal_.Handle(), MarkGridHint);
     addTip(grdBig_.Handle(), MarkGridHint);
   }
-  drawOn_ = true;
 }
 
-void TImeMarkEditor::Layout(int dpi, HFONT font) {
+void TImeMarkEditor::Layout(int dpi, HFONT font, bool orderTabs) {
   dpi_ = dpi;
-  Place(toggle_, Scaled(dpi, 4, 4, 56, 32));
-  for (int i = 0; i < CursorKindCount; ++i) Place(images_[static_cast<std::size_t>(i)], Scaled(dpi, 68 + 37 * i, 4, 32, 32));
+  Place(toggle_, ToggleRect());
+  for (int i = 0; i < CursorKindCount; ++i) Place(images_[static_cast<std::size_t>(i)], PreviewRect(i));
   for (HWND w : {toggle_, grdNormal_.Handle(), grdBig_.Handle(), edtNormal_, edtBig_})
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // The column widths follow the display resolution, the row height too, so
@@ -139,7 +165,7 @@ void TImeMarkEditor::Layout(int dpi, HFONT font) {
     SetWindowPos(g.Handle(), nullptr, MulDiv(kGridLeft, dpi, 96), top, last.right + edgeX, last.bottom + edgeY,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (!tabsOrdered_) OrderTabsByRows();
+  if (orderTabs) OrderTabs();
 }
 
 void TImeMarkEditor::OrderTabsByRows() {
@@ -164,14 +190,15 @@ void TImeMarkEditor::OrderTabsByRows() {
 }
 
 void TImeMarkEditor::SetEnabledAll(bool on) {
-  EnableWindow(toggle_, on);
+  childrenOn_ = on;
+  if (toggle_) EnableWindow(toggle_, on);
   for (HWND w : images_)
-    if ((IsWindowEnabled(w) != FALSE) != on) {
+    if (w && (IsWindowEnabled(w) != FALSE) != on) {
       EnableWindow(w, on);
       InvalidateRect(w, nullptr, FALSE);  // the pictures grey out
     }
-  EnableWindow(grdNormal_.Handle(), on);
-  EnableWindow(grdBig_.Handle(), on);
+  for (K k : {K::Normal, K::Big})
+    if (Grid(k).Handle()) EnableWindow(Grid(k).Handle(), on);
 }
 
 void TImeMarkEditor::Fill() {
@@ -183,6 +210,7 @@ void TImeMarkEditor::Fill() {
 
 void TImeMarkEditor::ShowCells(TMarkGridKind kind) {
   TStringGrid& g = Grid(kind);
+  if (!g.Handle()) return;  // made later, with the model's cells
   const TMarkGridModel& m = Model(kind);
   for (int c = 0; c < MarkGridCols; ++c)
     for (int r = 0; r < MarkGridRows; ++r) g.Model().SetCell(c, r, m.Cell(c, r));
@@ -192,7 +220,7 @@ void TImeMarkEditor::ShowCells(TMarkGridKind kind) {
 bool TImeMarkEditor::DrawOn() const { return drawOn_; }
 void TImeMarkEditor::SetDrawOn(bool on) {
   drawOn_ = on;
-  InvalidateRect(toggle_, nullptr, FALSE);
+  if (toggle_) InvalidateRect(toggle_, nullptr, FALSE);
 }
 
 void TImeMarkEditor::DrawToggleButton(const DRAWITEMSTRUCT& dis) const {
@@ -225,7 +253,9 @@ void TImeMarkEditor::DrawToggleButton(const DRAWITEMSTRUCT& dis) const {
   }
 }
 
-void TImeMarkEditor::ImeMarkRefresh() {
+void TImeMarkEditor::ImeMarkRefresh() { DrawPreviews(0, CursorKindCount); }
+
+void TImeMarkEditor::DrawPreviews(int first, int count) {
   // The user's own cursors, not the program's marked set, are what the
   // previews copy.
   if (MV_CursorF) {
@@ -234,7 +264,6 @@ void TImeMarkEditor::ImeMarkRefresh() {
     ForceSysCursor = false;
   }
   const int cx = GetSystemMetrics(SM_CXCURSOR), cy = GetSystemMetrics(SM_CYCURSOR);
-  FreeBitmaps();
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HDC maskDc = CreateCompatibleDC(screen);
@@ -244,8 +273,10 @@ void TImeMarkEditor::ImeMarkRefresh() {
                            FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            FIXED_PITCH | FF_MODERN, L"ＭＳ ゴシック");
   const RECT all{0, 0, cx, cy};
-  for (int c = 1; c <= CursorKindCount; ++c) {
+  for (int c = first + 1; c <= std::min(first + count, CursorKindCount); ++c) {
     const auto i = static_cast<std::size_t>(c - 1);
+    if (bitmaps_[i]) DeleteObject(bitmaps_[i]);
+    bitmaps_[i] = nullptr;
     HBITMAP bmp = CreateCompatibleBitmap(screen, cx, cy);
     if (!bmp) continue;
     HGDIOBJ old = SelectObject(dc, bmp);
@@ -277,7 +308,7 @@ void TImeMarkEditor::ImeMarkRefresh() {
     }
     SelectObject(dc, old);
     bitmaps_[i] = bmp;
-    InvalidateRect(images_[i], nullptr, FALSE);
+    if (images_[i]) InvalidateRect(images_[i], nullptr, FALSE);
   }
   if (font) DeleteObject(font);
   DeleteDC(maskDc);

@@ -23,9 +23,18 @@ class TImeMarkEditor : public TPanel {
  public:
   explicit TImeMarkEditor(TMV_SettingF& form) : form_(form) {}
   ~TImeMarkEditor() override;
-  void Create(HWND parent, int id, const RECT& r);
-  // The controls' places for the window's DPI (96 = design).
-  void Layout(int dpi, HFONT font);
+  // The panel alone; its own controls come in MakeSteps steps, each a
+  // short piece of work of its own, so the main thread is never held long.
+  void Create(HWND parent, int id, const RECT& r, int dpi);
+  static constexpr int MakeSteps = 5;
+  void MakeNext();
+  bool Made() const { return made_ == MakeSteps; }
+  // The controls' places for the window's DPI (96 = design), and with
+  // orderTabs their tab order, once all are made.
+  void Layout(int dpi, HFONT font, bool orderTabs = true);
+  void OrderTabs() {
+    if (!tabsOrdered_ && Made()) OrderTabsByRows();
+  }
   // The panel's own controls follow its enabled state, and look it.
   void SetEnabledAll(bool on);
 
@@ -33,6 +42,8 @@ class TImeMarkEditor : public TPanel {
   void Fill();
   // Redraws the 14 previews from the normal grid's cells.
   void ImeMarkRefresh();
+  // The same, for count previews from first on.
+  void DrawPreviews(int first, int count);
   bool DrawOn() const;
   void SetDrawOn(bool on);
 
@@ -61,6 +72,12 @@ class TImeMarkEditor : public TPanel {
   static LRESULT CALLBACK PreviewProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ref);
   void ApplyRefresh(const TMarkRefresh& r);
   void FreeBitmaps();
+  HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int id, const RECT& r);
+  RECT ToggleRect() const { return Scaled(4, 4, 56, 32); }
+  RECT PreviewRect(int i) const { return Scaled(68 + 37 * i, 4, 32, 32); }
+  RECT Scaled(int x, int y, int w, int h) const {
+    return {MulDiv(x, dpi_, 96), MulDiv(y, dpi_, 96), MulDiv(x + w, dpi_, 96), MulDiv(y + h, dpi_, 96)};
+  }
   void DrawToggleButton(const DRAWITEMSTRUCT& dis) const;
   // The grid shows its model's cells.
   void ShowCells(TMarkGridKind kind);
@@ -77,5 +94,7 @@ class TImeMarkEditor : public TPanel {
   std::array<HBITMAP, CursorKindCount> bitmaps_{};
   int dpi_ = 96;
   bool tabsOrdered_ = false;
+  int made_ = 0;              // steps of MakeStep taken
+  bool childrenOn_ = true;    // what SetEnabledAll last said, for children made later
   bool drawOn_ = true;  // "描画" down
 };

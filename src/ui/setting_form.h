@@ -129,12 +129,21 @@ class TMV_SettingF : public TForm {
   TControlValues ReadValues() const;
   void WriteValue(int index, const TControlValue& v);
 
-  TPageControl& Pages() { return pages_; }
+  TPageControl& Pages() {
+    MakeFrame();
+    return pages_;
+  }
   // All of the page's controls exist and are filled; only then is it shown.
   bool PageBuilt(int page) const {
     return page >= 0 && page < SettingPageCount && built_[static_cast<std::size_t>(page)];
   }
-  const TScrollBox& ScrollBox() const { return scroll_; }
+  const TScrollBox& ScrollBox() {
+    MakeFrame();
+    return scroll_;
+  }
+  // The frame's steps not taken yet, at once: what the window's callers
+  // read is there when they read it.
+  void MakeFrame();
   TButton btnHelp, btnMouse, btnSave, btnCancel, btnClose;
   int Dpi() const { return dpi_; }
   // While non-zero, ComChange applies nothing.
@@ -151,23 +160,40 @@ class TMV_SettingF : public TForm {
   static constexpr int kFirstControlId = 1000;  // then one id per row of the table
   enum : int { idScroll = 10, idPages, idHelp = 100, idMouse, idSave, idCancel, idClose };
 
-  // The frame: scroll box, tabs, empty pages, button row.
-  void BuildControls();
+  // The frame in the scroll box, in three parts: the tabs with the first
+  // empty pages, the other pages, the button row.
+  void BuildControls(int part);
+  // The frame's steps, each a message's work: the icon and the scroll box,
+  // the tabs and pages in two parts, the button row, their places, the
+  // window's size and the page selected.
+  void FrameStep();
+  static constexpr int kFrameSteps = 6;
+  static constexpr UINT kFrameStep = WM_APP + 0x30;
+  int frameSteps_ = 0;
+  int firstPage_ = 0;
   // A page's controls, made once, filled and in their states.
   void BuildPage(int page);
-  void CreateControl(std::size_t index);
-  // What a page needs once all its controls exist: every step, or the next.
+  // A control is made in two pieces: its window, then its font, items and
+  // value (a combo box's items and font cost as much as its window).
+  void MakeControl(std::size_t index);
+  void FillControl(std::size_t index);
+  // What a page needs once all its controls exist: every step, or the next;
+  // the last step shows it.
   void FinishPage(int page);
   void FinishStep(int page);
-  // Shows the window made hidden by the constructor; the page rounds follow.
+  int FinishStepCount(int page) const;
+  // Shows the window made hidden by the constructor, without activating
+  // it; activating it comes next, then the page rounds.
   void ShowFrame();
+  void ActivateFrame();
   static constexpr UINT kShowFrame = WM_APP + 0x31;
+  static constexpr UINT kActivateFrame = WM_APP + 0x32;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;
-  // A round stops making controls after this long; the control begun last
-  // and the page's finishing may add a few milliseconds.
-  static constexpr ULONGLONG kBuildSliceMs = 20;
+  // A round begins no piece after this long; the piece begun last may add
+  // as much again, and the whole must stay well under 30 ms.
+  static constexpr double kBuildSliceMs = 12;
   static constexpr UINT kBuildDelayMs = 500;
   // A control that exists; nullptr while its page is not built.
   TWinControl* Built(std::string_view name) const;
@@ -206,6 +232,7 @@ class TMV_SettingF : public TForm {
   TScrollBox scroll_;
   TPageControl pages_;
   std::vector<std::unique_ptr<TWinControl>> ctls_;
+  std::vector<bool> filled_;              // font, items and value are in
   std::vector<bool> noHandlerYet_;        // buttons whose window comes later: kept disabled
   std::vector<std::wstring> labelTexts_;  // what each value label was last given
   // What each control holds, as last filled, read or written; for a page

@@ -40,38 +40,68 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   InitCommonControlsOnce();
   CreateHandle();
   dpi_ = DpiOfWindow(Handle());
-  if (HICON icon = static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
-                                                 LR_DEFAULTSIZE | LR_SHARED)))
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   MakeFont();
-  BuildControls();
-  Layout(false);
-  SizeToDesign();
-  // Centred on the primary screen the first time it is shown.
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
-  const RECT r = BoundsRect();
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  SetWindowPos(Handle(), nullptr, mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - w) / 2,
-               mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-
+  const std::size_t n = SettingControls().size();
+  ctls_.resize(n);
+  filled_.assign(n, false);
+  noHandlerYet_.assign(n, false);
+  labelTexts_.assign(n, std::wstring());
   // The filling of SettingRefresh, made as each page is built: its
   // controls come with their values, texts and states.
   values_ = ValuesFromSetting(Setting);
-  // The frame shows next, in a message of its own (showing is a long step
-  // under Wine); the page selected comes in rounds once the frame has
-  // painted, and shows when it is whole: the main thread, which answers
-  // every application's mouse, is never held for long.
-  pages_.SetActivePage(std::clamp(LastSettingPage, 0, pages_.PageCount() - 1));
-  KeepFormOnScreen(Handle());
+  firstPage_ = LastSettingPage;
+  // Each window made costs a round of messages, many times more under
+  // Wine, and showing costs more again: the frame is made in steps, then
+  // shown, then activated, each in a message of its own; the page selected
+  // comes in rounds once the frame has painted, and shows when it is
+  // whole. The main thread, which answers every application's mouse, is
+  // never held for long.
   Application.AddDialogForm(this);
-  PostMessageW(Handle(), kShowFrame, 0, 0);
+  PostMessageW(Handle(), kFrameStep, 0, 0);
+}
+
+void TMV_SettingF::FrameStep() {
+  const int step = frameSteps_++;
+  switch (step) {
+    case 0:
+      if (HICON icon = static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
+                                                     LR_DEFAULTSIZE | LR_SHARED)))
+        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+      scroll_.Create(Handle(), idScroll);
+      return;
+    case 1:
+    case 2:
+    case 3:
+      return BuildControls(step - 1);
+    case 4:
+      return Layout(false);
+    default: {
+      SizeToDesign();
+      // Centred on the primary screen the first time it is shown.
+      MONITORINFO mi{};
+      mi.cbSize = sizeof mi;
+      GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+      const RECT r = BoundsRect();
+      const int w = r.right - r.left, h = r.bottom - r.top;
+      SetWindowPos(Handle(), nullptr, mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - w) / 2,
+                   mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      pages_.SetActivePage(std::clamp(firstPage_, 0, pages_.PageCount() - 1));
+      KeepFormOnScreen(Handle());
+    }
+  }
+}
+
+void TMV_SettingF::MakeFrame() {
+  while (frameSteps_ < kFrameSteps) FrameStep();
 }
 
 void TMV_SettingF::ShowFrame() {
-  ShowWindow(Handle(), SW_SHOW);
+  ShowQuietly(Handle());
+  PostMessageW(Handle(), kActivateFrame, 0, 0);
+}
+
+void TMV_SettingF::ActivateFrame() {
   SetForegroundWindow(Handle());
   SetFocus(pages_.Handle());
   SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
@@ -99,6 +129,7 @@ void TMV_SettingF::CreateParams(TCreateParams& p) {
 }
 
 TWinControl* TMV_SettingF::Control(std::string_view name) {
+  MakeFrame();
   const int i = ControlIndex(name);
   if (i < 0) return nullptr;
   BuildPage(SettingControls()[static_cast<std::size_t>(i)].Page);
@@ -106,6 +137,7 @@ TWinControl* TMV_SettingF::Control(std::string_view name) {
 }
 
 TImeMarkEditor* TMV_SettingF::ImeMarks() {
+  MakeFrame();
   BuildPage(tsIme);
   return ime_;
 }
@@ -169,8 +201,15 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kWmDpiChanged:
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case kFrameStep:
+      if (frameSteps_ < kFrameSteps) FrameStep();
+      PostMessageW(Handle(), frameSteps_ < kFrameSteps ? kFrameStep : kShowFrame, 0, 0);
+      return 0;
     case kShowFrame:
       ShowFrame();
+      return 0;
+    case kActivateFrame:
+      ActivateFrame();
       return 0;
     case WM_TIMER:
       if (wParam != kBuildTimer) return TForm::WndProc(msg, wParam, lParam);

@@ -65,7 +65,7 @@ TControlValue TMV_SettingF::ReadValue(std::size_t i) const {
 TControlValues TMV_SettingF::ReadValues() const {
   TControlValues v = values_;
   for (std::size_t i = 0; i < v.size(); ++i)
-    if (ctls_[i]) v[i] = ReadValue(i);
+    if (filled_[i]) v[i] = ReadValue(i);
   return v;
 }
 
@@ -73,7 +73,7 @@ void TMV_SettingF::WriteValue(int index, const TControlValue& v) {
   const auto i = static_cast<std::size_t>(index);
   values_[i] = v;
   TWinControl* c = ctls_[i].get();
-  if (!c) return;  // its page takes the value when it is built
+  if (!c || !filled_[i]) return;  // it takes the value when it is filled
   switch (SettingControls()[i].Kind) {
     case TCtl::CheckBox: static_cast<TCheckBox*>(c)->SetChecked(v.Number != 0); break;
     case TCtl::TrackBar: static_cast<TTrackBar*>(c)->SetPosition(v.Number); break;
@@ -162,7 +162,7 @@ void TMV_SettingF::ComChange() {
 // the last fill, read or write left in values_.
 void TMV_SettingF::ComChange(int sender) {
   const auto i = static_cast<std::size_t>(sender);
-  if (sender < 0 || i >= ctls_.size() || !ctls_[i]) return ComChange();
+  if (sender < 0 || i >= ctls_.size() || !filled_[i]) return ComChange();
   values_[i] = ReadValue(i);
   if (SuppressFlag) return;
   Apply();

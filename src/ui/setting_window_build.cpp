@@ -28,38 +28,39 @@ void TMV_SettingF::MakeFont() {
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"メイリオ");
 }
 
-void TMV_SettingF::BuildControls() {
-  scroll_.Create(Handle(), idScroll);
+void TMV_SettingF::BuildControls(int part) {
   const HWND content = scroll_.Content();
+  if (part == 1) {
+    while (pages_.PageCount() < SettingPageCount) pages_.AddPage(SettingPageCaptions[pages_.PageCount()]);
+    return;
+  }
+  if (part == 2) {
+    const bool changed = SaveButtonsEnabled(Setting);
+    btnSave.SetCreateState(changed, true);
+    btnCancel.SetCreateState(changed, true);
+    btnHelp.Create(content, idHelp, ScaleRect(4, 502, 80, 25), SettingButtonCaptions[sbHelp]);
+    btnMouse.Create(content, idMouse, ScaleRect(88, 502, 180, 25), SettingButtonCaptions[sbMouse]);
+    btnSave.Create(content, idSave, ScaleRect(488, 502, 80, 25), SettingButtonCaptions[sbSave]);
+    btnCancel.Create(content, idCancel, ScaleRect(572, 502, 80, 25), SettingButtonCaptions[sbCancel]);
+    btnClose.Create(content, idClose, ScaleRect(656, 502, 80, 25), SettingButtonCaptions[sbClose]);
+    for (TButton* b : {&btnHelp, &btnMouse, &btnSave, &btnCancel, &btnClose}) b->SetFont(font_);
+    return;
+  }
   // Creation order is the tab order: the tabs, the pages, the button row.
   // A page's controls come when it is first shown or, in the background,
   // once the window has painted (each window costs a round of messages,
   // many times more under Wine); in table order inside the page's own
   // window, so the tab order stays the table's.
-  pages_.Create(content, idPages);
+  pages_.Create(scroll_.Content(), idPages);
   pages_.SetFont(font_);
-  for (int p = 0; p < SettingPageCount; ++p) pages_.AddPage(SettingPageCaptions[p]);
+  // Each page is a window: half of them here, the rest in the next part.
+  for (int p = 0; p < SettingPageCount / 2; ++p) pages_.AddPage(SettingPageCaptions[p]);
   // A page not made yet is made in rounds (BuildInBackground) and stays
   // hidden until it is whole: half made, it would show and read wrong.
   pages_.Ready = [this](int page) { return PageBuilt(page); };
   pages_.OnShowing = [this](int page) {
     if (!PageBuilt(page) && Handle()) SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
   };
-
-  const auto& defs = SettingControls();
-  ctls_.resize(defs.size());
-  noHandlerYet_.assign(defs.size(), false);
-  labelTexts_.assign(defs.size(), std::wstring());
-  values_.assign(defs.size(), TControlValue{});
-  const bool changed = SaveButtonsEnabled(Setting);
-  btnSave.SetCreateState(changed, true);
-  btnCancel.SetCreateState(changed, true);
-  btnHelp.Create(content, idHelp, ScaleRect(4, 502, 80, 25), SettingButtonCaptions[sbHelp]);
-  btnMouse.Create(content, idMouse, ScaleRect(88, 502, 180, 25), SettingButtonCaptions[sbMouse]);
-  btnSave.Create(content, idSave, ScaleRect(488, 502, 80, 25), SettingButtonCaptions[sbSave]);
-  btnCancel.Create(content, idCancel, ScaleRect(572, 502, 80, 25), SettingButtonCaptions[sbCancel]);
-  btnClose.Create(content, idClose, ScaleRect(656, 502, 80, 25), SettingButtonCaptions[sbClose]);
-  for (TButton* b : {&btnHelp, &btnMouse, &btnSave, &btnCancel, &btnClose}) b->SetFont(font_);
 }
 
 void TMV_SettingF::BuildPage(int page) {
@@ -67,8 +68,11 @@ void TMV_SettingF::BuildPage(int page) {
   // Filling a control notifies like a user's change; nothing here is one.
   ++SuppressFlag;
   const auto& defs = SettingControls();
-  for (std::size_t i = 0; i < defs.size(); ++i)
-    if (defs[i].Page == page && !ctls_[i]) CreateControl(i);
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    if (defs[i].Page != page) continue;
+    if (!ctls_[i]) MakeControl(i);
+    if (!filled_[i]) FillControl(i);
+  }
   FinishPage(page);
   --SuppressFlag;
 }
@@ -77,19 +81,39 @@ void TMV_SettingF::FinishPage(int page) {
   while (!PageBuilt(page)) FinishStep(page);
 }
 
-// The mark editor's finishing is several steps, each a round's worth.
+// The mark editor's panel: its own controls in groups, their places, their
+// tab order, the grids' cells, then the previews a few at a time.
+namespace {
+constexpr int kPreviewSteps = 7;
+constexpr int kImeSteps = TImeMarkEditor::MakeSteps + 3 + kPreviewSteps;
+}
+
+int TMV_SettingF::FinishStepCount(int page) const {
+  if (page == tsWheel) return 2;
+  if (page == tsIme && ime_) return kImeSteps + 1;
+  return 1;
+}
+
 void TMV_SettingF::FinishStep(int page) {
   const auto p = static_cast<std::size_t>(page);
   const int step = finishSteps_[p]++;
-  if (page == tsWheel) RefreshAppGrid();
-  if (page == tsIme && ime_) {
-    if (step == 0) return ime_->Layout(dpi_, font_);
-    if (step == 1) {
-      ime_->SetDrawOn(LastImeMarkDraw);
-      return ime_->Fill();
+  if (step + 1 < FinishStepCount(page)) {
+    if (page == tsWheel) return RefreshAppGrid();
+    if (page != tsIme || !ime_) return;
+    if (step < TImeMarkEditor::MakeSteps) return ime_->MakeNext();
+    switch (const int k = step - TImeMarkEditor::MakeSteps) {
+      case 0: return ime_->Layout(dpi_, font_, false);
+      case 1:
+        PlaceMarkSizeEdits();
+        return ime_->OrderTabs();
+      case 2:
+        ime_->SetDrawOn(LastImeMarkDraw);
+        return ime_->Fill();
+      default: {
+        constexpr int each = (CursorKindCount + kPreviewSteps - 1) / kPreviewSteps;
+        return ime_->DrawPreviews((k - 3) * each, each);
+      }
     }
-    PlaceMarkSizeEdits();
-    ImeMarkRefresh();
   }
   built_[p] = true;
   // The page waited for comes out, whole.
@@ -116,25 +140,42 @@ void TMV_SettingF::BuildInBackground() {
   const bool shown = page == active;
   // The next round as soon as may be.
   SetTimer(Handle(), kBuildTimer, USER_TIMER_MINIMUM, nullptr);
-  const ULONGLONG start = GetTickCount64();
-  int pieces = 0;  // controls made and finishing steps taken
+  // The performance counter: the tick count moves in steps of up to 16 ms.
+  LARGE_INTEGER freq{}, start{};
+  QueryPerformanceFrequency(&freq);
+  QueryPerformanceCounter(&start);
+  const auto elapsedMs = [&] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+  };
+  int pieces = 0;  // windows made, controls filled and finishing steps taken
   const auto yield = [&] {
-    if (GetTickCount64() - start >= kBuildSliceMs) return pieces > 0 || !shown;
-    return !shown && HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0;
+    if (!shown && HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) != 0) return true;
+    return pieces > 0 && elapsedMs() >= kBuildSliceMs;
   };
   ++SuppressFlag;
   const auto& defs = SettingControls();
   bool done = true;
-  for (std::size_t i = 0; i < defs.size() && done; ++i) {
-    if (defs[i].Page != page || ctls_[i]) continue;
-    if (yield()) {
+  for (std::size_t i = 0; i < defs.size() && done;) {
+    if (defs[i].Page != page || filled_[i]) {
+      ++i;
+    } else if (yield()) {
       done = false;
     } else {
-      CreateControl(i);
+      if (!ctls_[i]) {
+        MakeControl(i);
+      } else {
+        FillControl(i);
+        ++i;
+      }
       ++pieces;
     }
   }
-  while (done && !PageBuilt(page) && (pieces == 0 || !yield())) {
+  // Showing the page waited for lays out and paints all of it: a round of
+  // its own.
+  const auto showing = [&] { return shown && finishSteps_[static_cast<std::size_t>(page)] + 1 == FinishStepCount(page); };
+  while (done && !PageBuilt(page) && !yield() && !(pieces > 0 && showing())) {
     FinishStep(page);
     ++pieces;
   }
@@ -145,7 +186,7 @@ void TMV_SettingF::BuildInBackground() {
 
 // Made in its final state: value, text, enabled and shown as the last
 // refresh left the record, so nothing has to change it afterwards.
-void TMV_SettingF::CreateControl(std::size_t i) {
+void TMV_SettingF::MakeControl(std::size_t i) {
   const TControlDef& d = SettingControls()[i];
   // The mark editor's table controls live in its panel.
   const HWND parent = d.Parent && ime_ && ControlIndex(d.Parent) == ime_->Id() - kFirstControlId
@@ -195,7 +236,7 @@ void TMV_SettingF::CreateControl(std::size_t i) {
     }
     case TCtl::Combo: {
       auto c = make(std::make_unique<TComboBox>());
-      c->Create(parent, id, r, d.Items);
+      c->Create(parent, id, r);
       ctls_[i] = std::move(c);
       break;
     }
@@ -240,7 +281,7 @@ void TMV_SettingF::CreateControl(std::size_t i) {
       break;
     case TCtl::Panel: {
       auto c = make(std::make_unique<TImeMarkEditor>(*this));
-      c->Create(parent, id, r);
+      c->Create(parent, id, r, dpi_);
       ime_ = c.get();
       // Its own children are made enabled.
       imeEnabled_ = enabled;
@@ -263,9 +304,16 @@ void TMV_SettingF::CreateControl(std::size_t i) {
       break;
     }
   }
+}
+
+void TMV_SettingF::FillControl(std::size_t i) {
+  const TControlDef& d = SettingControls()[i];
   TWinControl* c = ctls_[i].get();
+  filled_[i] = true;
   if (!c) return;
+  // The font first: a combo box measures its items in it.
   if (d.Kind != TCtl::Panel) c->SetFont(font_);
+  if (d.Kind == TCtl::Combo) static_cast<TComboBox*>(c)->AddItems(d.Items);
   WriteValue(static_cast<int>(i), values_[i]);
   if (d.Kind == TCtl::ColourLabel) {
     auto* l = static_cast<TColourLabel*>(c);
@@ -363,6 +411,7 @@ void TMV_SettingF::SizeToDesign() {
 }
 
 void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
+  MakeFrame();
   // Nothing the rescaling moves is a user's change.
   ++SuppressFlag;
   dpi_ = dpi;

@@ -64,8 +64,10 @@ bool TMV_SettingF::HotKeysCheck() {
 // be made with while its page is not built; from the stored shortcut if
 // the table has no such field.
 THotKeyPair TMV_SettingF::PairOfField(const char* name, TShortCut fallback) const {
-  if (auto* f = dynamic_cast<THotKeyField*>(Built(name))) return HotKeyPairOf(f->Raw());
   const int i = ControlIndex(name);
+  const auto k = static_cast<std::size_t>(i);
+  if (i >= 0 && filled_[k])
+    if (auto* f = dynamic_cast<THotKeyField*>(ctls_[k].get())) return HotKeyPairOf(f->Raw());
   if (i >= 0) return HotKeyPairOf(RawHotKeyOf(static_cast<TShortCut>(values_[static_cast<std::size_t>(i)].Number)));
   return HotKeyPairOf(RawHotKeyOf(fallback));
 }

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -26,6 +28,13 @@ LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
     if (gWindow && !gWindow->PageBuilt(gPage)) ++CallsWhileMaking;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Windows this thread creates, counted per message served.
+int WindowsMade = 0;
+LRESULT CALLBACK CountWindows(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) ++WindowsMade;
+  return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 // Another thread moves the mouse to and fro until stopped: each move waits
@@ -67,18 +76,25 @@ class SettingWindowOpening : public ::testing::Test {
     LastImeMarkDraw = savedDraw_;
   }
   // Serves messages until the page is made; counts the moments, after any
-  // message, when it showed before it was whole.
-  bool ServeUntilBuilt(TMV_SettingF& w, int page, int& shownHalfMade) {
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < 20000;) {
-      if (w.PageBuilt(page)) return true;
+  // message, when it showed before it was whole, and the windows made in
+  // the message that showed it (showing lays out and paints the whole page,
+  // so nothing else may share its round).
+  bool ServeUntilBuilt(TMV_SettingF& w, int page, int& shownHalfMade, int& madeWhileShowing) {
+    HHOOK cbt = SetWindowsHookExW(WH_CBT, CountWindows, nullptr, GetCurrentThreadId());
+    EXPECT_NE(cbt, nullptr);
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 20000 && !w.PageBuilt(page);) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
       MSG m;
       while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        const bool hidden = !IsWindowVisible(w.Pages().Page(page));
+        WindowsMade = 0;
         TranslateMessage(&m);
         DispatchMessageW(&m);
         if (IsWindowVisible(w.Pages().Page(page)) && !w.PageBuilt(page)) ++shownHalfMade;
+        if (hidden && IsWindowVisible(w.Pages().Page(page))) madeWhileShowing = WindowsMade;
       }
     }
+    if (cbt) UnhookWindowsHookEx(cbt);
     return w.PageBuilt(page);
   }
 
@@ -94,6 +110,10 @@ TEST_F(SettingWindowOpening, TheFrameShowsAtOnceAndThePageWholeWithTheHookAnswer
     HookCalls = CallsWhileMaking = 0;
     HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, GetModuleHandleW(nullptr), 0);
     ASSERT_NE(hook, nullptr);
+    // How long the thread left its messages unanswered while the window
+    // opened: a figure to read, not a limit.
+    HWND asked = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    auto meter = std::make_unique<UnansweredMeter>(asked);
     ShowSettingWindow(nullptr);
     ASSERT_NE(MV_SettingF, nullptr);
     TMV_SettingF& w = *MV_SettingF;
@@ -103,7 +123,7 @@ TEST_F(SettingWindowOpening, TheFrameShowsAtOnceAndThePageWholeWithTheHookAnswer
     EXPECT_FALSE(w.PageBuilt(page)) << "the page is made after the frame has shown";
     EXPECT_FALSE(IsWindowVisible(w.Pages().Page(page)));
 
-    int shownHalfMade = 0;
+    int shownHalfMade = 0, madeWhileShowing = -1;
     bool built = false, frameFirst = false;
     {
       MouseStream stream;
@@ -113,11 +133,16 @@ TEST_F(SettingWindowOpening, TheFrameShowsAtOnceAndThePageWholeWithTheHookAnswer
         DispatchMessageW(&m);
       }
       frameFirst = IsWindowVisible(w.Handle()) && !w.PageBuilt(page);
-      built = ServeUntilBuilt(w, page, shownHalfMade);
+      built = ServeUntilBuilt(w, page, shownHalfMade, madeWhileShowing);
     }
+    std::printf("page %d: the main thread left a message unanswered for up to %u ms while it opened\n", page,
+                meter->Stop());
+    meter.reset();
+    DestroyWindow(asked);
     EXPECT_TRUE(frameFirst) << "the frame shows before the page is made";
     UnhookWindowsHookEx(hook);
     ASSERT_TRUE(built);
+    EXPECT_EQ(madeWhileShowing, 0) << "the page showed in a round that also made its controls";
     EXPECT_GT(CallsWhileMaking, 0) << "the hook waited for the whole page (" << HookCalls << " calls)";
     EXPECT_EQ(shownHalfMade, 0);
     EXPECT_TRUE(IsWindowVisible(w.Pages().Page(page)));
@@ -131,8 +156,10 @@ TEST_F(SettingWindowOpening, TheFrameShowsAtOnceAndThePageWholeWithTheHookAnswer
       w.Pages().SetActivePage(next);
       EXPECT_FALSE(IsWindowVisible(w.Pages().Page(next)));
       EXPECT_FALSE(IsWindowVisible(w.Pages().Page(page)));
-      ASSERT_TRUE(ServeUntilBuilt(w, next, shownHalfMade));
+      madeWhileShowing = -1;
+      ASSERT_TRUE(ServeUntilBuilt(w, next, shownHalfMade, madeWhileShowing));
       EXPECT_EQ(shownHalfMade, 0);
+      EXPECT_EQ(madeWhileShowing, 0);
       EXPECT_TRUE(IsWindowVisible(w.Pages().Page(next)));
     }
     gWindow = nullptr;

@@ -165,6 +165,10 @@ class SettingWindowWin : public ::testing::Test {
     ShowSettingWindow(owner_);
     ASSERT_NE(MV_SettingF, nullptr);
     w_ = MV_SettingF;
+    // The frame is made, shown and activated in messages of their own
+    // after the opening call, as a user would find it.
+    ASSERT_TRUE(PumpUntil(5000, [&] { return IsWindowVisible(w_->Handle()) != FALSE; }));
+    PumpFor(10);
   }
   TWinControl* C(const char* name) {
     TWinControl* c = w_->Control(name);
@@ -683,6 +687,8 @@ TEST_F(SettingWindowWin, CtrlTabSwitchesPagesBothWaysAndWraps) {
     PostMessageW(w_->Pages().Handle(), WM_KEYDOWN, VK_TAB, 0);
     Application.ProcessMessages();
     SetKeyboardState(keys);
+    // The page comes out once it is made, in rounds.
+    PumpUntil(5000, [&] { return w_->PageBuilt(w_->Pages().ActivePage()); });
   };
   w_->Pages().SetActivePage(tsIntro);
   press(false);
