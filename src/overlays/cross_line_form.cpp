@@ -51,6 +51,15 @@ void SizeTo(TMV_CrossLineF& f, int width, int height) {
   SetWindowPos(f.Handle(), nullptr, 0, 0, width, height, kPlaceOnly | SWP_NOMOVE);
 }
 
+// The vertical line on top, the horizontal one right under it. In place,
+// two questions tell it (each a trip to the window server under Wine); else
+// both are raised, the horizontal one first.
+void KeepLinesOnTop(HWND h, HWND v) {
+  if (GetWindow(h, GW_HWNDPREV) == v && !GetWindow(v, GW_HWNDPREV)) return;
+  BringToTopMost(h);
+  BringToTopMost(v);
+}
+
 void ParkH(TMV_CrossLineF& h, const TDesktop& d) { MoveTo(h, h.BoundsRect().left, d.Bottom() + 1); }
 void ParkV(TMV_CrossLineF& v, const TDesktop& d) { MoveTo(v, d.Right() + 1, v.BoundsRect().top); }
 
@@ -230,8 +239,7 @@ void ShowCrossLines(Point at) {
     MoveTo(v, at.x, d.Top);
     v.PaintNow();
   }
-  KeepTopMost(h.Handle(), {v.Handle()});
-  KeepTopMost(v.Handle(), {});
+  KeepLinesOnTop(h.Handle(), v.Handle());
 }
 
 void HideCrossLines() {

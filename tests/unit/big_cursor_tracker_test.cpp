@@ -340,6 +340,29 @@ TEST_F(TrackerTest, BigCursorGivesWayOverShellWindows) {
   }
 }
 
+// The window under the pointer is judged once while the pointer stays over
+// it, and again as soon as the pointer is over another one: onto a taskbar
+// button the big cursor gives way at the next tick, and back it returns.
+TEST_F(TrackerTest, BigCursorJudgesEachNewWindowUnderThePointerAtOnce) {
+  BigCurOn = true;
+  LoadSinglePicture({32, 32}, {0, 0});
+  Setting.BigCurHide = true;
+  const plat::Wnd plain = fake::AddWindow(L"Edit", L"", fake::AddWindow(L"Notepad"));
+  const plat::Wnd button = fake::AddWindow(L"ToolbarWindow32", L"", fake::AddWindow(L"Shell_TrayWnd"));
+  struct Step {
+    plat::Wnd under;
+    bool suppressed;
+  } steps[] = {{plain, false}, {plain, false}, {button, true}, {button, true}, {plain, false}, {button, true}};
+  int x = 10;
+  for (const Step& s : steps) {
+    fake::WindowUnderPointer = s.under;
+    PointAt(x += 7, 10);
+    Tick();
+    EXPECT_EQ(fake::Overlay.bigAlpha, s.suppressed ? 1 : 200) << "at x=" << x;
+    EXPECT_EQ(CurHidden.load(), !s.suppressed) << "at x=" << x;
+  }
+}
+
 // Where the normal cursors show instead of the big one (over the taskbar,
 // or a standard cursor the set has no picture for), moving the pointer must
 // not install them again: each install is 14 system calls on the main thread.

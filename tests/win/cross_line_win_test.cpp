@@ -311,6 +311,14 @@ TEST_F(CrossLineWin, LinesStayOnTopAndAreRaisedOnlyWhenSomethingCameAbove) {
   plat::ShowCrossLines({270, 220});
   EXPECT_GT(ZOrderWrites, 0);
   EXPECT_TRUE(VerticalThenHorizontalAbove(later)) << "the lines stayed under a window that came on top";
+
+  // One that came between them: the vertical line still on top.
+  ASSERT_TRUE(SetWindowPos(later, MV_CrossLineV->Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+  ASSERT_EQ(GetWindow(MV_CrossLineV->Handle(), GW_HWNDNEXT), later);
+  ZOrderWrites = 0;
+  plat::ShowCrossLines({280, 230});
+  EXPECT_GT(ZOrderWrites, 0);
+  EXPECT_TRUE(VerticalThenHorizontalAbove(later)) << "a window stayed between the lines";
   UnhookWindowsHookEx(hook);
   DestroyWindow(later);
 }

@@ -83,14 +83,14 @@ void ClearAndRefresh(std::atomic<bool>& flag) {
 }
 
 bool OverShellWindow(TBigCursorTracker& t, plat::Point at) {
-  // A moving pointer mostly stays over one window: its class names, asked
-  // of another process, are read again only when the window or its parent
-  // changed.
+  // A moving pointer mostly stays over one window: its parent and class
+  // names, each asked of another process, are read again only when the
+  // window under the pointer is another one.
   const plat::Wnd w = plat::WindowAtPoint(at);
-  const plat::Wnd p = w ? plat::ParentOf(w) : 0;
   const bool hide = Setting.BigCurHide;
   TBigCursorTracker::TUnder& u = t.FUnder;
-  if (u.Valid && u.Window == w && u.Parent == p && u.Hide == hide) return u.Suppressed;
+  if (u.Valid && u.Window == w && u.Hide == hide) return u.Suppressed;
+  const plat::Wnd p = w ? plat::ParentOf(w) : 0;
   wchar_t cls[256] = {}, pcls[256] = {};
   plat::ClassNameOf(w, cls, 256);
   if (p) plat::ClassNameOf(p, pcls, 256);
