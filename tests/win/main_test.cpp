@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+
 #include "platform/win32/forms.h"
 
 int main(int argc, char** argv) {
+  // Unbuffered: the output goes to a file, and a process that dies early
+  // should still say how far it came.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   ::testing::InitGoogleTest(&argc, argv);
   Application.Initialize(GetModuleHandleW(nullptr));
   Application.Title = L"MovalyWinTest";
