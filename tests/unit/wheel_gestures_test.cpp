@@ -110,44 +110,35 @@ TEST_F(WheelGestures, ScrollStepsRunAfterTheHookButBeforeTheNextEvent) {
 
 // Nothing of a scrolling move's work that asks the system (where the pointer
 // is, the arm mark's nudge of it) runs in the hook: the nudge and the steps
-// of every move until the main window's one message wait for it, in order.
-TEST_F(WheelGestures, ScrollingMovesLeaveTheNudgeAndTheirStepsToOneMessage) {
-  EnterWheelMode();
-  ASSERT_TRUE(WheelStartMark) << "the first event in wheel mode must drop the arm mark";
-  const plat::Point anchor = fake::Cursor;
-  const std::size_t posted = fake::Messages.size();
-  EXPECT_EQ(MoveBy(0, -25), TVerdict::Swallow);
-  EXPECT_EQ(MoveBy(0, -50), TVerdict::Swallow);
-  EXPECT_TRUE(fake::CursorMoves.empty()) << "the nudge ran in the hook";
-  EXPECT_TRUE(PendingRingItems().empty()) << "the second move's hook ran the first one's step";
-  EXPECT_EQ(fake::Messages.size(), posted + 1);
-  RunLoop();
-  EXPECT_EQ(fake::CursorMoves, (std::vector<plat::Point>{{anchor.x, anchor.y - 1}, anchor}));
-  EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}, {qkWheel, 240}}));
-  Settle();
-  EXPECT_EQ(WheelTotal(), 360);
-  EXPECT_TRUE(problems.empty());
-}
-
-// Called from the program's own loop, the hook posts nothing: the loop runs
-// the waiting work right after the call that ran the hook. The moves' order
-// and their steps are those the message would have given.
-TEST_F(WheelGestures, InTheProgramsOwnLoopScrollingMovesPostNothing) {
-  EnterWheelMode();
-  const plat::Point anchor = fake::Cursor;
-  const std::size_t posted = fake::Messages.size();
-  fake::LoopTakesIn = true;
-  EXPECT_EQ(MoveBy(0, -25), TVerdict::Swallow);
-  EXPECT_EQ(MoveBy(0, -50), TVerdict::Swallow);
-  fake::LoopTakesIn = false;
-  EXPECT_EQ(fake::Messages.size(), posted) << "the hook posted a message";
-  EXPECT_TRUE(PendingRingItems().empty()) << "the hook scrolled";
-  RunDeferredScrollSteps();  // the loop, on its way out of that call
-  EXPECT_EQ(fake::CursorMoves, (std::vector<plat::Point>{{anchor.x, anchor.y - 1}, anchor}));
-  EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}, {qkWheel, 240}}));
-  Settle();
-  EXPECT_EQ(WheelTotal(), 360);
-  EXPECT_TRUE(problems.empty());
+// of every move wait, in order, for the main window's one message, or, when
+// the hook was called from the program's own loop, for that loop right after
+// the call (no message at all).
+TEST_F(WheelGestures, ScrollingMovesLeaveTheNudgeAndTheirStepsForAfterTheHook) {
+  for (const bool ownLoop : {false, true}) {
+    SCOPED_TRACE(ownLoop ? "called from the program's own loop" : "called from another loop");
+    Start();
+    EnterWheelMode();
+    ASSERT_TRUE(WheelStartMark) << "the first event in wheel mode must drop the arm mark";
+    const plat::Point anchor = fake::Cursor;
+    const std::size_t posted = fake::Messages.size();
+    fake::LoopTakesIn = ownLoop;
+    EXPECT_EQ(MoveBy(0, -25), TVerdict::Swallow);
+    EXPECT_EQ(MoveBy(0, -50), TVerdict::Swallow);
+    fake::LoopTakesIn = false;
+    EXPECT_TRUE(fake::CursorMoves.empty()) << "the nudge ran in the hook";
+    EXPECT_TRUE(PendingRingItems().empty()) << "a move's hook ran a step";
+    EXPECT_EQ(fake::Messages.size(), posted + (ownLoop ? 0 : 1));
+    if (ownLoop) {
+      RunDeferredScrollSteps();  // the loop, on its way out of that call
+    } else {
+      RunLoop();
+    }
+    EXPECT_EQ(fake::CursorMoves, (std::vector<plat::Point>{{anchor.x, anchor.y - 1}, anchor}));
+    EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}, {qkWheel, 240}}));
+    Settle();
+    EXPECT_EQ(WheelTotal(), 360);
+    EXPECT_TRUE(problems.empty());
+  }
 }
 
 // At one pixel a notch, fast scrolling fills the ring between two sender
