@@ -28,11 +28,12 @@ bool ForEachDescendant(Wnd w, bool (*visit)(Wnd));
 
 bool PostToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
 // Work a hook leaves for right after it. While the program's own message
-// loop takes in what waits for the thread (the hooks are called there), it
+// loop drains what waits for the thread (the hooks are called there), it
 // runs that work before it handles or waits for anything else, and the hook
 // needs no message of its own for it: under Wine a post is a server round
-// trip, the slowest thing a hook would do. False in any other loop (a modal
-// window, a menu), where a message has to carry the work.
+// trip, the slowest thing a hook would do. False while that loop blocks for
+// the next message and in any other loop (a modal window, a menu), where a
+// message has to carry the work.
 bool LoopRunsAfterHooksWork();
 // The work, set once at start-up; it must do nothing when nothing waits.
 void SetAfterHooksWork(void (*work)());

@@ -126,10 +126,11 @@ void TApplication::Run() {
     const BOOL got = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
     LoopTakesIn = false;
     if (AfterHooksWork) Guarded([] { AfterHooksWork(); }, [] {});
-    if (!got) {
-      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      continue;
-    }
+    // Nothing waits: block in GetMessage. Under Wine a wait after
+    // PeekMessage sets the queue's mask again on every wake-up, one more
+    // server request per hook call; GetMessage's own wait does not. The hooks
+    // called in there post what they leave, as the loop cannot see it.
+    if (!got && GetMessageW(&msg, nullptr, 0, 0) == -1) continue;
     if (msg.message == WM_QUIT) break;
     if (Dispatched(msg)) continue;
     TranslateMessage(&msg);
