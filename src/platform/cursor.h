@@ -27,7 +27,7 @@ void DisplaysChanged();
 CursorHandle PointerCursor();
 // The process's shared handle of a standard system cursor (OCR_* id); not owned.
 CursorHandle SharedSystemCursor(std::int32_t id);
-// An owned copy of a cursor; 0 on failure.
+// An owned copy of a cursor (of an animated one, its first frame); 0 on failure.
 CursorHandle DuplicateCursor(CursorHandle cursor);
 // An owned cursor from the program's resources at the default cursor size; 0 on failure.
 CursorHandle LoadResourceCursor(const wchar_t* name);
@@ -58,11 +58,13 @@ struct CursorVariantRequest {
   std::int32_t MarkPoints = 0;  // font size
   bool MarkTurns = false;   // the mark is mirrored and flipped with the cursor
   std::uintptr_t Window = 0;  // its monitor gives the cursor size
+
+  bool operator==(const CursorVariantRequest&) const = default;
 };
 
 struct CursorVariant {
   CursorHandle Plain = 0;
-  CursorHandle Marked = 0;  // same picture as Plain when there is no mark
+  CursorHandle Marked = 0;  // the very handle Plain when there is no mark
 };
 
 // Builds the plain and the marked variant of source for each request, in

@@ -136,7 +136,7 @@ std::vector<std::optional<CursorVariant>> BuildCursorVariants(CursorHandle sourc
   for (std::size_t i = 0; i < requests.size(); ++i) {
     CursorVariant v;
     v.Plain = fake::NewHandle({what, requests[i], false});
-    v.Marked = fake::NewHandle({what, requests[i], !requests[i].Mark.empty()});
+    v.Marked = requests[i].Mark.empty() ? v.Plain : fake::NewHandle({what, requests[i], true});
     out[i] = v;
   }
   return out;

@@ -12,6 +12,7 @@
 #include "overlays/logic/build_queue.h"
 #include "overlays/logic/cursor_set.h"
 #include "settings/settings_file.h"
+#include "variant_handles.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(CursorSetBuilds, ANewerRequestSupersedesAnOlderBuild) {
   EXPECT_EQ(fake::Cursors.live.at(set_.VariantHandle(0, 1, 0)).request.Mark, L"2");
   // The first request was dropped before it copied anything: the set in
   // force holds everything that lives.
-  EXPECT_EQ(fake::Cursors.live.size(), 112u + 14u + 2u);
+  EXPECT_EQ(fake::Cursors.live.size(), DistinctVariantHandles(set_) + 14u + 2u);
 
   // Finished but not installed: a newer request makes it stale.
   Setting.ImeMarkNLst[0] = {L"3", 0, 0};
@@ -105,7 +106,7 @@ TEST_F(CursorSetBuilds, ANewerRequestSupersedesAnOlderBuild) {
   FinishBuild();
   EXPECT_EQ(fake::Cursors.live.at(set_.VariantHandle(0, 1, 0)).request.Mark, L"4");
   EXPECT_EQ(set_.SetsInstalled(), 2u);
-  EXPECT_EQ(fake::Cursors.live.size(), 112u + 14u + 2u) << "the stale build was freed, not leaked";
+  EXPECT_EQ(fake::Cursors.live.size(), DistinctVariantHandles(set_) + 14u + 2u) << "the stale build was freed, not leaked";
   EXPECT_EQ(fake::Cursors.badDestroys, 0);
 }
 

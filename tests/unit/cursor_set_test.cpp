@@ -10,6 +10,7 @@
 #include "fake_platform.h"
 #include "hooks/hook_state.h"
 #include "overlays/logic/cursor_set.h"
+#include "variant_handles.h"
 
 namespace {
 
@@ -127,14 +128,15 @@ TEST_F(CursorSetTest, BuildOwnsEveryHandleAndFinalizationDestroysThem) {
     TCursorSet set;
     set.CursorInitialization();
     EXPECT_EQ(set.VariantsBuilt(), 112);
-    EXPECT_EQ(fake::Cursors.live.size(), 112u + 14u + 2u);
+    const std::size_t held = DistinctVariantHandles(set) + 14u + 2u;
+    EXPECT_EQ(fake::Cursors.live.size(), held);
     EXPECT_EQ(Object(set.MarkCursorHandle()).what, L"resource MARK");
     EXPECT_EQ(Object(set.NoneCursorHandle()).what, L"resource NONE");
     for (int i = 0; i < CursorKindCount; ++i)
       EXPECT_EQ(Object(set.CopyHandle(i)).what, L"copy of std " + std::to_wstring(StdCursors[i].Id));
 
     set.CursorInitialization();  // rebuilt without finalizing first: nothing leaks
-    EXPECT_EQ(fake::Cursors.live.size(), 128u);
+    EXPECT_EQ(fake::Cursors.live.size(), held);
 
     set.CursorFinalization();
     EXPECT_EQ(fake::Cursors.restores, 3);  // each build copies the defaults
@@ -188,6 +190,15 @@ TEST_F(CursorSetTest, VariantsTurnOnlyTheCursorsReversedByDefault) {
         EXPECT_EQ(plain.request.MarkPoints, 11);
         EXPECT_TRUE(plain.request.MarkTurns);
         EXPECT_EQ(plain.request.Window, 0x4242u);
+        // The same picture is made once: unturned statuses share the upright
+        // handles, and a cursor without a mark shares its plain one.
+        for (int v = 0; v < 2; ++v) {
+          if (turns && s != 0)
+            EXPECT_NE(set.VariantHandle(s, v, i), set.VariantHandle(0, v, i));
+          else
+            EXPECT_EQ(set.VariantHandle(s, v, i), set.VariantHandle(0, v, i));
+        }
+        EXPECT_EQ(set.VariantHandle(s, 1, i) == set.VariantHandle(s, 0, i), !marked.marked);
       }
     }
     const auto& r = Object(set.VariantHandle(3, 1, 0)).request;

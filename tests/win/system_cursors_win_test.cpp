@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <set>
 
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
@@ -124,7 +126,12 @@ TEST_F(SystemCursorsWin, ASchemeChangeRebuildsTheSetOnAWorkerAndTheOpenPreviewsF
   EXPECT_NE(ColourOf(MV_CursorF->VariantHandle(1, 0, 0)), mirroredBefore) << "the mirrored arrow was not rebuilt";
   const auto makers = calls::CursorMakers();
   const DWORD self = GetCurrentThreadId();
-  EXPECT_GE(std::count_if(makers.begin(), makers.end(), [self](DWORD t) { return t != self; }), 112)
+  std::set<std::uintptr_t> pictures;  // variants that look the same share one
+  for (int s = 0; s < 4; ++s)
+    for (int v = 0; v < 2; ++v)
+      for (int i = 0; i < CursorKindCount; ++i) pictures.insert(MV_CursorF->VariantHandle(s, v, i));
+  EXPECT_GE(std::count_if(makers.begin(), makers.end(), [self](DWORD t) { return t != self; }),
+            static_cast<std::ptrdiff_t>(pictures.size()))
       << "the variants were not drawn on a worker";
   EXPECT_EQ(std::count(makers.begin(), makers.end(), self), 0) << "cursors drawn on the main thread";
   ASSERT_EQ(MV_SettingF->ImeMarks(), ed);

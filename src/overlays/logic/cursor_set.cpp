@@ -1,5 +1,7 @@
 #include "overlays/logic/cursor_set.h"
 
+#include <algorithm>
+#include <array>
 #include <cwchar>
 #include <utility>
 #include <vector>
@@ -238,14 +240,17 @@ TCursorSetRequest CaptureCursorSetRequest(bool copyNow) {
 namespace {
 
 // Every status's variant of one cursor, its picture read once for all.
+// Statuses that turn nothing draw the same picture: it is made once and its
+// handles serve each of them (most cursors are never turned).
 void MakeCursorVariants(TCursorSetHandles& set, const TCursorSetRequest& r, int index) {
   const auto idx = static_cast<std::size_t>(index);
   if (set.FCurH[idx] == 0) return;
   const TACFImeMarkList& mark = r.Marks[idx];
-  std::vector<plat::CursorVariantRequest> reqs(TCursorSetHandles::StatusCount);
+  std::vector<plat::CursorVariantRequest> reqs;
+  std::array<std::size_t, TCursorSetHandles::StatusCount> made{};
   for (std::int32_t status = 0; status < TCursorSetHandles::StatusCount; ++status) {
     const TVariantShape shape = VariantShape(index, status, r.RevAll);
-    plat::CursorVariantRequest& req = reqs[static_cast<std::size_t>(status)];
+    plat::CursorVariantRequest req;
     req.Mirror = shape.Mirror;
     req.Flip = shape.Flip;
     if (!MarkIsBlank(mark.Mark)) req.Mark = mark.Mark;
@@ -254,12 +259,16 @@ void MakeCursorVariants(TCursorSetHandles& set, const TCursorSetRequest& r, int 
     req.MarkPoints = r.MarkPoints;
     req.MarkTurns = r.MarkTurns;
     req.Window = r.Window;
+    const auto same = std::find(reqs.begin(), reqs.end(), req);
+    made[static_cast<std::size_t>(status)] = static_cast<std::size_t>(same - reqs.begin());
+    if (same == reqs.end()) reqs.push_back(std::move(req));
   }
   const std::vector<std::optional<plat::CursorVariant>> built = plat::BuildCursorVariants(set.FCurH[idx], reqs);
-  for (std::size_t status = 0; status < built.size(); ++status) {
-    if (!built[status]) continue;
-    set.FCursorHandle[status][0][idx] = built[status]->Plain;
-    set.FCursorHandle[status][1][idx] = built[status]->Marked;
+  for (std::size_t status = 0; status < made.size(); ++status) {
+    const std::optional<plat::CursorVariant>& v = built[made[status]];
+    if (!v) continue;
+    set.FCursorHandle[status][0][idx] = v->Plain;
+    set.FCursorHandle[status][1][idx] = v->Marked;
   }
 }
 
@@ -309,9 +318,15 @@ void TCursorSetHandles::Destroy() {
     if (h) plat::DestroyCursorHandle(h);
     h = 0;
   };
+  // Variants that draw the same picture share their handles: each goes once.
+  std::vector<plat::CursorHandle> variants;
   for (auto& status : FCursorHandle)
     for (auto& variant : status)
-      for (auto& h : variant) drop(h);
+      for (auto& h : variant)
+        if (h) variants.push_back(std::exchange(h, 0));
+  std::sort(variants.begin(), variants.end());
+  variants.erase(std::unique(variants.begin(), variants.end()), variants.end());
+  for (plat::CursorHandle h : variants) plat::DestroyCursorHandle(h);
   for (auto& h : FCurH) drop(h);
   for (auto& f : FCurF) f.clear();
   drop(FMarkCursorHandle);
