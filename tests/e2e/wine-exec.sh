@@ -29,7 +29,13 @@ wine "$@" </dev/null >"$out" 2>&1 &
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null; rm -f "$out"' EXIT
 trap 'exit 130' INT TERM HUP
+started=$(date +%s%N)
 tail -n +1 -s 0.2 --pid=$pid -f "$out"
 rc=0
 wait $pid || rc=$?
+# A program that dies before it writes a line leaves nothing else to go on.
+if [ "$rc" != 0 ]; then
+  echo "wine-exec: $(basename "$1") ended with exit code $rc after $((($(date +%s%N) - started) / 1000000)) ms;" \
+    "having written $(wc -c <"$out") bytes" >&2
+fi
 exit $rc
