@@ -130,8 +130,7 @@ LRESULT TMV_CrossLineF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;  // the picture covers the whole window
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      HDC dc = BeginPaint(Handle(), &ps);
-      if (FPicture.Ok()) BitBlt(dc, 0, 0, FPicture.Width(), FPicture.Height(), FPicture.Dc(), 0, 0, SRCCOPY);
+      ShowPicture(BeginPaint(Handle(), &ps));
       EndPaint(Handle(), &ps);
       return 0;
     }
@@ -148,12 +147,16 @@ void TMV_CrossLineF::CaptureInverted(HDC screen, int x, int y, int width, int he
   BitBlt(FPicture.Dc(), 0, 0, width, height, screen, x, y, NOTSRCCOPY);
 }
 
+void TMV_CrossLineF::ShowPicture(HDC dc) {
+  if (dc && FPicture.Ok()) BitBlt(dc, 0, 0, FPicture.Width(), FPicture.Height(), FPicture.Dc(), 0, 0, SRCCOPY);
+}
+
 void TMV_CrossLineF::PaintNow() {
   // Drawn straight away rather than invalidated: under Wine a paint message
   // costs six server requests more than one device context.
   if (!FPicture.Ok()) return;
   if (HDC dc = GetDC(Handle())) {
-    BitBlt(dc, 0, 0, FPicture.Width(), FPicture.Height(), FPicture.Dc(), 0, 0, SRCCOPY);
+    ShowPicture(dc);
     ReleaseDC(Handle(), dc);
   }
 }

@@ -32,6 +32,8 @@ class TMV_CrossLineF : public TForm {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void ShowPicture(HDC dc);
+
   TDib FPicture;
 };
 
