@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -131,8 +132,9 @@ TEST_F(OverlayBuilds, CursorSetRebuildKeepsTheHookAnsweredAndTheOldSetInForce) {
   }
   EXPECT_EQ(f.SetsInstalled(), installs + 1);
   EXPECT_EQ(f.VariantsBuilt(), 112);
-  // The worker frees the old set once the new one is in.
-  for (int i = 0; i < 1000 && Alive(old.back()); ++i) Sleep(10);
+  // The worker frees the old set once the new one is in, in no set order.
+  const auto anyAlive = [&old] { return std::any_of(old.begin(), old.end(), Alive); };
+  for (int i = 0; i < 500 && anyAlive(); ++i) Sleep(20);
   for (std::uintptr_t h : old) EXPECT_FALSE(Alive(h)) << "the old set goes after the install";
   CurRevStatus = 0;
 }
