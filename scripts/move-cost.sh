@@ -201,7 +201,7 @@ if [ "$TRACE" = 1 ]; then
   MOVALY_EXE=$CURRENT_EXE
 fi
 
-median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+median() { tr ' ' '\n' | { grep . || true; } | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 floor=$(median <<<"${TICKS[empty]:-}")
 # lag_of ROW KIND: "median p99" in intervals, or "- -".
 lag_of() {
