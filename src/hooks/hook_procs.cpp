@@ -5,11 +5,13 @@
 #include "hooks/keyboard_engine.h"
 #include "hooks/mouse_engine.h"
 #include "platform/win32/callback_guard.h"
+#include "platform/win32/forms.h"
 
 // A thin adapter: the engine decides, nothing here allocates or waits.
 // A failing decision passes the event on: the input must keep flowing.
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
   ++HookWatch.Calls;  // proof of life for the watch; nothing more on this path
+  const THookCallScope inHook;
   const HHOOK hook = reinterpret_cast<HHOOK>(MouseHookHandle);
   if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
   return Guarded(
@@ -26,6 +28,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
   ++HookWatch.Calls;
+  const THookCallScope inHook;
   const HHOOK hook = reinterpret_cast<HHOOK>(KeyboardHookHandle);
   if (code != HC_ACTION) return CallNextHookEx(hook, code, wParam, lParam);
   return Guarded(

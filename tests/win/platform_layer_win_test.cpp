@@ -179,6 +179,44 @@ class LayeredForm : public TForm {
   }
 };
 
+class CommandForm : public TForm {
+ public:
+  CommandForm() : TForm(L"TMovalyCommandTestForm") {}
+  int Clicks = 0;
+
+ protected:
+  void CreateParams(TCreateParams& p) override {
+    p.ExStyle = WS_EX_TOOLWINDOW;
+    p.Width = 100;
+    p.Height = 40;
+  }
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+      ++Clicks;
+      return 0;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+  }
+};
+
+TEST(FormWin, AClickSentWhileAHookRunsIsHandledAfterTheHookReturns) {
+  CommandForm f;
+  f.CreateHandle();
+  HWND button = CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 50, 20, f.Handle(),
+                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
+  ASSERT_NE(button, nullptr);
+  {
+    const THookCallScope hook;
+    // As another program's click arrives while the hook waits for the next one.
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(f.Clicks, 0) << "the click ran inside the hook call";
+  }
+  PumpFor(50);
+  EXPECT_EQ(f.Clicks, 1) << "the click was lost or doubled";
+  SendMessageW(button, BM_CLICK, 0, 0);
+  EXPECT_EQ(f.Clicks, 2) << "outside a hook a click runs at once";
+}
+
 TEST(FormWin, OpacityBoundsAndClass) {
   LayeredForm f;
   f.CreateHandle();

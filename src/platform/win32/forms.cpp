@@ -240,7 +240,20 @@ LRESULT TForm::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(handle_, msg, wParam, lParam);
 }
 
+namespace {
+int HookCallDepth = 0;  // main thread only, as the hooks
+}  // namespace
+
+THookCallScope::THookCallScope() { ++HookCallDepth; }
+THookCallScope::~THookCallScope() { --HookCallDepth; }
+
 LRESULT CALLBACK TForm::StaticWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A button's or a menu's command reached inside a hook call goes round the
+  // queue (see THookCallScope).
+  if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && HookCallDepth > 0) {
+    PostMessageW(wnd, msg, wParam, lParam);
+    return 0;
+  }
   if (msg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* form = static_cast<TForm*>(cs->lpCreateParams);

@@ -128,6 +128,20 @@ class TForm {
 // the work area, then moved in from the top, left, bottom and right.
 void KeepFormOnScreen(HWND wnd);
 
+// Held while one of the program's hooks runs on the main thread. A hook
+// that waits for the next hook in another program handles whatever other
+// programs send to the thread meanwhile; a click sent then (as automation
+// clicks a button) would run inside the hook call, and a button that opens
+// a modal window would hold every application's pointer until it closed.
+// Such a click is put off until the hook has returned.
+class THookCallScope {
+ public:
+  THookCallScope();
+  ~THookCallScope();
+  THookCallScope(const THookCallScope&) = delete;
+  THookCallScope& operator=(const THookCallScope&) = delete;
+};
+
 // A modal message loop: the owner disabled, the form shown with the focus on
 // focus, dialog keys handled, until done() or a quit request (handed on to
 // the outer loop). pre may take a message first. onEnd(quit) runs before
