@@ -127,6 +127,18 @@ bool SameMark(const CursorVariantRequest& a, const CursorVariantRequest& b) {
   return a.Mark == b.Mark && a.MarkX == b.MarkX && a.MarkY == b.MarkY && a.MarkPoints == b.MarkPoints;
 }
 
+// A cursor's icon information, with the bitmap copies it hands out freed.
+struct IconInfo : ICONINFO {
+  bool ok;
+  explicit IconInfo(HCURSOR c) : ICONINFO{}, ok(GetIconInfo(c, this) != FALSE) {}
+  ~IconInfo() {
+    if (hbmMask) DeleteObject(hbmMask);
+    if (hbmColor) DeleteObject(hbmColor);
+  }
+  IconInfo(const IconInfo&) = delete;
+  IconInfo& operator=(const IconInfo&) = delete;
+};
+
 HCURSOR CursorFrom(HBITMAP mask, HBITMAP colour, POINT hot) {
   ICONINFO ii{};
   ii.fIcon = FALSE;
@@ -183,12 +195,8 @@ CursorHandle DuplicateCursor(CursorHandle cursor) {
   // Made again from its bitmaps: under Wine a third cheaper than CopyIcon
   // (0.8 against 1.3 ms), and every install of a set copies 14 cursors. An
   // animated cursor keeps its first frame, all that the set draws from.
-  ICONINFO info{};
-  if (!GetIconInfo(H(cursor), &info)) return 0;
-  HICON copy = CreateIconIndirect(&info);
-  if (info.hbmMask) DeleteObject(info.hbmMask);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
-  return C(copy);
+  IconInfo info(H(cursor));
+  return info.ok ? C(CreateIconIndirect(&info)) : 0;
 }
 
 CursorHandle LoadResourceCursor(const wchar_t* name) {
@@ -218,10 +226,8 @@ std::vector<std::optional<CursorVariant>> BuildCursorVariants(CursorHandle sourc
                                                               const std::vector<CursorVariantRequest>& requests) {
   std::vector<std::optional<CursorVariant>> result(requests.size());
   if (requests.empty()) return result;
-  ICONINFO info{};
-  if (!GetIconInfo(H(source), &info)) return result;
-  if (info.hbmMask) DeleteObject(info.hbmMask);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
+  const IconInfo info(H(source));  // for the hot spot
+  if (!info.ok) return result;
 
   const SIZE size = CursorSizeFor(reinterpret_cast<HWND>(requests.front().Window));
   const int w = size.cx, h = size.cy;
