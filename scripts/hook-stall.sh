@@ -208,6 +208,29 @@ answer_dialog() {
   fi
 }
 
+# The settings window is disabled while one of its file operations runs.
+settings_enabled() {
+  local line
+  line=$(e2e_probe windows | awk '/\tclass=TMV_SettingF\t/ && !n++')
+  [[ $line == *$'\t'enabled=1 ]]
+}
+# settings_done: waits until the settings window has stayed enabled over
+# three reads in a row (between a file dialog and its work it is enabled
+# for one message only).
+settings_done() {
+  local calm=0 until=$(($(e2e_now_ms) + 120000))
+  while [ "$calm" -lt 3 ] && [ "$(e2e_now_ms)" -lt "$until" ]; do
+    if settings_enabled; then calm=$((calm + 1)); else calm=0; fi
+    sleep 0.1
+  done
+  [ "$calm" -ge 3 ] || e2e_note "the settings window stayed disabled"
+}
+# click ID: posts a click to the settings window's button, as a user's
+# click arrives. A sent click would run wherever Movaly's main thread next
+# takes a message sent from another process, even inside Wine's own wait
+# while it hands an X input event on, which no user's click can do.
+click() { e2e_probe send-control TMV_SettingF "$1" 0x00F5 0 0 --post >/dev/null || e2e_fail "cannot click button $1"; }
+
 # operate ROW: during the stream, one second in; returns when it is done.
 operate() {
   case "$1" in
@@ -217,7 +240,15 @@ operate() {
       ;;
     settings-open) [ -z "$MOVALY" ] || open_settings ;;
     pick-set) [ -z "$MOVALY" ] || e2e_probe send-control TMV_SettingF "$EDIT_ID" 0x000C 0 --text "$SETB" >/dev/null ;;
-    save) [ -z "$MOVALY" ] || e2e_probe send-control TMV_SettingF "$SAVE_ID" 0x00F5 0 0 >/dev/null ;;
+    save)
+      [ -n "$MOVALY" ] || return 0
+      local ini=$E2E_APP/Movaly.ini before
+      before=$(stat -c %Y.%s "$ini" 2>/dev/null || echo none)
+      click "$SAVE_ID"
+      e2e_poll 60000 eval '[ "$(stat -c %Y.%s "$ini" 2>/dev/null || echo none)" != "$before" ]' ||
+        e2e_note "save: the settings file did not change"
+      settings_done
+      ;;
     gif-status)
       # Into the left edge's band and out again: the reversal status changes twice.
       [ -z "$MOVALY" ] || xdotool mousemove 5 "$CY" sleep 1 mousemove "$CX" "$CY"
@@ -229,10 +260,9 @@ operate() {
       # A file left by the last measurement would bring the overwrite
       # question, which nobody answers.
       rm -f "$E2E_RUN/saved10000.ini"
-      e2e_probe send-control TMV_SettingF "$id" 0x00F5 0 0 >/dev/null &
-      local click=$!
+      click "$id"
       answer_dialog "$path"
-      wait "$click" || true
+      settings_done
       ;;
     idle) ;;
   esac

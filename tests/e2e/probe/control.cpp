@@ -149,7 +149,12 @@ BOOL CALLBACK FindControl(HWND hwnd, LPARAM param) {
 // lists it), sent a message without moving the pointer: a button's BM_CLICK,
 // an edit's new text (WM_SETTEXT, which the system carries across).
 int SendToControl(int argc, wchar_t** argv) {
+  // --post: as a user's click arrives, through the queue, so the program
+  // never handles it nested inside a wait of its own.
+  const bool post = argc == 6 && std::wcscmp(argv[5], L"--post") == 0;
+  if (post) --argc;
   if (argc != 5 && !(argc == 6 && std::wcscmp(argv[4], L"--text") == 0)) return kUsage;
+  if (post && argc == 6) return kUsage;  // a text pointer means nothing in another process's queue
   unsigned long long id = 0, msg = 0, wp = 0, lp = 0;
   if (!ParseNumber(argv[1], id) || !ParseNumber(argv[2], msg) || !ParseNumber(argv[3], wp)) return kUsage;
   const bool text = argc == 6;
@@ -160,6 +165,11 @@ int SendToControl(int argc, wchar_t** argv) {
   if (!search.found) {
     Err("no control " + std::to_string(id) + " in a window of class " + Utf8(argv[0]) + "\n");
     return kFailed;
+  }
+  if (post) {
+    const BOOL ok = PostMessageW(search.found, static_cast<UINT>(msg), static_cast<WPARAM>(wp), static_cast<LPARAM>(lp));
+    Out(std::string(ok ? "posted" : "notposted") + " hwnd=" + Hex(reinterpret_cast<ULONG_PTR>(search.found)) + "\n");
+    return ok ? kOk : kFailed;
   }
   DWORD_PTR result = 0;
   const LPARAM param = text ? reinterpret_cast<LPARAM>(argv[5]) : static_cast<LPARAM>(lp);

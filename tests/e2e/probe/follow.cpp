@@ -18,14 +18,6 @@ struct Sample {
   LONG x, y;
 };
 
-double NowMs() {
-  static LARGE_INTEGER freq{};
-  if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
 // The overlay window followed: its top-left corner, or the cross lines'
 // column (left) and row (top).
 struct Followed {
@@ -88,6 +80,14 @@ HWND LineOfWidth(bool vertical) {
 }
 
 }  // namespace
+
+double NowMs() {
+  static LARGE_INTEGER freq{};
+  if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
 
 int EmptyHook(int argc, wchar_t**) {
   if (argc != 0) return kUsage;

@@ -79,7 +79,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {L"windows", probe::ListWindows,
      "windows [--children]         every top-level window, one per line (TSV), with its\n"
-     "                             child windows as control lines (dialogs always)"},
+     "                             child windows as control lines (dialogs always);\n"
+     "                             a window line ends with enabled=0 or 1"},
     {L"wait-window", probe::WaitWindow,
      "wait-window [--class C] [--title T] [--timeout MS] [--gone]\n"
      "                             wait until such a window exists (or none is left)"},
@@ -93,9 +94,10 @@ constexpr Command kCommands[] = {
      "send CLASS MSG WPARAM LPARAM [--timeout MS]\n"
      "                             send a message to the first window of CLASS; prints its answer"},
     {L"send-control", probe::SendToControl,
-     "send-control CLASS ID MSG WPARAM (LPARAM | --text TEXT)\n"
+     "send-control CLASS ID MSG WPARAM (LPARAM [--post] | --text TEXT)\n"
      "                             send a message to the control with that id inside the\n"
-     "                             first window of CLASS; --text passes TEXT as lParam"},
+     "                             first window of CLASS; --text passes TEXT as lParam;\n"
+     "                             --post posts it instead and does not wait"},
     {L"meter", probe::MeterWindow,
      "meter CLASS MS               for MS milliseconds, the stretches of 50 ms or more that the\n"
      "                             first window of CLASS leaves a message unanswered, then the longest"},
@@ -119,6 +121,10 @@ constexpr Command kCommands[] = {
     {L"follow", probe::FollowOverlays,
      "follow MS                    for MS milliseconds, time how soon Movaly's big cursor and\n"
      "                             cross lines reach each new pointer position"},
+    {L"call-cost", probe::CallCost,
+     "call-cost OP N               repeat one overlay call N times between two quiet seconds\n"
+     "                             (OP: none move-lines capture-lines paint-lines cursor-pos\n"
+     "                             cursor-info z-order); prints ready, then done"},
     {L"window", probe::RunWindows,
      "window LOG [KIND...] [--hook-keys] [--hook-mouse] [--log-moves] [--tray-icon]\n"
      "                             open input-logging windows (default kind: plain; kinds:\n"

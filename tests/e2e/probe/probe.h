@@ -38,6 +38,9 @@ void Err(std::string_view text);
 // A path from the Linux side ("/tmp/x.log") becomes a Wine path on Z:.
 std::wstring NativePath(std::wstring_view path);
 
+// Milliseconds of the performance counter.
+double NowMs();
+
 std::string DescribeWindow(HWND hwnd);
 // With children: every child window as a control line, not only a dialog's.
 std::string DescribeWindow(HWND hwnd, bool children);
@@ -59,5 +62,6 @@ int ListTabs(int argc, wchar_t** argv);
 int HoldFile(int argc, wchar_t** argv);
 int EmptyHook(int argc, wchar_t** argv);
 int FollowOverlays(int argc, wchar_t** argv);
+int CallCost(int argc, wchar_t** argv);
 
 }  // namespace probe

@@ -90,7 +90,7 @@ std::string DescribeWindow(HWND hwnd, bool children) {
   if ((GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) &&
       GetLayeredWindowAttributes(hwnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
     line += "\talpha=" + std::to_string(alpha);
-  line += "\n";
+  line += std::string("\tenabled=") + (IsWindowEnabled(hwnd) ? "1" : "0") + "\n";
   if (children || cls == L"#32770") {
     std::vector<HWND> children;
     EnumChildWindows(hwnd, CollectChild, reinterpret_cast<LPARAM>(&children));
