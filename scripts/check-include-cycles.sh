@@ -15,7 +15,7 @@ if ! out=$(printf '%s\n' "$edges" | tsort 2>&1 >/dev/null); then
   printf '%s\n' "$out" >&2
   for e in $(printf '%s\n' "$edges" | tr ' ' ':'); do
     a=${e%%:*} b=${e##*:}
-    if printf '%s\n' "$edges" | grep -qx "$b $a"; then
+    if printf '%s\n' "$edges" | grep -x "$b $a" >/dev/null; then
       echo "  $a <-> $b:" >&2
       grep -rlE "#[[:space:]]*include[[:space:]]+\"$b/" "$a" | sed 's/^/    /' >&2
     fi

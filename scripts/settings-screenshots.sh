@@ -65,7 +65,7 @@ if [ "${MOVALY_SHOTS_ALL:-0}" = 1 ]; then
   echo "$OUT/10-traymenu.png"
   # A click beside the menus closes them.
   xdotool mousemove $((mx + mw * 3)) $((my + mh * 4)) click 1
-  e2e_poll 5000 eval '! e2e_probe windows | grep -qP "\tvisible=1\t.*\tclass=#32768\t"' ||
+  e2e_poll 5000 eval '! e2e_probe windows | grep -P "\tvisible=1\t.*\tclass=#32768\t" >/dev/null' ||
     e2e_fail "a click beside the tray menu did not close it"
 fi
 

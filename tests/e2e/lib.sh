@@ -60,13 +60,13 @@ e2e_session_processes() {
     pid=${dir#/proc/}
     read -r comm 2>/dev/null <"$dir/comm" || continue
     case "$comm" in
-      Xvfb) tr '\0' '\n' 2>/dev/null <"$dir/cmdline" | grep -qxF -- "$xauth" || continue ;;
-      openbox | xev) tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "XAUTHORITY=$xauth" || continue ;;
+      Xvfb) tr '\0' '\n' 2>/dev/null <"$dir/cmdline" | grep -xF -- "$xauth" >/dev/null || continue ;;
+      openbox | xev) tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -xF "XAUTHORITY=$xauth" >/dev/null || continue ;;
       # comm is cut at 15 characters: "movaly_wintest.exe" shows as "movaly_wintest."
       *.exe | *.ex | *.e | *. | wine* | ???????????????)
         exe=$(readlink "$dir/exe" 2>/dev/null) || continue
         [[ $exe == */lib/wine/* ]] || continue
-        tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "WINEPREFIX=$prefix" || continue
+        tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -xF "WINEPREFIX=$prefix" >/dev/null || continue
         ;;
       *) continue ;;
     esac
@@ -74,6 +74,10 @@ e2e_session_processes() {
     e2e_alive "$pid" && echo "$pid"
   done
 }
+
+# A check that ends a pipeline reads all of it (grep PATTERN >/dev/null, not
+# grep -q): under pipefail a writer cut off by an early exit fails the
+# whole check, however well it matched.
 
 # Polls until "$@" succeeds or timeout_ms passes.
 # E2E_WAIT_SCALE (default 1) stretches every wait of e2e_poll and e2e_probe,
@@ -95,7 +99,7 @@ e2e_poll() {
 # background `setsid` does not fork and $! is the server itself.
 
 e2e_xvfb_ready() { [ -s "$1" ]; }
-e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
 
 # $1: folder for the auth file and logs; $2: optional file to append
 # "name pid" lines to as soon as each process exists (so a half-failed start
@@ -339,7 +343,7 @@ e2e_mapped_windows() {
 e2e_is_wine_tray() {
   local id=$1 child
   for child in "$id" $(xwininfo -children -id "$id" 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
-    xprop -id "$child" WM_CLASS 2>/dev/null | grep -q '"explorer.exe"' && return 0
+    xprop -id "$child" WM_CLASS 2>/dev/null | grep '"explorer.exe"' >/dev/null && return 0
   done
   return 1
 }
@@ -401,7 +405,7 @@ e2e_focus_probe() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
   e2e_poll 5000 eval '[ "$(e2e_count msg=WM_LBUTTONUP "$PROBE_LOG")" -gt '"$clicks"' ]' ||
     e2e_fail "click on the probe window did not arrive"
-  e2e_poll 5000 eval 'grep -E "msg=WM_(SET|KILL)FOCUS" "$PROBE_LOG" | tail -n 1 | grep -q WM_SETFOCUS' ||
+  e2e_poll 5000 eval 'grep -E "msg=WM_(SET|KILL)FOCUS" "$PROBE_LOG" | tail -n 1 | grep WM_SETFOCUS >/dev/null' ||
     e2e_fail "probe window did not get the keyboard focus"
 }
 

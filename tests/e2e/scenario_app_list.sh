@@ -44,7 +44,7 @@ e2e_screenshot countdown
 e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 1000 >/dev/null ||
   e2e_fail "the entry dialog closed during the countdown"
 # The countdown's five seconds end in the class name in the dialog's field.
-picked() { e2e_probe windows --children | grep -qP "^control\t.*\ttext=\Q$under\E\$"; }
+picked() { e2e_probe windows --children | grep -P "^control\t.*\ttext=\Q$under\E\$" >/dev/null; }
 e2e_poll 20000 picked || e2e_fail "the countdown never put '$under' into the dialog"
 e2e_screenshot picked
 # Vertical "スクロール", horizontal "ホイール", "登録".

@@ -38,7 +38,7 @@ sleep 0.3
 xdotool click 1
 
 calls() { grep -E "Call user32\.$1" "$TRACE" || true; }
-e2e_poll 10000 eval 'calls "SetCaretBlinkTime\(ffffffff\)" | grep -q .' ||
+e2e_poll 10000 eval 'calls "SetCaretBlinkTime\(ffffffff\)" | grep . >/dev/null' ||
   e2e_fail "the IME caret never held the caret still"
 # The user's blink time, as the program read it at the start.
 user=$(grep -m1 -oE 'Ret  user32\.GetCaretBlinkTime\(\) retval=[0-9a-f]+' "$TRACE" | sed 's/.*retval=//') ||

@@ -29,7 +29,7 @@ sleep 0.3
 xdotool click 1
 e2e_poll 5000 eval '[ "$(e2e_count "win=edit.field caret=" "$PROBE_LOG")" -gt '"$before"' ]' ||
   e2e_fail "the edit field did not take the focus"
-grep 'win=edit.field caret=' "$PROBE_LOG" | tail -n 1 | grep -qv 'caret=none' || e2e_fail "the field has no caret"
+grep 'win=edit.field caret=' "$PROBE_LOG" | tail -n 1 | grep -v 'caret=none' >/dev/null || e2e_fail "the field has no caret"
 lost_before=$(e2e_count 'msg=WM_KILLFOCUS' "$PROBE_LOG")
 deactivated_before=$(grep -c 'msg=WM_ACTIVATE .* state=0$' "$PROBE_LOG" || true)
 

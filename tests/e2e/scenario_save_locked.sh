@@ -34,7 +34,7 @@ settings_activate
 settings_click Button '保存する'
 settings_error_box "a save onto the held file" 15000
 e2e_screenshot save-refused
-settings_error_texts | grep -qF '設定ファイルを保存できませんでした。' ||
+settings_error_texts | grep -F '設定ファイルを保存できませんでした。' >/dev/null ||
   e2e_fail "the 'Error' box does not say the settings were not saved: $ERROR_BOX"
 [ "$(sha256sum <"$INI")" = "$before" ] || e2e_fail "the refused save changed the settings file"
 [ ! -e "$INI.tmp" ] || e2e_fail "the refused save left $INI.tmp behind"

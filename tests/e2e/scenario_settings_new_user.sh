@@ -41,7 +41,7 @@ focus_probe_strip() {
   xdotool mousemove "$AX" $((AY + 200)) click 1
   e2e_poll 5000 eval '[ "$(e2e_count msg=WM_LBUTTONUP "$PROBE_LOG")" -gt '"$clicks"' ]' ||
     e2e_fail "click on the probe window did not arrive"
-  e2e_poll 5000 eval 'grep -E "msg=WM_(SET|KILL)FOCUS" "$PROBE_LOG" | tail -n 1 | grep -q WM_SETFOCUS' ||
+  e2e_poll 5000 eval 'grep -E "msg=WM_(SET|KILL)FOCUS" "$PROBE_LOG" | tail -n 1 | grep WM_SETFOCUS >/dev/null' ||
     e2e_fail "probe window did not get the keyboard focus"
 }
 
@@ -107,9 +107,9 @@ ini_section() {
     awk -v s="[$1]" '/^\[/ { on = ($0 == s); next } on'
 }
 saved() {
-  ini_section Wheel | grep -qx 'Button=3' &&
-    ini_section Common | grep -qx 'HotKeyModifiers=3' &&  # Ctrl+Alt
-    ini_section Common | grep -qx 'HotKeyCode=81'         # Q
+  ini_section Wheel | grep -x 'Button=3' >/dev/null &&
+    ini_section Common | grep -x 'HotKeyModifiers=3' >/dev/null &&  # Ctrl+Alt
+    ini_section Common | grep -x 'HotKeyCode=81'         >/dev/null # Q
 }
 e2e_poll 10000 saved || e2e_fail "the settings file lacks Button=3 in [Wheel] or HotKeyModifiers=3, HotKeyCode=81 in [Common]:
 $(iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" | head -n 20)"
@@ -117,7 +117,7 @@ $(iconv -f UTF-16 -t UTF-8 "$E2E_APP/Movaly.ini" | head -n 20)"
 settings_click Button 'ヘルプ'
 settings_error_box "'ヘルプ' without Movaly.html beside the program"
 e2e_screenshot help-missing
-settings_error_texts | grep -qxF 'ヘルプファイル「Movaly.html」が見つかりません。' ||
+settings_error_texts | grep -xF 'ヘルプファイル「Movaly.html」が見つかりません。' >/dev/null ||
   e2e_fail "the 'Error' box does not say the help file is missing: $ERROR_BOX"
 settings_close_error_box
 

@@ -31,7 +31,7 @@ settings_click Button '保存する'
 e2e_poll 10000 test -f "$LINK" || e2e_fail "no Movaly.lnk in the Startup folder after ticking the box and saving"
 e2e_poll 10000 settings_ini_has 'WindowsStartup=1' || e2e_fail "the settings file does not say WindowsStartup=1"
 # The shell link names the program it starts; its path is stored as UTF-16.
-grep -qa 'Movaly.exe' "$LINK" || iconv -f UTF-16LE -t UTF-8 "$LINK" 2>/dev/null | grep -qa 'Movaly.exe' ||
+grep -qa 'Movaly.exe' "$LINK" || iconv -f UTF-16LE -t UTF-8 "$LINK" 2>/dev/null | grep -a 'Movaly.exe' >/dev/null ||
   e2e_fail "Movaly.lnk does not point at Movaly.exe"
 made=$(stat -c %Y.%y "$LINK")
 

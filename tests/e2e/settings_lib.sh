@@ -122,7 +122,7 @@ settings_pick_item() {
 # selected (after Ctrl+Tab, say) and the page shows. Selecting hides the
 # page before, so a visible control then is the new page's.
 settings_wait_page() {
-  e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -qP "^tabs\t.*\tselected='"$1"'\$"' &&
+  e2e_poll 5000 eval 'e2e_probe tabs TMV_SettingF | grep -P "^tabs\t.*\tselected='"$1"'\$" >/dev/null' &&
     e2e_poll 10000 settings_page_shown
 }
 
@@ -166,7 +166,7 @@ settings_saved_text() {
 # hold none.
 settings_save_all() {
   settings_click Button '保存する'
-  e2e_poll 10000 eval 'settings_saved_text | grep -q "^\[Ime\]"' || e2e_fail "'保存する' wrote no settings"
+  e2e_poll 10000 eval 'settings_saved_text | grep "^\[Ime\]" >/dev/null' || e2e_fail "'保存する' wrote no settings"
   sleep 1
 }
 
