@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include "platform/win32/forms.h"
+
 namespace {
 
 DWORD WINAPI RunWork(void* p) {
@@ -25,9 +27,12 @@ void RunOffMainThread(HWND busy, const std::function<void()>& work) {
   if (wasEnabled) EnableWindow(busy, FALSE);
   bool quit = false;
   WPARAM quitCode = 0;
+  TInputCadence input;
   while (MsgWaitForMultipleObjects(1, &t, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    input.Waited();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      input.Between();
       if (msg.message == WM_QUIT) {
         quit = true;
         quitCode = msg.wParam;

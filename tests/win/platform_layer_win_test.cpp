@@ -217,6 +217,43 @@ TEST(FormWin, AClickSentWhileAHookRunsIsHandledAfterTheHookReturns) {
   EXPECT_EQ(f.Clicks, 2) << "outside a hook a click runs at once";
 }
 
+// Each message of the chain works 2 ms and posts the next, as the slices of
+// a long piece of work do; the last one ends the loop.
+class ChainForm : public TForm {
+ public:
+  ChainForm() : TForm(L"TMovalyTestChainForm") {}
+  static constexpr UINT kLink = WM_APP + 7;
+  int Left = 0;
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg != kLink) return TForm::WndProc(msg, wParam, lParam);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 2) {
+    }
+    if (--Left > 0)
+      PostMessageW(Handle(), kLink, 0, 0);
+    else
+      PostQuitMessage(0);
+    return 0;
+  }
+};
+
+// Under Wine the pointer's moves over the program's windows are read only
+// when its loop lets the input in: a chain of messages must not hold them.
+TEST(FormWin, AChainOfPostedMessagesStillLetsTheInputIn) {
+  ChainForm f;
+  f.CreateHandle();
+  f.Left = 40;  // at least 80 ms
+  const unsigned long long before = TInputCadence::TakeIns;
+  PostMessageW(f.Handle(), ChainForm::kLink, 0, 0);
+  Application.Run();
+  EXPECT_EQ(f.Left, 0);
+  // Every 10 ms under Wine, every timer tick (about 16 ms) on Windows.
+  EXPECT_GE(TInputCadence::TakeIns - before, 3u) << "the loop ran the whole chain without letting the input in";
+  Application.Initialize(Application.Instance());  // the loop's end marked the application ended
+}
+
 TEST(FormWin, OpacityBoundsAndClass) {
   LayeredForm f;
   f.CreateHandle();

@@ -117,8 +117,18 @@ bool LoopRunsAfterHooksWork() { return LoopTakesIn && AfterHooksWork; }
 void SetAfterHooksWork(void (*work)()) { AfterHooksWork = work; }
 }  // namespace plat
 
+unsigned long long TInputCadence::TakeIns = 0;
+
+void TInputCadence::Between() {
+  if (GetTickCount() - last_ < 10) return;
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+  ++TakeIns;
+  Waited();
+}
+
 void TApplication::Run() {
   MSG msg;
+  TInputCadence input;
   for (;;) {
     // The hooks are called inside PeekMessage; what they left waits for the
     // line after it, ahead of the message it returns.
@@ -130,7 +140,12 @@ void TApplication::Run() {
     // PeekMessage sets the queue's mask again on every wake-up, one more
     // server request per hook call; GetMessage's own wait does not. The hooks
     // called in there post what they leave, as the loop cannot see it.
-    if (!got && GetMessageW(&msg, nullptr, 0, 0) == -1) continue;
+    if (got) {
+      input.Between();
+    } else {
+      input.Waited();
+      if (GetMessageW(&msg, nullptr, 0, 0) == -1) continue;
+    }
     if (msg.message == WM_QUIT) break;
     if (Dispatched(msg)) continue;
     TranslateMessage(&msg);
@@ -141,7 +156,9 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() {
   MSG msg;
+  TInputCadence input;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    input.Between();
     if (msg.message == WM_QUIT) {
       terminated_ = true;
       break;
@@ -283,10 +300,19 @@ bool RunModal(HWND form, HWND owner, HWND focus, const std::function<bool()>& do
   SetFocus(focus);
   bool quit = false;
   MSG msg;
+  TInputCadence input;
   while (!done()) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      input.Between();
+    } else {
+      input.Waited();
+      if (GetMessageW(&msg, nullptr, 0, 0) == -1) {
+        quit = true;
+        break;
+      }
+    }
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
       quit = true;
       break;
     }

@@ -142,6 +142,23 @@ class THookCallScope {
   THookCallScope& operator=(const THookCallScope&) = delete;
 };
 
+// Under Wine a thread's windows read their X input only while the thread
+// waits for messages, or after 200 taken in a row: a chain of posted
+// messages, as the slices of a long piece of work are, would hold every
+// pointer move over the program's windows, and with them the whole
+// desktop's pointer. A loop calls Waited() when it is about to wait and
+// Between() after each message it found waiting; at most every 10 ms of
+// such a chain Between() lets the input in with a wait that returns at once.
+class TInputCadence {
+ public:
+  void Waited() { last_ = GetTickCount(); }
+  void Between();
+  static unsigned long long TakeIns;  // how many times it let the input in
+
+ private:
+  DWORD last_ = GetTickCount();
+};
+
 // A modal message loop: the owner disabled, the form shown with the focus on
 // focus, dialog keys handled, until done() or a quit request (handed on to
 // the outer loop). pre may take a message first. onEnd(quit) runs before
