@@ -17,12 +17,21 @@ class TBigCursorThread : public TTickThread {
  protected:
   void Execute() override {
     TBigCursorTracker t;
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    const auto nowMs = [&] {
+      LARGE_INTEGER c;
+      QueryPerformanceCounter(&c);
+      return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+    };
     while (!Terminated()) {
+      const double began = nowMs();
       Guarded([&] {
         if (MV_CursorF) TrackerTick(t, *MV_CursorF, RunUpdate);
       }, [] {});
-      const std::int32_t ms = Setting.CurInterval;
-      WaitTick(static_cast<DWORD>(ms < 10 ? 10 : ms > 1000 ? 1000 : ms));
+      // The update waits for the main thread, which also answers the hooks:
+      // counted from the tick's start, the pointer is read every interval.
+      WaitTick(TickWait(nowMs() - began, Setting.CurInterval));
     }
   }
 

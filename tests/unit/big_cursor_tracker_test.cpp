@@ -563,4 +563,22 @@ TEST_F(TrackerTest, LostPositionRestoresTheDefaultsOnceAndRecovers) {
   EXPECT_EQ(fake::Overlay.drawings.size(), drawings + 1);
 }
 
+// ---- The tick's rate --------------------------------------------------------------
+
+// Ticks begin every interval, whatever their work took: a wait counted from
+// the work's end would stretch the rate by the update's time.
+TEST(TrackerTickWait, TicksBeginEveryIntervalWhateverTheWorkTook) {
+  struct Case {
+    double elapsed;
+    std::int32_t interval;
+    std::uint32_t wait;
+  } const cases[] = {
+      {0, 10, 10},     {3.5, 10, 7},  {9.9, 10, 1},       {10, 10, 0},     {25, 10, 0},  // overdue: at once
+      {0, 5, 10},      {4, 5, 6},     {0, 2000, 1000},    {400, 2000, 600},              // taken as 10..1000
+      {-3, 10, 10},                                                                      // the clock went back
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TickWait(c.elapsed, c.interval), c.wait) << "after " << c.elapsed << " ms of " << c.interval;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "overlays/logic/big_cursor_tracker.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "overlays/logic/big_cursor_set.h"
@@ -256,6 +257,12 @@ bool OnlyTheCountdownMoves(const TBigCursorTracker& t) {
 }
 
 }  // namespace
+
+std::uint32_t TickWait(double elapsedMs, std::int32_t interval) {
+  const std::int32_t ms = interval < 10 ? 10 : interval > 1000 ? 1000 : interval;
+  if (!(elapsedMs >= 0)) return static_cast<std::uint32_t>(ms);  // a clock that went back
+  return elapsedMs >= ms ? 0u : static_cast<std::uint32_t>(std::ceil(ms - elapsedMs));
+}
 
 bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
   plat::Point p;

@@ -53,6 +53,12 @@ int BigCursorIndex(const TBigCursorTracker& t);
 using TRunUpdate = void (*)(TBigCursorTracker&);
 bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update);
 
+// How long the loop waits after a tick that began elapsedMs ago, so that
+// ticks begin every interval ms (Setting.CurInterval, taken as 10..1000)
+// however long the tick's own work took; a tick that outlasted the interval
+// is followed at once, without a burst to catch up.
+std::uint32_t TickWait(double elapsedMs, std::int32_t interval);
+
 // The update itself; main thread only. set is the program's cursor set.
 void BigCursorUpdate(TBigCursorTracker& t, TCursorSet& set);
 
