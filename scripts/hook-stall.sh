@@ -208,22 +208,14 @@ answer_dialog() {
   fi
 }
 
-# The settings window is disabled while one of its file operations runs.
-settings_enabled() {
-  local line
-  line=$(e2e_probe windows | awk '/\tclass=TMV_SettingF\t/ && !n++')
-  [[ $line == *$'\t'enabled=1 ]]
-}
-# settings_done: waits until the settings window has stayed enabled over
-# three reads in a row (between a file dialog and its work it is enabled
-# for one message only).
+# settings_done: waits until the settings window has stayed enabled for
+# 300 ms (it is disabled while one of its file operations runs, and between
+# a file dialog and its work it is enabled for one message only). One probe
+# polls in its own process: a probe started every few milliseconds would
+# load the machine during the stream.
 settings_done() {
-  local calm=0 until=$(($(e2e_now_ms) + 120000))
-  while [ "$calm" -lt 3 ] && [ "$(e2e_now_ms)" -lt "$until" ]; do
-    if settings_enabled; then calm=$((calm + 1)); else calm=0; fi
-    sleep 0.1
-  done
-  [ "$calm" -ge 3 ] || e2e_note "the settings window stayed disabled"
+  e2e_probe wait-window --class TMV_SettingF --enabled --steady 300 --timeout 120000 >/dev/null ||
+    e2e_note "the settings window stayed disabled"
 }
 # click ID: posts a click to the settings window's button, as a user's
 # click arrives. A sent click would run wherever Movaly's main thread next

@@ -82,8 +82,9 @@ constexpr Command kCommands[] = {
      "                             child windows as control lines (dialogs always);\n"
      "                             a window line ends with enabled=0 or 1"},
     {L"wait-window", probe::WaitWindow,
-     "wait-window [--class C] [--title T] [--timeout MS] [--gone]\n"
-     "                             wait until such a window exists (or none is left)"},
+     "wait-window [--class C] [--title T] [--visible] [--enabled] [--timeout MS] [--steady MS] [--gone]\n"
+     "                             wait until such a window exists (or none is left),\n"
+     "                             with --steady for MS milliseconds without a break"},
     {L"wait-exit", probe::WaitExit,
      "wait-exit PID [--timeout MS] wait for a process to end; prints its exit code and the tick"},
     {L"watch", probe::WatchWindows,

@@ -51,11 +51,13 @@ struct Filter {
   const wchar_t* cls = nullptr;
   const wchar_t* title = nullptr;
   bool visibleOnly = false;
+  bool enabledOnly = false;
 
   bool Matches(HWND hwnd) const {
     if (cls && ClassOf(hwnd) != cls) return false;
     if (title && TextOf(hwnd) != title) return false;
     if (visibleOnly && !IsWindowVisible(hwnd)) return false;
+    if (enabledOnly && !IsWindowEnabled(hwnd)) return false;
     return true;
   }
 };
@@ -117,6 +119,7 @@ int ListWindows(int argc, wchar_t** argv) {
 int WaitWindow(int argc, wchar_t** argv) {
   Filter filter;
   DWORD timeout = 10000;
+  DWORD steady = 0;  // how long the condition must hold without a break
   bool gone = false;
   for (int i = 0; i < argc; ++i) {
     std::wstring_view a = argv[i];
@@ -125,15 +128,22 @@ int WaitWindow(int argc, wchar_t** argv) {
     else if (a == L"--title" && hasValue) filter.title = argv[++i];
     else if (a == L"--timeout" && hasValue) timeout = std::wcstoul(argv[++i], nullptr, 10);
     else if (a == L"--visible") filter.visibleOnly = true;
+    else if (a == L"--enabled") filter.enabledOnly = true;
+    else if (a == L"--steady" && hasValue) steady = std::wcstoul(argv[++i], nullptr, 10);
     else if (a == L"--gone") gone = true;
     else return kUsage;
   }
   DWORD start = GetTickCount();
+  DWORD heldSince = 0;
+  bool held = false;
   for (;;) {
     std::string found;
     for (HWND hwnd : TopLevelWindows())
       if (filter.Matches(hwnd)) found += DescribeWindow(hwnd);
-    if (gone ? found.empty() : !found.empty()) {
+    const bool holds = gone ? found.empty() : !found.empty();
+    if (holds && !held) heldSince = GetTickCount();
+    held = holds;
+    if (holds && GetTickCount() - heldSince >= steady) {
       Out(found);
       return kOk;
     }
