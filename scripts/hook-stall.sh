@@ -110,8 +110,10 @@ stream_stop() {
 sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
 
 # longest_gap FROM_LINE: the longest gap (ms) between two physical moves the
-# probe's hook stamped after line FROM_LINE of its log, up to the stream's
-# last move, their count, and the longest lag (ms): how much longer than
+# probe's hook stamped after line FROM_LINE of its log, from the stream's
+# first move (a move Wine repeats as windows come and go before it would
+# count xdotool's own start-up as a gap) up to its last move, their count,
+# and the longest lag (ms): how much longer than
 # the quickest move of the stream a move took from the X server's stamp to
 # the probe's hook. Later moves to the same point (Wine repeats the
 # position when windows come and go) are no part of the stream. On a
@@ -119,6 +121,8 @@ sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
 # lag only with what waits inside Wine (the hooks among it).
 longest_gap() {
   tail -n +"$(($1 + 1))" "$PROBE_LOG" | grep -E 'hook=mouse msg=(WM_MOUSEMOVE|0x200) .* flags=0x0 ' |
+    awk -v first="x=$((CX + 120)) y=$SY " '{ line[NR] = $0 } !at && index($0, first) { at = NR }
+      END { for (i = at ? at : 1; i <= NR; i++) print line[i] }' |
     awk -v end="x=$END_X y=$END_Y " 'index($0, end) && !seen { seen = 1; print; next } !seen' |
     sed -E 's/.* time=([0-9]+) .*us=([0-9]+).*/\1 \2/' |
     awk 'NR > 1 && $2 - p > g { g = $2 - p }
@@ -237,9 +241,11 @@ operate() {
       local ini=$E2E_APP/Movaly.ini before
       before=$(stat -c %Y.%s "$ini" 2>/dev/null || echo none)
       click "$SAVE_ID"
-      e2e_poll 60000 eval '[ "$(stat -c %Y.%s "$ini" 2>/dev/null || echo none)" != "$before" ]' ||
-        e2e_note "save: the settings file did not change"
       settings_done
+      # Looked at once: a shell polling the file would load the machine
+      # during the stream, and only in the runs with Movaly.
+      [ "$(stat -c %Y.%s "$ini" 2>/dev/null || echo none)" != "$before" ] ||
+        e2e_note "save: the settings file did not change"
       ;;
     gif-status)
       # Into the left edge's band and out again: the reversal status changes twice.

@@ -138,7 +138,16 @@ int WaitWindow(int argc, wchar_t** argv) {
   bool held = false;
   for (;;) {
     std::string found;
-    for (HWND hwnd : TopLevelWindows())
+    // With a class, only its windows are asked about: a wait that polls
+    // during a measurement must not load the window server much.
+    std::vector<HWND> candidates;
+    if (filter.cls)
+      for (HWND w = FindWindowExW(nullptr, nullptr, filter.cls, nullptr); w;
+           w = FindWindowExW(nullptr, w, filter.cls, nullptr))
+        candidates.push_back(w);
+    else
+      candidates = TopLevelWindows();
+    for (HWND hwnd : candidates)
       if (filter.Matches(hwnd)) found += DescribeWindow(hwnd);
     const bool holds = gone ? found.empty() : !found.empty();
     if (holds && !held) heldSince = GetTickCount();
