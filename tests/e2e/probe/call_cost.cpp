@@ -4,7 +4,6 @@
 #include "probe.h"
 
 #include <cstdio>
-#include <cstring>
 #include <tuple>
 
 namespace probe {

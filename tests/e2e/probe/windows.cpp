@@ -136,29 +136,28 @@ int WaitWindow(int argc, wchar_t** argv) {
   DWORD start = GetTickCount();
   DWORD heldSince = 0;
   bool held = false;
+  // Described only when the wait ends: a description asks each window for
+  // its text, and a wait that polls during a measurement must not load the
+  // window server, nor the window's own thread, much.
+  const auto describe = [](const std::vector<HWND>& windows) {
+    std::string text;
+    for (HWND hwnd : windows) text += DescribeWindow(hwnd);
+    return text;
+  };
   for (;;) {
-    std::string found;
-    // With a class, only its windows are asked about: a wait that polls
-    // during a measurement must not load the window server much.
-    std::vector<HWND> candidates;
-    if (filter.cls)
-      for (HWND w = FindWindowExW(nullptr, nullptr, filter.cls, nullptr); w;
-           w = FindWindowExW(nullptr, w, filter.cls, nullptr))
-        candidates.push_back(w);
-    else
-      candidates = TopLevelWindows();
-    for (HWND hwnd : candidates)
-      if (filter.Matches(hwnd)) found += DescribeWindow(hwnd);
+    std::vector<HWND> found;
+    for (HWND hwnd : TopLevelWindows())
+      if (filter.Matches(hwnd)) found.push_back(hwnd);
     const bool holds = gone ? found.empty() : !found.empty();
     if (holds && !held) heldSince = GetTickCount();
     held = holds;
     if (holds && GetTickCount() - heldSince >= steady) {
-      Out(found);
+      Out(describe(found));
       return kOk;
     }
     if (GetTickCount() - start >= timeout) {
       Err(gone ? "still there after timeout:\n" : "no such window after timeout\n");
-      Err(found);
+      Err(describe(found));
       return kTimeout;
     }
     Sleep(20);
