@@ -132,6 +132,41 @@ longest_gap() {
 
 stream_arrived() { tail -n 5 "$PROBE_LOG" | grep -E "hook=mouse msg=(WM_MOUSEMOVE|0x200) x=$END_X y=$END_Y " >/dev/null; }
 
+# One probe takes the steps of the settings window's operations from a
+# pipe: a Wine process started for each step costs the machine a tenth of a
+# second of CPU or more, and only the runs with Movaly take those steps.
+# probe_do ARG... works as e2e_probe does, through it.
+SERVE_PID= SERVE_W= SERVE_R=
+serve_start() {
+  rm -f "$E2E_RUN/serve.in" "$E2E_RUN/serve.out"
+  mkfifo "$E2E_RUN/serve.in" "$E2E_RUN/serve.out"
+  wine "$PROBE_EXE" serve <"$E2E_RUN/serve.in" >"$E2E_RUN/serve.out" 2>>"$E2E_RUN/serve.err" &
+  SERVE_PID=$!
+  exec {SERVE_W}>"$E2E_RUN/serve.in" {SERVE_R}<"$E2E_RUN/serve.out"
+  probe_do cursor >/dev/null || e2e_fail "the serving probe does not answer"
+}
+serve_stop() {
+  [ -n "$SERVE_PID" ] || return 0
+  exec {SERVE_W}>&- {SERVE_R}<&-
+  e2e_wait_exit "$SERVE_PID" 10000 || e2e_stop_pid "$SERVE_PID" 2000 || true
+  SERVE_PID=
+}
+e2e_on_cleanup serve_stop
+probe_do() {
+  local line args=() a next="" scale=${E2E_WAIT_SCALE:-1}
+  for a in "$@"; do
+    if [ -n "$next" ]; then a=$((a * scale)) next=""; fi
+    [ "$a" = --timeout ] && next=1
+    args+=("$a")
+  done
+  (IFS=$'\t'; printf '%s\n' "${args[*]}") >&"$SERVE_W"
+  while IFS= read -r -t $((150 * scale)) line <&"$SERVE_R"; do
+    case $line in "served rc="*) return "${line#served rc=}" ;; esac
+    printf '%s\n' "$line"
+  done
+  e2e_fail "the serving probe stopped answering"
+}
+
 MOVALY=
 stop_movaly() {
   [ -n "$MOVALY" ] || return 0
@@ -151,8 +186,10 @@ ini_of() {
 }
 
 open_settings() {
-  e2e_probe post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot click the tray icon"
-  settings_wait_open 30000 || e2e_fail "the settings window did not open"
+  probe_do post TMV_MainF 0x401 0 0x202 >/dev/null || e2e_fail "cannot click the tray icon"
+  # Its page's controls have ids from 1000.
+  probe_do wait-window --class TMV_SettingF --title "$SETTINGS_TITLE" --visible --child-from 1000 --timeout 30000 \
+    >/dev/null || e2e_fail "the settings window did not open"
   sleep 1
 }
 # control_id CLASS TEXT [--part]: the id of the settings window's control
@@ -174,7 +211,7 @@ prepare() {
       SAVE_ID=$(control_id Button 保存する)
       if [ "$1" = save ]; then
         # A change to save: the other set, loaded before the stream starts.
-        e2e_probe send-control TMV_SettingF "$EDIT_ID" 0x000C 0 --text "$SETB" >/dev/null
+        probe_do send-control TMV_SettingF "$EDIT_ID" 0x000C 0 --text "$SETB" >/dev/null
         sleep 3
       fi
       ;;
@@ -182,12 +219,12 @@ prepare() {
       [ "$1" = settings-open ] && return 0
       open_settings
       settings_page 2
-      [ "$1" = def-save ] || return 0
       LOAD_ID=$(control_id Button 定義読込)
-      e2e_probe send-control TMV_SettingF "$LOAD_ID" 0x00F5 0 0 >/dev/null &
-      local click=$!
+      DEF_SAVE_ID=$(control_id Button 定義保存)
+      [ "$1" = def-save ] || return 0
+      click "$LOAD_ID"
       answer_dialog "$DEF_W"
-      wait "$click" || true
+      settings_done
       sleep 1
       ;;
   esac
@@ -197,7 +234,7 @@ prepare() {
 # coming up, with the keyboard only (the stream owns the pointer).
 answer_dialog() {
   local wid
-  e2e_probe wait-window --class '#32770' --visible --timeout 30000 >/dev/null || e2e_fail "no file dialog"
+  probe_do wait-window --class '#32770' --visible --timeout 30000 >/dev/null || e2e_fail "no file dialog"
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^(Open|Save As|Save|開く|名前を付けて保存)$' | head -n 1) ||
     e2e_fail "the file dialog is not on the X display"
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
@@ -206,8 +243,8 @@ answer_dialog() {
   xdotool key Return
   # Keys lost under load leave a wrong path and the dialog's error box up,
   # which nobody would answer: say so and close both.
-  if ! e2e_probe wait-window --class '#32770' --gone --timeout 20000 >/dev/null; then
-    e2e_note "the file dialog is still up: $(e2e_probe windows | grep -F 'class=#32770' | tr '\n' ' ')"
+  if ! probe_do wait-window --class '#32770' --gone --timeout 20000 >/dev/null; then
+    e2e_note "the file dialog is still up: $(probe_do windows | grep -F 'class=#32770' | tr '\n' ' ')"
     xdotool key Escape sleep 1 key Escape sleep 1 key Escape
   fi
 }
@@ -218,14 +255,14 @@ answer_dialog() {
 # polls in its own process: a probe started every few milliseconds would
 # load the machine during the stream.
 settings_done() {
-  e2e_probe wait-window --class TMV_SettingF --enabled --steady 300 --timeout 120000 >/dev/null ||
+  probe_do wait-window --class TMV_SettingF --enabled --steady 300 --timeout 120000 >/dev/null ||
     e2e_note "the settings window stayed disabled"
 }
 # click ID: posts a click to the settings window's button, as a user's
 # click arrives. A sent click would run wherever Movaly's main thread next
 # takes a message sent from another process, even inside Wine's own wait
 # while it hands an X input event on, which no user's click can do.
-click() { e2e_probe send-control TMV_SettingF "$1" 0x00F5 0 0 --post >/dev/null || e2e_fail "cannot click button $1"; }
+click() { probe_do send-control TMV_SettingF "$1" 0x00F5 0 0 --post >/dev/null || e2e_fail "cannot click button $1"; }
 
 # operate ROW: during the stream, one second in; returns when it is done.
 operate() {
@@ -235,7 +272,7 @@ operate() {
         e2e_fail "cannot write $KEY\\$SCRATCH"
       ;;
     settings-open) [ -z "$MOVALY" ] || open_settings ;;
-    pick-set) [ -z "$MOVALY" ] || e2e_probe send-control TMV_SettingF "$EDIT_ID" 0x000C 0 --text "$SETB" >/dev/null ;;
+    pick-set) [ -z "$MOVALY" ] || probe_do send-control TMV_SettingF "$EDIT_ID" 0x000C 0 --text "$SETB" >/dev/null ;;
     save)
       [ -n "$MOVALY" ] || return 0
       local ini=$E2E_APP/Movaly.ini before
@@ -253,8 +290,8 @@ operate() {
       ;;
     def-load | def-save)
       [ -n "$MOVALY" ] || return 0
-      local id path=$DEF_W
-      if [ "$1" = def-load ]; then id=$(control_id Button 定義読込); else id=$(control_id Button 定義保存) path=$DEF_OUT_W; fi
+      local id=$LOAD_ID path=$DEF_W
+      [ "$1" = def-load ] || id=$DEF_SAVE_ID path=$DEF_OUT_W
       # A file left by the last measurement would bring the overwrite
       # question, which nobody answers.
       rm -f "$E2E_RUN/saved10000.ini"
@@ -284,6 +321,7 @@ meter_stop() {
 # measure ROW WITH(0/1): sets GAP (ms), MOVES and OP_MS.
 measure() {
   local row=$1 with=$2 from t0 op_ms s_pid
+  serve_start
   if [ "$with" = 1 ]; then
     e2e_install_movaly "$(ini_of "$row")"
     e2e_start_movaly MOVALY
@@ -314,6 +352,7 @@ measure() {
   read -r GAP MOVES LAG < <(longest_gap "$from")
   [ "$STREAM_SHORT" = 0 ] || e2e_note "$row: the operation outlasted the stream ($op_ms ms): not valid"
   OP_MS=$op_ms
+  serve_stop
   [ "$with" = 0 ] || stop_movaly
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 namespace probe {
 
@@ -76,15 +78,19 @@ struct Command {
   const char* usage;
 };
 
+int Serve(int argc, wchar_t** argv);
+
 constexpr Command kCommands[] = {
     {L"windows", probe::ListWindows,
      "windows [--children]         every top-level window, one per line (TSV), with its\n"
      "                             child windows as control lines (dialogs always);\n"
      "                             a window line ends with enabled=0 or 1"},
     {L"wait-window", probe::WaitWindow,
-     "wait-window [--class C] [--title T] [--visible] [--enabled] [--timeout MS] [--steady MS] [--gone]\n"
+     "wait-window [--class C] [--title T] [--visible] [--enabled] [--child-from ID] [--timeout MS]\n"
+     "            [--steady MS] [--gone]\n"
      "                             wait until such a window exists (or none is left),\n"
-     "                             with --steady for MS milliseconds without a break"},
+     "                             with --steady for MS milliseconds without a break;\n"
+     "                             --child-from: with a visible child of id ID or more"},
     {L"wait-exit", probe::WaitExit,
      "wait-exit PID [--timeout MS] wait for a process to end; prints its exit code and the tick"},
     {L"watch", probe::WatchWindows,
@@ -126,6 +132,9 @@ constexpr Command kCommands[] = {
      "call-cost OP N               repeat one overlay call N times between two quiet seconds\n"
      "                             (OP: none move-lines capture-lines paint-lines cursor-pos\n"
      "                             cursor-info z-order); prints ready, then done"},
+    {L"serve", Serve,
+     "serve                        take commands from standard input, one a line with its\n"
+     "                             words split by tabs; after each, a line served rc=N"},
     {L"window", probe::RunWindows,
      "window LOG [KIND...] [--hook-keys] [--hook-mouse] [--log-moves] [--tray-icon]\n"
      "                             open input-logging windows (default kind: plain; kinds:\n"
@@ -142,11 +151,49 @@ int Usage() {
   return probe::kUsage;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) return Usage();
+int Dispatch(int argc, wchar_t** argv) {
+  if (argc < 1) return Usage();
   for (const auto& c : kCommands)
-    if (std::wcscmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+    if (std::wcscmp(argv[0], c.name) == 0) return c.run(argc - 1, argv + 1);
   return Usage();
 }
+
+// One process for many steps: a script that started Wine for each step of
+// an operation would load the machine while it measures that operation.
+int Serve(int argc, wchar_t**) {
+  if (argc != 0) return probe::kUsage;
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::string pending;
+  char buf[4096];
+  for (;;) {
+    const size_t newline = pending.find('\n');
+    if (newline == std::string::npos) {
+      DWORD got = 0;
+      if (!ReadFile(in, buf, sizeof buf, &got, nullptr) || got == 0) return probe::kOk;
+      pending.append(buf, got);
+      continue;
+    }
+    std::string line = pending.substr(0, newline);
+    pending.erase(0, newline + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), n);
+    std::vector<std::wstring> words;
+    for (size_t at = 0;;) {
+      const size_t tab = wide.find(L'\t', at);
+      words.push_back(wide.substr(at, tab == std::wstring::npos ? std::wstring::npos : tab - at));
+      if (tab == std::wstring::npos) break;
+      at = tab + 1;
+    }
+    std::vector<wchar_t*> args;
+    for (auto& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
+    const int rc = line.empty() ? probe::kUsage : Dispatch(static_cast<int>(words.size()), args.data());
+    probe::Out("served rc=" + std::to_string(rc) + "\n");
+  }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) { return Dispatch(argc - 1, argv + 1); }
