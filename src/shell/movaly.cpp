@@ -8,8 +8,9 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   InstallCrashRestore();
   // Every pointer of the desktop waits for this thread's hooks. Its work comes
-  // in short runs, so a step above normal costs others little, and under two
-  // busy processes it cut the longest wait between moves about fourfold.
+  // in short runs, so a step above normal costs others little, and a run of
+  // work is not cut off by busy programs of normal priority. Wine 8 applies
+  // no thread priorities: there, the waits under load are the X server's.
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   InitializeCommonValues();
   Application.Initialize(instance);
