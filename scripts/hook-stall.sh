@@ -153,14 +153,10 @@ serve_stop() {
 }
 e2e_on_cleanup serve_stop
 probe_do() {
-  local line args=() a next="" scale=${E2E_WAIT_SCALE:-1}
-  for a in "$@"; do
-    if [ -n "$next" ]; then a=$((a * scale)) next=""; fi
-    [ "$a" = --timeout ] && next=1
-    args+=("$a")
-  done
-  (IFS=$'\t'; printf '%s\n' "${args[*]}") >&"$SERVE_W"
-  while IFS= read -r -t $((150 * scale)) line <&"$SERVE_R"; do
+  local line
+  e2e_probe_args "$@"
+  (IFS=$'\t'; printf '%s\n' "${E2E_PROBE_ARGS[*]}") >&"$SERVE_W"
+  while IFS= read -r -t $((150 * ${E2E_WAIT_SCALE:-1})) line <&"$SERVE_R"; do
     case $line in "served rc="*) return "${line#served rc=}" ;; esac
     printf '%s\n' "$line"
   done

@@ -300,17 +300,25 @@ e2e_wait_exit() {
   wait "$pid" || E2E_EXIT_CODE=$?
 }
 
+# e2e_probe_args ARG...: sets E2E_PROBE_ARGS to the probe's words, each
+# --timeout's value scaled by E2E_WAIT_SCALE.
+e2e_probe_args() {
+  local scale=${E2E_WAIT_SCALE:-1} a next=""
+  E2E_PROBE_ARGS=()
+  for a in "$@"; do
+    if [ -n "$next" ]; then a=$((a * scale)) next=""; fi
+    [ "$a" = --timeout ] && next=1
+    E2E_PROBE_ARGS+=("$a")
+  done
+}
+
 # Runs the probe in the foreground; its exit code is the command's. Wine's
 # services inherit stderr from the program that wakes them, so it never gets
 # the caller's (a pipe CTest would wait on).
 e2e_probe() {
-  local rc=0 scale=${E2E_WAIT_SCALE:-1} args=() a next=""
-  for a in "$@"; do
-    if [ -n "$next" ]; then a=$((a * scale)) next=""; fi
-    [ "$a" = --timeout ] && next=1
-    args+=("$a")
-  done
-  timeout $((60 * scale)) wine "$PROBE_EXE" "${args[@]}" </dev/null 2>"$E2E_RUN/probe.err" || rc=$?
+  local rc=0
+  e2e_probe_args "$@"
+  timeout $((60 * ${E2E_WAIT_SCALE:-1})) wine "$PROBE_EXE" "${E2E_PROBE_ARGS[@]}" </dev/null 2>"$E2E_RUN/probe.err" || rc=$?
   cat "$E2E_RUN/probe.err" >&2
   return $rc
 }

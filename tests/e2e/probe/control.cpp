@@ -233,14 +233,6 @@ BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-// The window and the children it shows, found once: each question about
-// another process's window is a round trip through the server.
-std::vector<HWND> ShownTree(HWND hwnd) {
-  std::vector<HWND> tree{hwnd};
-  EnumChildWindows(hwnd, CollectVisible, reinterpret_cast<LPARAM>(&tree));
-  return tree;
-}
-
 // None of them waits for a paint; stops at the first that does.
 bool Painted(const std::vector<HWND>& tree) {
   for (HWND h : tree)
@@ -256,6 +248,20 @@ double MsSince(const LARGE_INTEGER& start) {
 }
 
 }  // namespace
+
+// Found once: each question about another process's window is a round trip
+// through the server.
+std::vector<HWND> ShownTree(HWND hwnd) {
+  std::vector<HWND> tree{hwnd};
+  EnumChildWindows(hwnd, CollectVisible, reinterpret_cast<LPARAM>(&tree));
+  return tree;
+}
+
+bool ShowsChildFrom(const std::vector<HWND>& tree, unsigned long long id) {
+  for (HWND h : tree)
+    if (h != tree.front() && static_cast<unsigned long long>(GetDlgCtrlID(h)) >= id) return true;
+  return false;
+}
 
 namespace {
 
@@ -342,11 +348,6 @@ int OpenTime(int argc, wchar_t** argv) {
   double visibleMs = -1, readyMs = -1;
   int looks = 0;
   std::vector<HWND> tree;
-  const auto ready = [&] {
-    for (HWND h : tree)
-      if (h != tree.front() && static_cast<unsigned long long>(GetDlgCtrlID(h)) >= readyId) return true;
-    return false;
-  };
   for (;;) {
     HWND w = FindWindowW(shown, nullptr);
     const double now = MsSince(start);
@@ -354,7 +355,7 @@ int OpenTime(int argc, wchar_t** argv) {
       if (visibleMs < 0) visibleMs = now;
       if (readyMs < 0) {
         tree = ShownTree(w);
-        if (readyId == 0 || ready()) readyMs = now;
+        if (readyId == 0 || ShowsChildFrom(tree, readyId)) readyMs = now;
       }
       ++looks;
       if (readyMs >= 0 && Painted(tree)) break;

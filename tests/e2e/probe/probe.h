@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace probe {
@@ -44,6 +45,11 @@ double NowMs();
 std::string DescribeWindow(HWND hwnd);
 // With children: every child window as a control line, not only a dialog's.
 std::string DescribeWindow(HWND hwnd, bool children);
+
+// The window and the children it shows, the window first.
+std::vector<HWND> ShownTree(HWND hwnd);
+// Whether a shown child of such a tree has a control id of id or more.
+bool ShowsChildFrom(const std::vector<HWND>& tree, unsigned long long id);
 
 int ListWindows(int argc, wchar_t** argv);
 int WaitWindow(int argc, wchar_t** argv);

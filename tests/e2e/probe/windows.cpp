@@ -47,35 +47,19 @@ std::vector<HWND> TopLevelWindows() {
   return all;
 }
 
-struct ChildSearch {
-  int fromId;
-  bool found;
-};
-
-BOOL CALLBACK FindVisibleChild(HWND hwnd, LPARAM param) {
-  auto* search = reinterpret_cast<ChildSearch*>(param);
-  if (GetDlgCtrlID(hwnd) < search->fromId || !IsWindowVisible(hwnd)) return TRUE;
-  search->found = true;
-  return FALSE;
-}
-
 struct Filter {
   const wchar_t* cls = nullptr;
   const wchar_t* title = nullptr;
   bool visibleOnly = false;
   bool enabledOnly = false;
-  int childFrom = 0;  // 0: any; else a visible child of this id or more
+  unsigned long long childFrom = 0;  // 0: any; else a shown child of this id or more
 
   // The title last: asking it is a message to the window's own thread.
   bool Matches(HWND hwnd) const {
     if (cls && ClassOf(hwnd) != cls) return false;
     if (visibleOnly && !IsWindowVisible(hwnd)) return false;
     if (enabledOnly && !IsWindowEnabled(hwnd)) return false;
-    if (childFrom > 0) {
-      ChildSearch search{childFrom, false};
-      EnumChildWindows(hwnd, FindVisibleChild, reinterpret_cast<LPARAM>(&search));
-      if (!search.found) return false;
-    }
+    if (childFrom > 0 && !ShowsChildFrom(ShownTree(hwnd), childFrom)) return false;
     if (title && TextOf(hwnd) != title) return false;
     return true;
   }
@@ -149,7 +133,7 @@ int WaitWindow(int argc, wchar_t** argv) {
     else if (a == L"--visible") filter.visibleOnly = true;
     else if (a == L"--enabled") filter.enabledOnly = true;
     else if (a == L"--steady" && hasValue) steady = std::wcstoul(argv[++i], nullptr, 10);
-    else if (a == L"--child-from" && hasValue) filter.childFrom = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
+    else if (a == L"--child-from" && hasValue) filter.childFrom = std::wcstoull(argv[++i], nullptr, 10);
     else if (a == L"--gone") gone = true;
     else return kUsage;
   }
