@@ -62,9 +62,11 @@ settings_activate() {
   sleep 0.3
 }
 
-# The window's controls as the probe lists them ("control" lines).
+# The window's controls as the probe lists them ("control" lines). The
+# whole listing of the last call stays in the run's folder, for a failure
+# to show what it read.
 settings_controls() {
-  e2e_probe windows --children | awk -F'\t' '
+  e2e_probe windows --children | tee "$E2E_RUN/settings-listing.txt" | awk -F'\t' '
     /^window/ { inside = ($0 ~ /\tclass=TMV_SettingF\t/) ; next }
     inside && /^control/'
 }
@@ -85,7 +87,10 @@ settings_rect() {
 settings_click() {
   local x y w h
   read -r x y w h < <(settings_rect "$@") || true
-  [ -n "${h:-}" ] || e2e_fail "no visible $1 '$2' in the settings window"
+  if [ -z "${h:-}" ]; then
+    cp "$E2E_RUN/settings-listing.txt" "$E2E_RUN/click-miss.txt" 2>/dev/null || true
+    e2e_fail "no visible $1 '$2' in the settings window (the listing read: $E2E_RUN/click-miss.txt)"
+  fi
   xdotool mousemove $((x + w / 2)) $((y + (h < 12 ? h / 2 : 6))) click 1
 }
 
