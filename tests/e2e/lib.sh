@@ -108,6 +108,8 @@ e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window
 e2e_start_display() {
   local dir=$1 pidfile=${2:-} n cookie
   mkdir -p "$dir"
+  # Absolute: the window manager reads XAUTHORITY from a folder of its own.
+  dir=$(cd "$dir" && pwd)
   E2E_XAUTHORITY="$dir/Xauthority"
   cookie=$(mcookie)
   E2E_DISPLAY= E2E_XVFB_PID= E2E_WM_PID=
