@@ -87,10 +87,7 @@ settings_rect() {
 settings_click() {
   local x y w h
   read -r x y w h < <(settings_rect "$@") || true
-  if [ -z "${h:-}" ]; then
-    cp "$E2E_RUN/settings-listing.txt" "$E2E_RUN/click-miss.txt" 2>/dev/null || true
-    e2e_fail "no visible $1 '$2' in the settings window (the listing read: $E2E_RUN/click-miss.txt)"
-  fi
+  [ -n "${h:-}" ] || e2e_fail "no visible $1 '$2' in the settings window (the listing read: $E2E_RUN/settings-listing.txt)"
   xdotool mousemove $((x + w / 2)) $((y + (h < 12 ? h / 2 : 6))) click 1
 }
 
