@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# The release package's Movaly.exe answers none of the messages the test
-# build's main window answers (src/shell/test_seams.h), whoever sends them:
-# the counters (WM_APP+40) and the hook watch's question give no answer, the
-# hooks still act after WM_APP+0x3F0 with wParam 1 (the wheel mode scrolls the
-# probe and its clicks never reach it), and after WM_APP+0x3A with its two
-# magic words the program is still there to end politely on the WM_CLOSE
-# posted behind it, with code 0 and no crash. Runs inside the 32-bit guest
-# (tests/guest32/run-tests.sh) against MOVALY_EXE, with the end-to-end
-# helpers. Every check runs and every fault is named, so one run against a
-# build that has the messages shows each of them.
+# The shipped Movaly.exe answers none of the messages the test build's main
+# window answers (src/shell/test_seams.h), whoever sends them: the counters
+# (WM_APP+40) give no answer, the hooks still act after WM_APP+0x3F0 with
+# wParam 1 (the wheel mode scrolls the probe and its clicks never reach it),
+# and after WM_APP+0x3A with its two magic words the program is still there
+# to end politely on the WM_CLOSE posted behind it, with code 0 and no crash.
+# Runs against MOVALY_EXE, by default this build's Movaly.exe; in the 32-bit
+# guest (tests/guest32/run-tests.sh) against the release package's. Every
+# check runs and every fault is named, so one run against a build that has
+# the messages shows each of them.
 set -euo pipefail
-E2E=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)
-. "$E2E/lib.sh"
-. "$E2E/wheel_lib.sh"
-e2e_scenario_init guest32_no_test_seams
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/wheel_lib.sh"
+MOVALY_EXE=${MOVALY_EXE:-$MOVALY_WIN_BUILD_DIR/Movaly.exe}
+e2e_scenario_init no_test_seams
 
 reg() { timeout $((60 * ${E2E_WAIT_SCALE:-1})) wine reg "$@" </dev/null >/dev/null 2>&1; }
 # A crash ends the process at once instead of waiting on winedbg's dialog.
