@@ -18,8 +18,9 @@
 // are the settings window's protocol.
 // The tray icon's notifications; lParam carries the mouse message.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
-// A test build's own messages (shell/test_seams.h) reach this first; it
-// answers true for those. Null in the shipped program, which sets it nowhere.
+// In a test build the main window hands every message to this first; it
+// answers true for the messages of shell/test_seams.h. Null in the shipped
+// program: only test_seams.cpp sets it, and Movaly.exe does not link that.
 extern bool (*MainFormTestMessage)(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // Runs of the Control Panel refresh.
 extern std::uint32_t RegRefreshes;
