@@ -135,27 +135,30 @@ endif()
 
 # The shipped 32-bit build, run where it can run: a 32-bit Debian guest with
 # 32-bit Wine under full-system emulation. One boot (guest32.run, a fixture)
-# runs the smoke scenario and the Windows-layer suites most exposed to
-# 32-bit faults; it is part of the test command. A second boot
+# runs the Windows-layer suites most exposed to 32-bit faults, and, with the
+# release package's exe, the smoke scenario and the check that it answers
+# none of the test build's messages; it is part of the test command. A second boot
 # (guest32.rest.run, label guest32_rest) runs the other suites: it costs more
 # time than the test command has left, so only the guest32 preset runs it.
 if(MOVALY_WIN32_BUILD_DIR)
   set(guest32_out ${CMAKE_BINARY_DIR}/guest32)
   add_test(NAME guest32.run
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/guest32/run-tests.sh ${MOVALY_WIN32_BUILD_DIR} ${guest32_out}/core core)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/guest32/run-tests.sh ${MOVALY_WIN32_BUILD_DIR} ${guest32_out}/core core ${pkg_zip})
   add_test(NAME guest32.smoke
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/guest32/result.sh ${guest32_out}/core smoke session_start)
+  add_test(NAME guest32.no_test_seams
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/guest32/result.sh ${guest32_out}/core no_test_seams session_start)
   add_test(NAME guest32.win_core
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/guest32/result.sh ${guest32_out}/core win_core session_start)
   add_test(NAME guest32.rest.run
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/guest32/run-tests.sh ${MOVALY_WIN32_BUILD_DIR} ${guest32_out}/rest rest)
   add_test(NAME guest32.win_rest
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/guest32/result.sh ${guest32_out}/rest win_rest session_start)
-  set_tests_properties(guest32.run PROPERTIES FIXTURES_SETUP guest32 TIMEOUT 3600)
-  set_tests_properties(guest32.smoke guest32.win_core PROPERTIES FIXTURES_REQUIRED guest32 TIMEOUT 60)
+  set_tests_properties(guest32.run PROPERTIES FIXTURES_SETUP guest32 FIXTURES_REQUIRED package TIMEOUT 3600)
+  set_tests_properties(guest32.smoke guest32.win_core guest32.no_test_seams PROPERTIES FIXTURES_REQUIRED guest32 TIMEOUT 60)
   set_tests_properties(guest32.rest.run PROPERTIES FIXTURES_SETUP guest32_rest TIMEOUT 3600)
   set_tests_properties(guest32.win_rest PROPERTIES FIXTURES_REQUIRED guest32_rest TIMEOUT 60)
-  set_tests_properties(guest32.run guest32.smoke guest32.win_core PROPERTIES LABELS guest32)
+  set_tests_properties(guest32.run guest32.smoke guest32.win_core guest32.no_test_seams PROPERTIES LABELS guest32)
   set_tests_properties(guest32.rest.run guest32.win_rest PROPERTIES LABELS guest32_rest)
 endif()
 

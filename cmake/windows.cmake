@@ -26,7 +26,7 @@ configure_file(src/resources/version.h.in ${CMAKE_BINARY_DIR}/generated/version.
 file(GLOB MOVALY_WIN32_PLATFORM CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 file(GLOB MOVALY_APP_SOURCES CONFIGURE_DEPENDS
      src/shell/*.cpp src/hooks/*.cpp src/overlays/*.cpp src/ui/*.cpp)
-list(FILTER MOVALY_APP_SOURCES EXCLUDE REGEX ".*/shell/movaly\\.cpp$")
+list(FILTER MOVALY_APP_SOURCES EXCLUDE REGEX ".*/shell/(movaly|test_seams)\\.cpp$")
 # Portable sources live in movaly_logic only.
 foreach(f ${MOVALY_LOGIC_SOURCES})
   list(REMOVE_ITEM MOVALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/${f})
@@ -48,16 +48,22 @@ target_link_libraries(movaly_app PUBLIC movaly_logic ${MOVALY_SYSTEM_LIBS})
 # the two libraries need each other; CMake repeats them on the link line.
 target_link_libraries(movaly_logic PUBLIC movaly_app)
 
+# Movaly.exe is the shipped program. Movaly_seams.exe is the same program
+# for the end-to-end tests, with the main window's test messages
+# (src/shell/test_seams.h) compiled in; it is never packaged.
 add_executable(Movaly WIN32 src/shell/movaly.cpp src/resources/movaly.rc)
-target_include_directories(Movaly PRIVATE ${CMAKE_BINARY_DIR}/generated src/resources)
-target_link_libraries(Movaly PRIVATE movaly_app)
-set_target_properties(Movaly PROPERTIES OUTPUT_NAME Movaly)
-if(MINGW)
-  target_link_options(Movaly PRIVATE -municode)
-elseif(MSVC)
-  # The subsystem version is what an older Windows checks before loading.
-  target_link_options(Movaly PRIVATE "/SUBSYSTEM:WINDOWS,${MOVALY_MIN_WINDOWS_MAJOR}.0${MOVALY_MIN_WINDOWS_MINOR}")
-endif()
+add_executable(Movaly_seams WIN32 src/shell/movaly.cpp src/shell/test_seams.cpp src/resources/movaly.rc)
+target_compile_definitions(Movaly_seams PRIVATE MOVALY_TEST_SEAMS)
+foreach(t Movaly Movaly_seams)
+  target_include_directories(${t} PRIVATE ${CMAKE_BINARY_DIR}/generated src/resources)
+  target_link_libraries(${t} PRIVATE movaly_app)
+  if(MINGW)
+    target_link_options(${t} PRIVATE -municode)
+  elseif(MSVC)
+    # The subsystem version is what an older Windows checks before loading.
+    target_link_options(${t} PRIVATE "/SUBSYSTEM:WINDOWS,${MOVALY_MIN_WINDOWS_MAJOR}.0${MOVALY_MIN_WINDOWS_MINOR}")
+  endif()
+endforeach()
 
 # GoogleTest from the Debian source package, built with this compiler.
 if(EXISTS /usr/src/googletest/CMakeLists.txt AND NOT TARGET gtest)
@@ -67,7 +73,7 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt AND NOT TARGET gtest)
 endif()
 if(TARGET gtest)
   file(GLOB MOVALY_WINTEST_SOURCES CONFIGURE_DEPENDS tests/win/*.cpp)
-  add_executable(movaly_wintest ${MOVALY_WINTEST_SOURCES})
+  add_executable(movaly_wintest ${MOVALY_WINTEST_SOURCES} src/shell/test_seams.cpp)
   target_sources(movaly_wintest PRIVATE tests/win/cursor_resources.rc)
   target_link_libraries(movaly_wintest PRIVATE movaly_app gtest)
   target_include_directories(movaly_wintest PRIVATE tests/unit ${CMAKE_BINARY_DIR}/generated src/resources)
@@ -118,7 +124,7 @@ endif()
 # presets): any new one fails the build. Third-party code such as GoogleTest
 # is left out, and so is MSVC, whose /W4 set nobody here can see.
 if(MINGW)
-  foreach(t movaly_logic movaly_platform movaly_app Movaly movaly_wintest probe movaly_cursor_bench movaly_bigcur_bench movaly_hook_bench movaly_setting_bench movaly_io_bench)
+  foreach(t movaly_logic movaly_platform movaly_app Movaly Movaly_seams movaly_wintest probe movaly_cursor_bench movaly_bigcur_bench movaly_hook_bench movaly_setting_bench movaly_io_bench)
     if(TARGET ${t})
       target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
     endif()

@@ -1,7 +1,6 @@
 #include "shell/crash_restore.h"
 
 #include <csignal>
-#include <cstdlib>
 
 #include "settings/setting.h"
 
@@ -33,10 +32,4 @@ void InstallCrashRestore() {
   // std::terminate ends in abort(), which raises SIGABRT before it ends the
   // process without passing the filter.
   std::signal(SIGABRT, RestoreOnAbort);
-}
-
-void CrashOnPurpose() {
-  volatile int* volatile nowhere = nullptr;
-  *nowhere = 1;
-  std::abort();  // not reached: the write above faults
 }

@@ -17,11 +17,3 @@ void InstallCrashRestore();
 
 // The unhandled-exception filter InstallCrashRestore sets.
 LONG WINAPI RestoreOnUnhandledException(EXCEPTION_POINTERS* info);
-
-// A hidden test seam: the main window crashes on purpose when it gets this
-// message with exactly these parameters, so a test can see what a crash
-// leaves behind. Nothing a user does sends it.
-constexpr UINT WM_CRASHTEST = WM_APP + 0x3A;
-constexpr WPARAM kCrashTestW = 0x4D6F76;  // "Mov"
-constexpr LPARAM kCrashTestL = 0x616C79;  // "aly"
-[[noreturn]] void CrashOnPurpose();

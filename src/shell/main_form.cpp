@@ -71,21 +71,10 @@ int ColourDepth(HWND wnd) {
   return bits;
 }
 
-// Runs of the Control Panel refresh, for WM_TESTQUERY.
-std::uint32_t RegRefreshes = 0;
-
-LRESULT AnswerTestQuery(WPARAM counter) {
-  switch (counter) {
-    case tcRegRefreshes: return RegRefreshes;
-    case tcRingDeferred: return Ring.Deferred;
-    case tcRingDropped: return Ring.Dropped;
-    case tcRingLostPresses: return Ring.LostPresses;
-    case tcWheelButton: return Setting.WheelButton;  // 0 while the hotkey suspends the hooks
-    default: return -1;
-  }
-}
-
 }  // namespace
+
+bool (*MainFormTestMessage)(UINT, WPARAM, LPARAM, LRESULT&) = nullptr;
+std::uint32_t RegRefreshes = 0;
 
 void ReloadSystemCursors() { SystemParametersInfoW(SPI_SETCURSORS, 0, nullptr, 0); }
 
@@ -299,17 +288,11 @@ void TMV_MainF::tmRegChangeTimer() {
 }
 
 LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; MainFormTestMessage && MainFormTestMessage(msg, wParam, lParam, result)) return result;
   switch (msg) {
     case WM_APP:
       WheelAppMessage(wParam, lParam);  // every WM_APP stops here, known or not
       return 0;
-    case WM_HOOKWATCH:
-      if (wParam == 1) {
-        // Gone from the system, still in our handles: what a time-out leaves.
-        UnhookWindowsHookEx(reinterpret_cast<HHOOK>(MouseHookHandle));
-        UnhookWindowsHookEx(reinterpret_cast<HHOOK>(KeyboardHookHandle));
-      }
-      return static_cast<LRESULT>(HookWatch.Reinstalls);
     case WM_SETTINGCLOSED:
       if (!Application.Terminated()) {
         TrayIcon1.SetVisible(true);
@@ -352,11 +335,6 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // How other programs ask us to quit (taskkill, uninstallers): the window
       // must outlive the loop, since the shut-down after it still uses it.
       Application.Terminate();
-      return 0;
-    case WM_TESTQUERY:
-      return AnswerTestQuery(wParam);
-    case WM_CRASHTEST:
-      if (wParam == kCrashTestW && lParam == kCrashTestL) CrashOnPurpose();
       return 0;
     case WM_ENDSESSION:
       if (wParam) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,15 +18,12 @@
 // are the settings window's protocol.
 // The tray icon's notifications; lParam carries the mouse message.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
-// Asked by the end-to-end tests, never by the program: answers one counter
-// (TTestCounter in wParam) and changes nothing.
-constexpr UINT WM_TESTQUERY = WM_APP + 40;
-enum TTestCounter : WPARAM { tcRegRefreshes = 1, tcRingDeferred, tcRingDropped, tcRingLostPresses, tcWheelButton };
-// For the tests only, never sent by the program: wParam 1 takes both hooks
-// out the way the system drops a hook that timed out (our handles stay as
-// they were); any other wParam just asks. Answers how often the hooks were
-// found removed and installed again.
-constexpr UINT WM_HOOKWATCH = WM_APP + 0x3F0;
+// In a test build the main window hands every message to this first; it
+// answers true for the messages of shell/test_seams.h. Null in the shipped
+// program: only test_seams.cpp sets it, and Movaly.exe does not link that.
+extern bool (*MainFormTestMessage)(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Runs of the Control Panel refresh.
+extern std::uint32_t RegRefreshes;
 
 // The cleaning captions, by mode.
 extern const wchar_t* const kCleaningClickText;

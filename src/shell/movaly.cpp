@@ -4,9 +4,15 @@
 #include "platform/win32/forms.h"
 #include "shell/crash_restore.h"
 #include "shell/main_form.h"
+#ifdef MOVALY_TEST_SEAMS
+#include "shell/test_seams.h"
+#endif
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   InstallCrashRestore();
+#ifdef MOVALY_TEST_SEAMS
+  InstallTestSeams();
+#endif
   // Every pointer of the desktop waits for this thread's hooks. Its work comes
   // in short runs, so a step above normal costs others little, and a run of
   // work is not cut off by busy programs of normal priority. Wine 8 applies

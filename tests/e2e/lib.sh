@@ -216,7 +216,8 @@ e2e_scenario_init() {
   # shellcheck source=/dev/null
   . "$env"
   xdpyinfo >/dev/null 2>&1 || e2e_fail "the session's display $DISPLAY does not answer: restart the session"
-  MOVALY_EXE=${MOVALY_EXE:-$MOVALY_WIN_BUILD_DIR/Movaly.exe}
+  # The test build: the shipped program plus the main window's test messages.
+  MOVALY_EXE=${MOVALY_EXE:-$MOVALY_WIN_BUILD_DIR/Movaly_seams.exe}
   PROBE_EXE=${MOVALY_PROBE_EXE:-$MOVALY_WIN_BUILD_DIR/probe.exe}
   [ -f "$MOVALY_EXE" ] || e2e_fail "missing $MOVALY_EXE: build the win64 preset first"
   [ -f "$PROBE_EXE" ] || e2e_fail "missing $PROBE_EXE: build the win64 preset first"
@@ -264,8 +265,10 @@ e2e_on_cleanup() { E2E_CLEANUPS+=("$1"); }
 
 # For the scripts that measure or show rather than test: they use the
 # running session, or start one of their own, which e2e_stop_own_session
-# stops again (a no-op for a session that was already there).
+# stops again (a no-op for a session that was already there). What they
+# measure or show is the shipped program, not the test build.
 e2e_use_or_start_session() {
+  MOVALY_EXE=${MOVALY_EXE:-$MOVALY_WIN_BUILD_DIR/Movaly.exe}
   E2E_OWN_SESSION=0
   if [ ! -f "$MOVALY_SESSION_DIR/env.sh" ]; then
     bash "$E2E_LIB_DIR/session.sh" start || exit 1
@@ -432,7 +435,7 @@ e2e_wait_movaly_up() {
   e2e_fail "Movaly did not start: it ended with code $E2E_EXIT_CODE and no main window ($(e2e_probe windows 2>&1 | grep -c 'class=TMV_MainF') main windows now)"
 }
 
-# One counter Movaly answers for tests (WM_TESTQUERY, WM_APP + 40): regrefreshes
+# One counter the test build answers (WM_TESTQUERY, WM_APP + 40): regrefreshes
 # (Control Panel refreshes run), ringdeferred, ringdropped, ringlostpresses,
 # wheelbutton (0 while the hotkey suspends the hooks). Prints the number.
 e2e_movaly_counter() {

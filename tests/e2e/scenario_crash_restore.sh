@@ -2,7 +2,7 @@
 # A crash puts back what Movaly changed on the system: with the pointer
 # hidden (the blank cursor set installed) and the IME caret holding another
 # program's caret still (blink time "never"), an access violation on the main
-# thread (a hidden test message) ends the process, and on its way out it
+# thread (the test build's crash message) ends the process, and on its way out it
 # restores the default system cursors and the user's blink time.
 #
 # Under Wine neither change can be seen from outside the process

@@ -14,6 +14,8 @@ export LANG=C.UTF-8 HOME=/root TERM=dumb
 # start-up code there, with the file's bytes intact and the same file
 # running from the disk).
 export MOVALY_SESSION_DIR=/var/lib/movaly/session MOVALY_WIN_BUILD_DIR=/var/lib/movaly/win32
+# The scenarios here run the shipped program, not the host's test build.
+export MOVALY_EXE=$MOVALY_WIN_BUILD_DIR/Movaly.exe
 # Everything runs several times slower under emulation, and many times on
 # a host busy with other work (the greeting took more than 30 s at load 17).
 export E2E_WINEBOOT_TIMEOUT=1200 E2E_WAIT_SCALE=4

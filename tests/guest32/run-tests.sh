@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# run-tests.sh WIN32_BUILD_DIR OUT_DIR [core|rest]: makes (or reuses) the
-# 32-bit guest, then boots it once and runs there, against the i686 build,
-# in one Wine session:
-#   core (the test command's part): the smoke scenario and the
-#     Windows-layer suites of CORE below;
+# run-tests.sh WIN32_BUILD_DIR OUT_DIR [core|rest] [PACKAGE.zip]: makes (or
+# reuses) the 32-bit guest, then boots it once and runs there, against the
+# i686 build, in one Wine session:
+#   core (the test command's part): the Windows-layer suites of CORE below,
+#     the smoke scenario and the check that the program answers none of the
+#     test build's messages (tests/e2e/scenario_no_test_seams.sh);
 #   rest (the guest32 test preset adds it): the other Windows-layer suites.
+# With PACKAGE.zip the Movaly.exe they run is the release package's, else
+# the build folder's.
 # Each one's output and exit code land in OUT_DIR/share/results, where the
 # CTest tests guest32.* read them (result.sh); the scenarios' logs and
 # screenshots in results/evidence. Exits non-zero only when the guest
 # itself could not be made or did not finish.
 set -uo pipefail
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
-W32=$1 OUT=$2 SET=${3:-core}
+W32=$1 OUT=$2 SET=${3:-core} PACKAGE=${4:-}
 
 t0=$(date +%s)
 image=$(bash "$SRC/scripts/guest32-image.sh" | tail -n 1) || { echo "guest32: could not make the guest image" >&2; exit 1; }
@@ -22,6 +25,11 @@ mkdir -p "$OUT/share/win32"
 for f in Movaly.exe movaly_wintest.exe probe.exe; do
   cp "$W32/$f" "$OUT/share/win32/" || { echo "guest32: missing $W32/$f: build the win32 preset" >&2; exit 1; }
 done
+if [ -n "$PACKAGE" ]; then
+  python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("Movaly/Movaly.exe"))' \
+    "$PACKAGE" >"$OUT/share/win32/Movaly.exe" || { echo "guest32: no Movaly/Movaly.exe in $PACKAGE" >&2; exit 1; }
+  echo "guest32: Movaly.exe from $PACKAGE"
+fi
 
 # Left out of the Windows-layer tests here: the settings window's pages,
 # dialogs and grids (SettingWindowWin, AppListWindow, AppEntryDialog,
@@ -57,7 +65,8 @@ case "$SET" in
   # The suites first: a smoke that fails leaves its Movaly killed, and
   # after that no top-level window could be made in the session.
   core) cmds=(--cmd win_core "$win_layer $(printf '+%s ' $CORE) $LEFT_OUT"
-    --cmd smoke 'bash tests/guest32/smoke.sh') ;;
+    --cmd smoke 'bash tests/guest32/smoke.sh'
+    --cmd no_test_seams 'bash tests/e2e/scenario_no_test_seams.sh') ;;
   rest) cmds=(--cmd win_rest "$win_layer $CORE $LEFT_OUT") ;;
   *) echo "guest32: unknown set '$SET' (core or rest)" >&2; exit 64 ;;
 esac

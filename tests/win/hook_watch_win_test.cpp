@@ -12,6 +12,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "shell/main_form.h"
+#include "shell/test_seams.h"
 #include "ui/setting_window.h"
 #include "main_form_run.h"
 

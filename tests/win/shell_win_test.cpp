@@ -15,6 +15,7 @@
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
 #include "shell/main_form.h"
+#include "shell/test_seams.h"
 #include "shell/reg_monitor.h"
 #include "ui/setting_form.h"
 #include "main_form_run.h"

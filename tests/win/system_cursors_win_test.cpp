@@ -15,6 +15,7 @@
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
 #include "settings/settings_file.h"
+#include "shell/test_seams.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
 #include "ui/setting_window.h"
