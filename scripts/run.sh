@@ -11,8 +11,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROOT=$PWD
 
 bash scripts/install-deps.sh
-cmake --preset win64
-cmake --build --preset win64
+cmake --preset win64 >/dev/null
+# The program alone: the test build's hundred-odd targets are the test
+# command's business, and a newcomer should see Movaly within a minute.
+cmake --build --preset win64 --target Movaly
 
 . tests/e2e/lib.sh
 
