@@ -12,10 +12,10 @@ constexpr int kClientW = 420, kClientH = 112;
 
 }  // namespace
 
-TRemapConfirmFn RemapConfirm = [](HWND owner, int dpi) {
+bool AskToKeepRemap(HWND owner, int dpi) {
   TMV_RemapConfirmF f(owner, dpi);
   return f.ShowModal();
-};
+}
 
 TMV_RemapConfirmF::TMV_RemapConfirmF(HWND owner, int dpi)
     : TForm(L"TMV_RemapConfirmF"), owner_(owner), dpi_(dpi > 0 ? dpi : 96), seconds_(RemapConfirmSeconds) {

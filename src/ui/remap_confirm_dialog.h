@@ -18,7 +18,6 @@ class TMV_RemapConfirmF : public TForm {
   bool ShowModal();
   // One second of the countdown; at its end the answer is "go back".
   void Timer1Timer();
-  int SecondsLeft() const { return seconds_; }
   bool Answered() const { return answer_ != TAnswer::None; }
 
   TPanel pnlMain;
@@ -42,6 +41,5 @@ class TMV_RemapConfirmF : public TForm {
   HFONT font_ = nullptr;
 };
 
-// Asks; the tests answer instead of a user. True: keep the change.
-using TRemapConfirmFn = bool (*)(HWND owner, int dpi);
-extern TRemapConfirmFn RemapConfirm;
+// Asks over owner; true: keep the change.
+bool AskToKeepRemap(HWND owner, int dpi);

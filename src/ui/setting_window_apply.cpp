@@ -201,7 +201,7 @@ void TMV_SettingF::Apply() {
 // on another window; going back puts the page's remap fields back.
 void TMV_SettingF::ConfirmRemap() {
   if (!remapBefore_) return;
-  const bool keep = RemapConfirm(Handle(), dpi_);
+  const bool keep = AskToKeepRemap(Handle(), dpi_);
   const TRemapFields before = *remapBefore_;
   remapBefore_.reset();
   if (keep) return;
