@@ -5,10 +5,13 @@
 // The floor beside it: an empty hook (only CallNextHookEx) behind ours in
 // the same chain, timed on the same events in the same run; what it costs
 // is taken out of our figure, since our call to the next hook runs it.
-//   movaly_hook_bench.exe STOPFILE [empty]    (Movaly.ini goes into the working folder)
+//   movaly_hook_bench.exe STOPFILE [empty|remap]    (Movaly.ini goes into the working folder)
 // With "empty" the timed hook in our place calls only CallNextHookEx: what
 // an empty hook pays in our place, reaching a hook behind it, which the
 // floor (with none behind) does not. Only the passed rows mean anything then.
+// With "remap" the right button is remapped (chattering, remap method): its
+// presses pay for asking whether the window under them is the program's own
+// (the target is), against the right presses of a plain run.
 #include <windows.h>
 
 #include <algorithm>
@@ -144,12 +147,14 @@ HWND CreateTarget() {
   return wnd;
 }
 
-bool WriteIni(const std::wstring& file) {
-  static const char kIni[] = "[Wheel]\r\nButton=3\r\nStartTime=2\r\nCancelTime=20\r\nVertical=25\r\nHorizontal=25\r\n";
+bool WriteIni(const std::wstring& file, bool remap) {
+  const std::string kIni = std::string("[Wheel]\r\nButton=3\r\nStartTime=2\r\nCancelTime=20\r\nVertical=25\r\nHorizontal=25\r\n") +
+                           (remap ? "[Chattering]\r\nChange=1\r\nChangeButton2=2\r\n" : "");
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  const bool ok = WriteFile(h, kIni, sizeof kIni - 1, &written, nullptr) && written == sizeof kIni - 1;
+  const auto size = static_cast<DWORD>(kIni.size());
+  const bool ok = WriteFile(h, kIni.data(), size, &written, nullptr) && written == size;
   CloseHandle(h);
   return ok;
 }
@@ -238,7 +243,8 @@ int wmain(int argc, wchar_t** argv) {
     return 64;
   }
   StopFile = argv[1];
-  EmptyInOurPlace = argc > 2 && std::wstring(argv[2]) == L"empty";
+  const std::wstring mode = argc > 2 ? argv[2] : L"";
+  EmptyInOurPlace = mode == L"empty";
   static std::vector<Sample> storage(kCapacity);
   Samples = storage.data();
   static std::vector<Sample> floorStorage(kCapacity);
@@ -248,7 +254,7 @@ int wmain(int argc, wchar_t** argv) {
   GetCurrentDirectoryW(MAX_PATH, dir);
   InitializeCommonValues();
   IniFileName = std::wstring(dir) + L"\\Movaly.ini";
-  if (!WriteIni(IniFileName)) {
+  if (!WriteIni(IniFileName, mode == L"remap")) {
     std::fprintf(stderr, "cannot write Movaly.ini in the working folder\n");
     return 1;
   }

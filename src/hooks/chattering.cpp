@@ -33,6 +33,15 @@ std::int32_t LogicalFlags(TButton b, bool press) {
   return codes::ItemFlags(codes::Physical(b, MouseSwapped), press);
 }
 
+// The settings window, its dialogs and the tray menu always take the
+// buttons as they are: a remapped left button could not undo itself there.
+// Asked only for a press the remap would change. The engaged own-cursor
+// window stands in for the application under it.
+bool OnOwnWindow(plat::Point at) {
+  const plat::Wnd w = plat::WindowAtPoint(at);
+  return w != 0 && w != plat::CursorWindow() && plat::IsOwnWindow(w);
+}
+
 }  // namespace
 
 bool ChatteringFilter(const TMouseEvent& e, TVerdict& verdict) {
@@ -42,7 +51,7 @@ bool ChatteringFilter(const TMouseEvent& e, TVerdict& verdict) {
   if (!codes::IsPress(e.Message)) {
     const TButton b = codes::ButtonOf(e.Message, xid);
     if (b != codes::mbNone && Chat.RemapHeld[b] != kPassed) {
-      verdict = ChatRemapEvent(e.Message, xid);
+      verdict = ChatRemapEvent(e.Message, xid, e.Pt);
       return true;
     }
   }
@@ -50,7 +59,7 @@ bool ChatteringFilter(const TMouseEvent& e, TVerdict& verdict) {
   CursorSlowToggle = false;
   CursorAjustToggle = false;
   if (Setting.ChatChangeMode == chRemap) {
-    verdict = ChatRemapEvent(e.Message, xid);
+    verdict = ChatRemapEvent(e.Message, xid, e.Pt);
     return true;
   }
   if (Setting.ChatChangeMode == chDiscard) {
@@ -60,7 +69,7 @@ bool ChatteringFilter(const TMouseEvent& e, TVerdict& verdict) {
   return false;
 }
 
-TVerdict ChatRemapEvent(std::uint32_t msg, std::int32_t xid) {
+TVerdict ChatRemapEvent(std::uint32_t msg, std::int32_t xid, plat::Point at) {
   const TButton b = codes::ButtonOf(msg, xid);
   if (b == codes::mbNone) return TVerdict::Pass;
   if (!codes::IsPress(msg)) {
@@ -71,7 +80,7 @@ TVerdict ChatRemapEvent(std::uint32_t msg, std::int32_t xid) {
     return TVerdict::Swallow;
   }
   const std::int32_t v = ChangeSetting(b);
-  if (v == 0) {
+  if (v == 0 || OnOwnWindow(at)) {
     Chat.RemapHeld[b] = kPassed;
     return TVerdict::Pass;
   }

@@ -13,8 +13,9 @@
 bool ChatteringFilter(const TMouseEvent& e, TVerdict& verdict);
 
 // Remap mode: each physical button keeps its action, does nothing, or acts
-// as another button. xid is the X-button id (high word of mouseData).
-TVerdict ChatRemapEvent(std::uint32_t msg, std::int32_t xid);
+// as another button. xid is the X-button id (high word of mouseData); a
+// press at a point over one of the program's own windows keeps its action.
+TVerdict ChatRemapEvent(std::uint32_t msg, std::int32_t xid, plat::Point at);
 // Discard mode: a release followed by a press within the bounce window is
 // dropped together with that press.
 TVerdict ChatDiscardEvent(std::uint32_t msg, std::int32_t xid);

@@ -229,10 +229,14 @@ TVerdict OnWheel(Ev ev, const TMouseEvent* e) {
     case Ev::WheelPress: return EndWheelMode(*e, ev);
     case Ev::OtherPress: {
       if (!Setting.WheelRelease) return EndWheelMode(*e, ev);
-      if (const std::uint8_t alpha = plat::CursorWindowAlpha(); alpha != plat::cwParked) {
+      // Parked but still put aside by an earlier click whose release waits
+      // to be injected: this click takes the window over, or nothing would
+      // bring it back.
+      const std::uint8_t alpha = plat::CursorWindowAlpha();
+      if (const std::uint8_t aside = alpha != plat::cwParked ? alpha : Wheel.SavedCursorAlpha; aside != 0) {
         // The click goes to the application under the window: put the
         // window aside until the click's release has been delivered.
-        Wheel.SavedCursorAlpha = alpha;
+        Wheel.SavedCursorAlpha = aside;
         Wheel.AlphaRestore = TAlphaRestore::None;
         Wheel.AsideButton = ButtonOfEvent(*e);
         plat::SetCursorWindowAlpha(plat::cwParked);

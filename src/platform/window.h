@@ -23,6 +23,9 @@ int ClassNameOf(Wnd w, wchar_t* buf, int cap);
 int CaptionOf(Wnd w, wchar_t* buf, int cap);
 // The parent (or owner) as GetParent reports it; 0 at the top.
 Wnd ParentOf(Wnd w);
+// A window of this program, made by any of its threads. Asks no window:
+// the hook calls it.
+bool IsOwnWindow(Wnd w);
 // Calls visit for every descendant of w; false when the enumeration failed.
 bool ForEachDescendant(Wnd w, bool (*visit)(Wnd));
 

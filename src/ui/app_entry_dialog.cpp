@@ -318,8 +318,18 @@ bool TMV_SettingSubF::ShowModal() {
   RunModal(
       Handle(), owner_, edtAppName.Handle(), [this] { return result_ != TResult::None; },
       [this](const MSG& m) {
+        const bool ours = m.hwnd == Handle() || IsChild(Handle(), m.hwnd);
+        // While the countdown runs no key reaches the dialog manager: the
+        // focus then sits in the disabled panel, where Wine's search for a
+        // mnemonic never ends and the hooks of every application wait. A new
+        // press ends the countdown as Escape does.
+        if (countdown_.Running() && ours && m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+          const bool press = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+          if (press && !(m.lParam & (1 << 30))) FormKeyPress(VK_ESCAPE);
+          return true;
+        }
         // The form sees Escape before its controls.
-        if (m.message != WM_KEYDOWN || m.wParam != VK_ESCAPE || !IsChild(Handle(), m.hwnd)) return false;
+        if (m.message != WM_KEYDOWN || m.wParam != VK_ESCAPE || !ours) return false;
         FormKeyPress(VK_ESCAPE);
         return true;
       },

@@ -16,6 +16,7 @@
 #include "platform/win32/forms.h"
 #include "ui/controls.h"
 #include "ui/logic/app_list.h"
+#include "ui/logic/remap_confirm.h"
 #include "ui/logic/setting_controls.h"
 #include "ui/setting_window.h"
 #include "ui/string_grid.h"
@@ -53,6 +54,12 @@ std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const 
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path
+// The confirmation of a remapped left or right button: its caption, its
+// two buttons, and its text with the seconds left before it goes back.
+extern const wchar_t* const kRemapConfirmCaption;
+extern const wchar_t* const kRemapKeepText;
+extern const wchar_t* const kRemapRevertText;
+std::wstring RemapConfirmText(int seconds);
 
 // "バージョン：1.0.0.0" from the running executable's fixed file version;
 // empty when it has none.
@@ -188,6 +195,11 @@ class TMV_SettingF : public TForm {
   void ActivateFrame();
   static constexpr UINT kShowFrame = WM_APP + 0x31;
   static constexpr UINT kActivateFrame = WM_APP + 0x32;
+  // A change remapped the left or right button: asked once the change's
+  // own message is done, so no control is left in the middle of one.
+  static constexpr UINT kConfirmRemap = WM_APP + 0x33;
+  void ConfirmRemap();
+  std::optional<TRemapFields> remapBefore_;  // what going back puts back
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;

@@ -211,6 +211,9 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kActivateFrame:
       ActivateFrame();
       return 0;
+    case kConfirmRemap:
+      ConfirmRemap();
+      return 0;
     case WM_TIMER:
       if (wParam != kBuildTimer) return TForm::WndProc(msg, wParam, lParam);
       BuildInBackground();

@@ -18,6 +18,7 @@
 #include "ui/logic/ime_marks.h"
 #include "ui/keyboard_form.h"
 #include "ui/off_main_thread.h"
+#include "ui/remap_confirm_dialog.h"
 #include "ui/setting_form.h"
 
 namespace {
@@ -176,11 +177,16 @@ void TMV_SettingF::Apply() {
   if (plan.ResetAjustToggle) CursorAjustToggle = false;
   if (plan.ResetSlowToggle) CursorSlowToggle = false;
   Setting.Changing = true;
+  const TRemapFields remapBefore = RemapFieldsOf(Setting);
   SettingFromValues(v, Setting);
   ReadAppGridInto();
   Setting.WheelBtnSave = Setting.WheelButton;
   Setting.ChatModeSave = Setting.ChatChangeMode;
   UpdateButtonMessages();
+  if (!remapBefore_ && RemapNeedsConfirm(remapBefore, Setting)) {
+    remapBefore_ = remapBefore;
+    PostMessageW(Handle(), kConfirmRemap, 0, 0);
+  }
   ControlStateRefresh(v);
   if (plan.ImeCursorChanged && MV_CursorF) {
     MV_CursorF->CursorInitialization();  // the set in force stays until the new one is in
@@ -189,6 +195,20 @@ void TMV_SettingF::Apply() {
   if (plan.OrientationChanged && MV_CursorF && GetCursorPos(&p)) MV_CursorF->ChangeCursor(p.x, p.y);
   if (plan.BigCursorChanged) LoadBigCursorImages();
   if (plan.HookKindChanged && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
+}
+
+// The remap is in force while the question stands, so the user can try it
+// on another window; going back puts the page's remap fields back.
+void TMV_SettingF::ConfirmRemap() {
+  if (!remapBefore_) return;
+  const bool keep = AskToKeepRemap(Handle(), dpi_);
+  const TRemapFields before = *remapBefore_;
+  remapBefore_.reset();
+  if (keep) return;
+  PutRemapFields(before, Setting);
+  Setting.ChatModeSave = Setting.ChatChangeMode;
+  UpdateButtonMessages();
+  SettingRefresh();
 }
 
 void TMV_SettingF::NumberEditExit(int index) {

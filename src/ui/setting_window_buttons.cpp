@@ -23,6 +23,15 @@ const wchar_t* const kSaveFailedText =
     L"設定ファイルを保存できませんでした。\r\n"
     L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
     L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
+const wchar_t* const kRemapConfirmCaption = L"ボタンの動作の確認";
+const wchar_t* const kRemapKeepText = L"この設定を使用する";
+const wchar_t* const kRemapRevertText = L"元の設定に戻す";
+
+std::wstring RemapConfirmText(int seconds) {
+  return L"第１ボタン（左ボタン）または第２ボタン（右ボタン）の動作を変更しました。\r\n"
+         L"この設定を使用しますか？\r\n" +
+         std::to_wstring(seconds) + L"秒後に元の設定に戻ります。";
+}
 
 std::wstring ExePath() {
   std::wstring buf(MAX_PATH * 4, L'\0');

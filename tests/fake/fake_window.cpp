@@ -7,6 +7,7 @@ namespace fake {
 
 std::map<plat::Wnd, Window> Windows;
 plat::Wnd WindowUnderPointer = 0;
+std::set<plat::Wnd> OwnWindows;
 std::vector<Placement> Placements;
 bool EnumFails = false;
 std::vector<Message> Messages;
@@ -25,6 +26,7 @@ std::vector<Engagement> Engagements;
 void ResetWindows() {
   Windows.clear();
   WindowUnderPointer = 0;
+  OwnWindows.clear();
   Placements.clear();
   EnumFails = false;
   Messages.clear();
@@ -78,6 +80,12 @@ int CaptionOf(Wnd w, wchar_t* buf, int cap) {
 Wnd ParentOf(Wnd w) {
   auto it = fake::Windows.find(w);
   return it == fake::Windows.end() ? 0 : it->second.parent;
+}
+
+bool IsOwnWindow(Wnd w) {
+  for (; w != 0; w = ParentOf(w))
+    if (fake::OwnWindows.count(w)) return true;
+  return false;
 }
 
 bool ForEachDescendant(Wnd w, bool (*visit)(Wnd)) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Injection {
 
 extern std::map<plat::Wnd, Window> Windows;
 extern plat::Wnd WindowUnderPointer;  // what WindowAtPoint answers where no placed window is
+// The program's own windows; their children are its own too.
+extern std::set<plat::Wnd> OwnWindows;
 // Windows placed on the screen, topmost first: WindowAtPoint answers the
 // first whose rectangle (right and bottom exclusive) holds the point.
 struct Placement {

@@ -111,6 +111,35 @@ TEST_F(Chattering, RemapReleaseFollowsItsPress) {
   EXPECT_TRUE(Ring().empty());
 }
 
+// The program's own windows take every button as it is, whatever the
+// remap: a left button acting as another could not click "元に戻す".
+// Elsewhere, the engaged own-cursor window included, the remap holds; a
+// release still does what its press did.
+TEST_F(Chattering, RemapLeavesClicksOnTheProgramsOwnWindowsAlone) {
+  Setting.ChatChangeMode = 1;
+  const plat::Wnd settings = fake::AddWindow(L"TMV_SettingF");
+  const plat::Wnd button = fake::AddWindow(L"Button", L"元に戻す", settings);
+  fake::CursorWnd = fake::AddWindow(L"TMV_CursorF");
+  fake::OwnWindows = {settings, fake::CursorWnd};
+  const plat::Point onButton{10, 10}, onCursorWindow{110, 10}, elsewhere{500, 500};
+  fake::Placements = {{button, 0, 0, 100, 100}, {fake::CursorWnd, 100, 0, 200, 100}};
+  for (int button = 0; button < 2; ++button) {
+    for (std::int32_t value = 1; value <= 5; ++value) {
+      SCOPED_TRACE(::testing::Message() << "button " << button << " value " << value);
+      DrainRing();
+      ChangeField(button) = value;
+      const Btn& b = kBtn[button];
+      EXPECT_EQ(MouseHookEngine(Ev(b.down, onButton)), TVerdict::Pass);
+      EXPECT_EQ(MouseHookEngine(Ev(b.up, elsewhere)), TVerdict::Pass);
+      EXPECT_TRUE(Ring().empty());
+      EXPECT_EQ(MouseHookEngine(Ev(b.down, onCursorWindow)), TVerdict::Swallow);
+      EXPECT_EQ(MouseHookEngine(Ev(b.up, onButton)), TVerdict::Swallow);
+      EXPECT_EQ(Ring().size(), value == 1 ? 0u : 2u);
+      ChangeField(button) = 0;
+    }
+  }
+}
+
 TEST_F(Chattering, DiscardHoldsBackTheReleaseAndDropsBounces) {
   Setting.ChatChangeMode = 2;
   Setting.ChatteringBtn = 0;

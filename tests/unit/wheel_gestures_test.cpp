@@ -321,6 +321,40 @@ TEST_F(WheelGestures, AClickThroughTheAnchorWindowKeepsItsRelease) {
   EXPECT_TRUE(problems.empty());
 }
 
+// A double click through the anchor window, its second press coming while
+// the first click's release still waits to be injected (the window is
+// aside already): the window comes back after the second release, and the
+// application sees both clicks in order.
+TEST_F(WheelGestures, AFastDoubleClickThroughTheAnchorWindowBringsItBack) {
+  struct Case {
+    const char* name;
+    int passesBeforeSecondPress;  // sender passes between the first release and the second press
+  };
+  for (const Case c : {Case{"both of the first click still in the ring", 0},
+                       Case{"the first press in, its release still in the ring", 1}}) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Setting.WheelRelease = true;
+    Setting.WheelCursorMode = 3;
+    fake::Cursors.pointer = 0x9999;  // an application's own cursor
+    EnterWheelMode();
+    MoveBy(0, 0);
+    ASSERT_EQ(fake::CursorAlpha, plat::cwAnchor);
+    Press(mbLeft);
+    Release(mbLeft);
+    for (int i = 0; i < c.passesBeforeSecondPress; ++i) SenderPassAndReplay();
+    Press(mbLeft);
+    Release(mbLeft);
+    EXPECT_EQ(fake::CursorAlpha, plat::cwParked);
+    Settle();
+    MoveBy(0, 0);
+    EXPECT_EQ(fake::CursorAlpha, plat::cwAnchor) << "the anchor window stayed hidden";
+    EXPECT_EQ(Buttons(), (Log{"L down", "L up", "L down", "L up"}));
+    EXPECT_EQ(WheelState, wsWheel);
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
 // Wheel mode given up over a scroll-bar-like target: the anchor window must
 // not stay under the pointer, hit-testable, once the engine is idle.
 TEST_F(WheelGestures, AnAbandonedEntryLeavesNoWindowInTheWay) {

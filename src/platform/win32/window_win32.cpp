@@ -38,6 +38,11 @@ int CaptionOf(Wnd w, wchar_t* buf, int cap) {
 
 Wnd ParentOf(Wnd w) { return W(GetParent(H(w))); }
 
+bool IsOwnWindow(Wnd w) {
+  DWORD pid = 0;
+  return w != 0 && GetWindowThreadProcessId(H(w), &pid) != 0 && pid == GetCurrentProcessId();
+}
+
 bool ForEachDescendant(Wnd w, bool (*visit)(Wnd)) {
   if (!IsWindow(H(w))) return false;
   EnumChildWindows(H(w), VisitChild, reinterpret_cast<LPARAM>(visit));
