@@ -348,7 +348,8 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
   Clamp(s.WheelCursorMode, 0, 3, 0);
   Clamp(s.BigCurExpRatio, 0, 7, 0);
   Clamp(s.ChatChangeMode, 0, 2, 0);
-  for (std::int32_t* b : {&s.ChatChangeBtn1, &s.ChatChangeBtn2, &s.ChatChangeBtn3, &s.ChatChangeBtn4, &s.ChatChangeBtn5})
+  for (std::int32_t* b :
+       {&s.ChatChangeBtn1, &s.ChatChangeBtn2, &s.ChatChangeBtn3, &s.ChatChangeBtn4, &s.ChatChangeBtn5})
     Clamp(*b, 0, 5, 0);
   // A hot key is a key with the modifiers the fields know (Shift, Ctrl, Alt),
   // or none: never a mouse button or a code that names no key.

@@ -5,6 +5,7 @@
 
 #include "fake_platform.h"
 #include "ini_cases.h"
+#include "platform/ini.h"
 #include "setting_checks.h"
 #include "settings/settings_file.h"
 
@@ -534,6 +535,74 @@ TEST_F(SettingsFile, BadFilesLoadIntoRange) {
   fake::Files[kFile] = fake::IniFile{};
   fake::Files[kFile].isFolder = true;
   EXPECT_EQ(Load(), DefaultSetting());
+}
+
+// Bytes without a mark are the old program's ANSI, unless they are UTF-8
+// past doubt: half-width katakana of code page 932 ("\uFF83\uFF7D" is C3 BD)
+// are valid UTF-8 by chance and must not turn into other characters.
+TEST_F(SettingsFile, OldAnsiFileThatIsValidUtf8ByChanceLoadsAsAnsi) {
+  const std::string kana = "\xC3\xBD";
+  fake::Files[kFile] = fake::FileOfBytes("[BigCursor]\r\nImageFile=C:\\" + kana + "\\big.png\r\n"
+                                         "[Ime]\r\nMarkChar1=" + kana + "\r\n");
+  const std::wstring ansi = plat::AnsiToWide(kana);
+  ASSERT_EQ(ansi.size(), 2u);
+  TACFSetting s = Load();
+  EXPECT_EQ(s.BigCurFile, L"C:\\" + ansi + L"\\big.png");
+  EXPECT_EQ(s.ImeMarkNLst[0].Mark, ansi);
+  SaveSetting();
+  EXPECT_EQ(Load(), s);
+}
+
+// UTF-16 without a mark (an editor's "Unicode" without signature): the
+// user's values load, and the save writes text, never NUL characters.
+TEST_F(SettingsFile, Utf16WithoutMarkLoadsAndSavesAsText) {
+  const std::wstring text =
+      L"[Wheel]\r\nButton=3\r\n[Notes]\r\nmemo=\u30E1\u30E2\r\n[Ime]\r\nMarkChar1=\u3042\u30A2\r\n";
+  for (const bool little : {true, false}) {
+    std::string bytes;
+    for (wchar_t c : text) {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      bytes += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    fake::Files[kFile] = fake::FileOfBytes(bytes);
+    TACFSetting s = Load();
+    EXPECT_EQ(s.WheelButton, 3) << little;
+    EXPECT_EQ(s.ImeMarkNLst[0].Mark, L"\u3042\u30A2") << little;
+    SaveSetting();
+    const std::wstring saved = fake::DumpIni(fake::Files[kFile]);
+    EXPECT_EQ(saved.find(L'\0'), std::wstring::npos) << little;
+    EXPECT_EQ(fake::Files[kFile].bytes.substr(0, 2), "\xFF\xFE") << little;
+    EXPECT_EQ(TIniText(saved).Read(L"Notes", L"memo", L""), L"\u30E1\u30E2") << little;
+    EXPECT_EQ(Load(), s) << little;
+    fake::Files.clear();
+  }
+}
+
+// What cannot be text is not kept, so garbage does not grow the file: random
+// bytes, an endless line, and a file pasted into itself save as a clean file.
+TEST_F(SettingsFile, GarbageAroundTheSettingsIsNotKept) {
+  Setting = SampleRecord(7);
+  SaveSetting();
+  const std::string clean = fake::Files[kFile].bytes;
+  const std::wstring cleanText = fake::DumpIni(fake::Files[kFile]);
+
+  std::mt19937 rng(39);
+  std::string random(64 * 1024, '\0');
+  for (char& c : random) c = static_cast<char>(rng());
+  const std::string endless = "[Notes]\r\n" + std::string(5 * 1024 * 1024, 'x') + "\r\nmemo=1\r\n";
+  for (const std::string& bytes : {random, endless}) {
+    fake::Files[kFile] = fake::FileOfBytes(bytes);
+    SaveSetting();
+    const std::wstring saved = fake::DumpIni(fake::Files[kFile]);
+    EXPECT_LT(fake::Files[kFile].bytes.size(), clean.size() + 2048) << bytes.size();
+    EXPECT_EQ(saved.find(L'\0'), std::wstring::npos) << bytes.size();
+    EXPECT_EQ(Load(), SampleRecord(7));
+  }
+  EXPECT_EQ(TIniText(fake::DumpIni(fake::Files[kFile])).Read(L"Notes", L"memo", L""), L"1");
+
+  Given(cleanText + cleanText + cleanText + cleanText);
+  SaveSetting();
+  EXPECT_EQ(fake::DumpIni(fake::Files[kFile]), cleanText);
 }
 
 TEST_F(SettingsFile, HugeFileLoads) {
