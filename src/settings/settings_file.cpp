@@ -357,12 +357,13 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
     *v &= 0xE0FF;
     if (!IsHotKeyCode(*v & 0xFFu)) *v = 0;
   }
+  // The registration pair likewise; a modifier beyond MOD_ALT, MOD_CONTROL
+  // and MOD_SHIFT would make it another combination than the field shows,
+  // so such a pair registers nothing rather than a key of someone else's.
   for (auto [modi, code] : {std::pair{&s.TermHotKeyModi, &s.TermHotKeyCode},
                             std::pair{&s.HookHotKeyModi, &s.HookHotKeyCode},
-                            std::pair{&s.BigCurHotKeyModi, &s.BigCurHotKeyCode}}) {
-    if (!IsHotKeyCode(*code)) *code = *modi = 0;
-    *modi &= 7;  // MOD_ALT, MOD_CONTROL, MOD_SHIFT
-  }
+                            std::pair{&s.BigCurHotKeyModi, &s.BigCurHotKeyCode}})
+    if (!IsHotKeyCode(*code) || (*modi & ~7u) != 0) *code = *modi = 0;
 }
 
 TACFSetting DefaultSetting() {

@@ -201,12 +201,13 @@ TEST_F(SettingsFile, ListChoicesAndHotKeysOutOfRangeLoadAsTheirFallback) {
     EXPECT_EQ(s.HookHotKeyValue, c.expected) << testing::PrintToString(v);
     EXPECT_EQ(s.BigCurHotKeyValue, c.expected) << testing::PrintToString(v);
   }
-  // The registration pair: a code that names no key registers nothing, and
-  // only Alt, Ctrl and Shift are passed on.
+  // The registration pair: a code that names no key, or a modifier other
+  // than Alt, Ctrl and Shift (Win, for one), registers nothing.
   struct PairCase { const wchar_t* modi; const wchar_t* code; std::uint32_t m, c; };
   const PairCase pairs[] = {
       {L"3", L"1", 0, 0},    {L"7", L"255", 0, 0},  {L"2", L"300", 0, 0}, {L"1", L"-65", 0, 0},
-      {L"255", L"65", 7, 65}, {L"6", L"112", 6, 112}, {L"0", L"3", 0, 3},
+      {L"10", L"75", 0, 0},  {L"0x4003", L"75", 0, 0}, {L"7", L"65", 7, 65}, {L"6", L"112", 6, 112},
+      {L"0", L"3", 0, 3},
   };
   for (const PairCase& c : pairs) {
     const std::wstring m = c.modi, k = c.code;
