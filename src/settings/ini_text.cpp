@@ -1,8 +1,7 @@
 #include "settings/ini_text.h"
 
 #include <unordered_map>
-
-#include "platform/ini.h"
+#include <unordered_set>
 
 namespace {
 
@@ -43,84 +42,9 @@ std::wstring CopyEntry(std::wstring_view v) {
   return out;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-// Appends to out when given; false at the first invalid sequence.
-bool Utf8ToWide(std::string_view b, std::wstring* out, bool lenient) {
-  std::size_t i = 0;
-  const std::size_t n = b.size();
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(b[k]); };
-  while (i < n) {
-    const unsigned c = byte(i);
-    unsigned cp = 0;
-    std::size_t len = 0;
-    if (c < 0x80) cp = c, len = 1;
-    else if (c >= 0xC2 && c <= 0xDF) cp = c & 0x1F, len = 2;
-    else if (c >= 0xE0 && c <= 0xEF) cp = c & 0x0F, len = 3;
-    else if (c >= 0xF0 && c <= 0xF4) cp = c & 0x07, len = 4;
-    bool ok = len != 0 && i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const unsigned t = byte(i + k);
-      ok = (t & 0xC0) == 0x80;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    if (ok && len == 3) ok = cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF);
-    if (ok && len == 4) ok = cp >= 0x10000 && cp <= 0x10FFFF;
-    if (!ok) {
-      if (!lenient) return false;
-      cp = 0xFFFD;
-      len = 1;
-    }
-    i += len;
-    if (!out) continue;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out->push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-      out->push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out->push_back(static_cast<wchar_t>(cp));
-    }
-  }
-  return true;
-}
-
 enum class LineKind : std::uint8_t { kOther, kHeader, kKey };
 
 }  // namespace
-
-std::wstring DecodeIniBytes(std::string_view b) {
-  std::wstring text;
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(b[k]); };
-  if (b.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
-    const bool little = at(0) == 0xFF;
-    text.reserve(b.size() / 2);
-    for (std::size_t i = 2; i + 1 < b.size(); i += 2)
-      text.push_back(static_cast<wchar_t>(little ? at(i) | (at(i + 1) << 8) : (at(i) << 8) | at(i + 1)));
-    return text;
-  }
-  if (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
-    text.reserve(b.size());
-    Utf8ToWide(b.substr(3), &text, true);
-    return text;
-  }
-  if (Utf8ToWide(b, nullptr, false)) {
-    text.reserve(b.size());
-    Utf8ToWide(b, &text, false);
-    return text;
-  }
-  return plat::AnsiToWide(b);
-}
-
-std::string EncodeIniText(std::wstring_view text) {
-  std::string out;
-  out.reserve(2 + text.size() * 2);
-  out += "\xFF\xFE";
-  for (wchar_t c : text) {
-    const auto u = static_cast<std::uint16_t>(c);
-    out.push_back(static_cast<char>(u & 0xFF));
-    out.push_back(static_cast<char>(u >> 8));
-  }
-  return out;
-}
 
 // Where the lines, sections and keys stand in the text.
 struct TIniText::Index {
@@ -253,7 +177,7 @@ namespace {
 
 void AppendLine(std::wstring& out, std::wstring_view name, std::wstring_view value) {
   if (!out.empty() && !IsBreak(out.back())) out += L"\r\n";
-  out.append(name).append(L"=").append(value).append(L"\r\n");
+  out.append(name).append(L"=").append(CutAtNul(value)).append(L"\r\n");
 }
 
 void AppendHeader(std::wstring& out, std::wstring_view name) {
@@ -273,6 +197,7 @@ std::wstring ComposeIni(const TIniText& old, const std::vector<TIniSectionUpdate
     std::uint32_t block = kNone;               // a whole section goes here instead of this line
     std::vector<std::uint32_t> after;           // update index, key index pairs added after this line
     bool drop = false;
+    bool clean = false;  // a header whose name stays, but not what else is on its line
   };
   std::vector<Change> at(n);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> appended;  // section appended at the end: update, 0
@@ -309,20 +234,63 @@ std::wstring ComposeIni(const TIniText& old, const std::vector<TIniSectionUpdate
     }
   }
 
+  // Someone else's lines stay where they are text and a reader can see them.
+  // A section whose name is no text goes whole. In a repeated section a key
+  // that an earlier section of the name has goes, and the section too when
+  // nothing but blank lines is left of it.
+  const auto lineText = [&](std::size_t l) {
+    return std::wstring_view(t).substr(ix.lines[l].off, ix.lines[l].end - ix.lines[l].off);
+  };
+  const std::size_t firstHeader = ix.sections.empty() ? n : ix.sections[0].header;
+  for (std::size_t l = 0; l < firstHeader; ++l) at[l].drop = !IsTextLine(lineText(l));
+  std::unordered_map<std::wstring, std::unordered_set<std::wstring>> seen;  // section -> its key names, folded
+  for (std::size_t i = 0; i < ix.sections.size(); ++i) {
+    const TIniText::Index::Section& sec = ix.sections[i];
+    const std::wstring_view name = ix.View(t, sec.name);
+    at[sec.header].clean = !IsTextLine(lineText(sec.header));
+    if (at[sec.header].drop) continue;  // a list section, replaced whole
+    if (!IsTextLine(name)) {
+      for (std::uint32_t l = sec.header; l < sec.endLine; ++l) at[l].drop = true;
+      continue;
+    }
+    const std::wstring folded = Folded(name);
+    const bool repeated = ix.first.at(folded) != i;
+    std::unordered_set<std::wstring>& keys = seen[folded];
+    bool holds = !repeated;
+    for (std::uint32_t l = sec.header + 1; l < sec.endLine; ++l) {
+      Change& c = at[l];
+      const TIniText::Index::Line& line = ix.lines[l];
+      const std::wstring_view key = ix.View(t, line.name);
+      const bool named = line.kind == LineKind::kKey && !key.empty() && key[0] != L';';  // no comment
+      const bool fresh = !named || keys.insert(Folded(key)).second;
+      if (c.update != kNone) continue;  // rewritten
+      c.drop = !IsTextLine(lineText(l)) || (repeated && !fresh);
+      holds = holds || (!c.drop && !Trim(lineText(l)).empty());
+    }
+    if (!holds)
+      for (std::uint32_t l = sec.header; l < sec.endLine; ++l) at[l].drop = true;
+  }
+
   std::wstring out;
   out.reserve(t.size() + t.size() / 8 + 256);
   for (std::size_t l = 0; l < n; ++l) {
     const TIniText::Index::Line& line = ix.lines[l];
     const Change& c = at[l];
-    if (c.block != kNone) {
-      const TIniSectionUpdate& up = updates[c.block];
-      out.append(t, line.off, line.next - line.off);  // the header as it was written
-      if (line.next == line.end) out += L"\r\n";
-      for (const auto& [k, v] : up.keys) AppendLine(out, k, v);
+    if (c.block != kNone || (c.clean && !c.drop)) {
+      // The header as it was written, or its name alone when the rest is no text.
+      if (c.clean)
+        out.append(L"[").append(ix.View(t, line.name)).append(L"]");
+      else
+        out.append(t, line.off, line.end - line.off);
+      out.append(t, line.end, line.next - line.end);
+      if (c.block != kNone) {
+        if (line.next == line.end) out += L"\r\n";
+        for (const auto& [k, v] : updates[c.block].keys) AppendLine(out, k, v);
+      }
     } else if (c.drop) {
-      continue;
+      // nothing of it, but what goes after it still does
     } else if (c.update != kNone) {
-      out.append(ix.View(t, line.name)).append(L"=").append(updates[c.update].keys[c.key].second);
+      out.append(ix.View(t, line.name)).append(L"=").append(CutAtNul(updates[c.update].keys[c.key].second));
       out.append(t, line.end, line.next - line.end);
     } else {
       out.append(t, line.off, line.next - line.off);

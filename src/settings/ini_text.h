@@ -11,16 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "settings/ini_bytes.h"
+
 // The longest value a read returns, in characters.
 constexpr std::size_t IniMaxValueLength = 2047;
-
-// A file's bytes as text: UTF-16 after a byte-order mark (either order),
-// UTF-8 after its mark or when the bytes are valid UTF-8, otherwise the
-// system's ANSI code page.
-std::wstring DecodeIniBytes(std::string_view bytes);
-
-// Text as the program stores it: UTF-16 LE with a byte-order mark.
-std::string EncodeIniText(std::wstring_view text);
 
 struct TIniSectionUpdate;
 
@@ -52,8 +46,11 @@ class TIniText {
   std::unique_ptr<Index> ix_;
 };
 
-// What a save writes into a file; everything else in the file stays as it
-// was, byte for byte, in its place.
+// What a save writes into a file; everything else in the file that is text
+// (settings/ini_bytes.h) and that a reader can see stays as it was, byte for
+// byte, in its place. Lines that are no text go; so do a repeated section's
+// keys that an earlier section of the name already has, and such a section
+// when nothing but blank lines is left of it.
 struct TIniSectionUpdate {
   std::wstring name;
   std::vector<std::pair<std::wstring, std::wstring>> keys;  // name, value as written

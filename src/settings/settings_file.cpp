@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/ini.h"
 #include "settings/ini_text.h"
@@ -342,6 +343,27 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
   Clamp(s.ImeMarkNSiz, 8, 16, 8);
   Clamp(s.ImeMarkBSiz, 8, 99, 11);
   if (s.ImeCaretMaxLen < 4) s.ImeCaretMaxLen = 20;
+  // The settings window shows these by item; a value without one would show
+  // an empty list while the engine treats it as off.
+  Clamp(s.WheelCursorMode, 0, 3, 0);
+  Clamp(s.BigCurExpRatio, 0, 7, 0);
+  Clamp(s.ChatChangeMode, 0, 2, 0);
+  for (std::int32_t* b :
+       {&s.ChatChangeBtn1, &s.ChatChangeBtn2, &s.ChatChangeBtn3, &s.ChatChangeBtn4, &s.ChatChangeBtn5})
+    Clamp(*b, 0, 5, 0);
+  // A hot key is a key with the modifiers the fields know (Shift, Ctrl, Alt),
+  // or none: never a mouse button or a code that names no key.
+  for (TShortCut* v : {&s.TermHotKeyValue, &s.HookHotKeyValue, &s.BigCurHotKeyValue}) {
+    *v &= 0xE0FF;
+    if (!IsHotKeyCode(*v & 0xFFu)) *v = 0;
+  }
+  // The registration pair likewise; a modifier beyond MOD_ALT, MOD_CONTROL
+  // and MOD_SHIFT would make it another combination than the field shows,
+  // so such a pair registers nothing rather than a key of someone else's.
+  for (auto [modi, code] : {std::pair{&s.TermHotKeyModi, &s.TermHotKeyCode},
+                            std::pair{&s.HookHotKeyModi, &s.HookHotKeyCode},
+                            std::pair{&s.BigCurHotKeyModi, &s.BigCurHotKeyCode}})
+    if (!IsHotKeyCode(*code) || (*modi & ~7u) != 0) *code = *modi = 0;
 }
 
 TACFSetting DefaultSetting() {

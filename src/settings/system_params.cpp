@@ -129,3 +129,13 @@ void RegisterHotKeys(bool aRegister) {
     plat::RegisterHotKey(MainWndHandle, *r.atom, r.modi, r.code);
   }
 }
+
+bool IsHotKeyCode(std::uint32_t vk) {
+  const auto in = [vk](std::uint32_t lo, std::uint32_t hi) { return vk >= lo && vk <= hi; };
+  if (vk == 0 || vk >= 0xFF) return false;                // nothing; 0xFF stands for "no key"
+  if (in(0x01, 0x02) || in(0x04, 0x06)) return false;     // mouse buttons
+  // Undefined and reserved codes, the IME's process key, packets, "no name".
+  return !(vk == 0x07 || in(0x0A, 0x0B) || in(0x0E, 0x0F) || in(0x3A, 0x40) || vk == 0x5E || in(0x88, 0x8F) ||
+           in(0x97, 0x9F) || in(0xB8, 0xB9) || in(0xC1, 0xDA) || vk == 0xE0 || vk == 0xE5 || vk == 0xE7 ||
+           vk == 0xE8 || vk == 0xFC);
+}

@@ -18,3 +18,7 @@ void UpdateButtonMessages();
 
 // Removes all three hotkeys; with aRegister true registers those that are set.
 void RegisterHotKeys(bool aRegister);
+
+// A virtual-key code a hotkey can be made of: a key, not 0, a mouse button
+// or a code the system leaves undefined or reserved.
+bool IsHotKeyCode(std::uint32_t vk);

@@ -1,6 +1,6 @@
 // Fuzz target of the settings loader: any file content must load without a
-// crash, leave every checked field in range, and survive a save and a load
-// unchanged.
+// crash, leave every checked field in range, survive a save and a load
+// unchanged, and save without a NUL, the same bytes each time.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,9 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake::IniFile& out = fake::Files[saved];
   fake::Empty(out);
   if (!SaveSettingTo(loaded, saved)) Fail("save failed", "");
+  if (fake::DumpIni(out).find(L'\0') != std::wstring::npos) Fail("the save wrote a NUL", "");
   TACFSetting again{};
   LoadSettingFrom(again, saved, kCursorWidth);
-  if (again == loaded) return 0;
+  if (again == loaded) {
+    // What a save kept of the old file, it keeps again, byte for byte.
+    const std::string first = out.bytes;
+    if (!SaveSettingTo(again, saved)) Fail("second save failed", "");
+    if (out.bytes != first) Fail("a second save of the same record changed the file", "");
+    return 0;
+  }
   // A value longer than the reader's buffer cannot come back whole; the record
   // must still settle after that one save.
   if (!AnyValueOverLimit(out)) Fail("save and load changed the record", "");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "ini_cases.h"
 #include "settings/ini_text.h"
 #include "settings/settings_file.h"
 #include "ui/logic/app_list.h"
@@ -24,9 +25,18 @@ TEST(IniText, DecodesByMarkThenUtf8ThenTheAnsiCodePage) {
       {"UTF-8 with mark", "\xEF\xBB\xBF" "a\xE3\x81\x82", L"a\u3042"},
       {"UTF-8 with mark, broken bytes replaced", "\xEF\xBB\xBF" "a\xE3\x81" "b\xFF", L"a\uFFFD\uFFFD" L"b\uFFFD"},
       {"UTF-8 without mark", "k=\xE3\x81\x82\xF0\x9F\x98\x80", L"k=\u3042\xD83D\xDE00"},
+      {"UTF-8 without mark, two-byte characters beside a kana", "\xC3\xA9\xE3\x81\x82", L"\u00E9\u3042"},
       {"ASCII", "[S]\r\nk=v", L"[S]\r\nk=v"},
       // Not UTF-8: the double's ANSI code page is one character per byte.
       {"Shift-JIS", "k=\x82\xA0", L"k=\u0082\u00A0"},
+      // Half-width katakana pairs of the old program's code page that are
+      // valid UTF-8 as well ("\uFF83\uFF7D" in code page 932): still ANSI.
+      {"code page 932 half-width katakana", "k=C:\\\xC3\xBD\xCF\xB3\\", L"k=C:\\\u00C3\u00BD\u00CF\u00B3\\"},
+      {"UTF-16 LE without mark", std::string("[\0S\0]\0\r\0\n\0k\0=\0\x42\x30", 16), L"[S]\r\nk=\u3042"},
+      {"UTF-16 BE without mark", std::string("\0[\0S\0]\0\r\0\n\0k\0=\x30\x42", 16), L"[S]\r\nk=\u3042"},
+      {"UTF-16 LE without mark, odd length", std::string("k\0=\0v\0\n", 7), L"k=v"},
+      // NULs that do not stand in alternate positions are no UTF-16.
+      {"NULs in no pattern", std::string("a\0\0b\0c\0\0", 8), std::wstring(L"a\0\0b\0c\0\0", 8)},
       {"overlong form", "\xC0\xAF", L"\u00C0\u00AF"},
       {"UTF-8 surrogate", "\xED\xA0\x80", L"\u00ED\u00A0\u0080"},
       {"cut inside a character", "a\xE3\x81", L"a\u00E3\u0081"},
@@ -63,10 +73,24 @@ TEST(IniText, ComposeChangesOnlyWhatItOwns) {
        L"[S]\r\na=1\r\n; trailing comment\r\n\r\n[T]\r\nt=1",
        {{L"S", {{L"b", L"2"}, {L"a", L"3"}}}, {L"U", {{L"u", L"4"}}}},
        L"[S]\r\na=3\r\nb=2\r\n; trailing comment\r\n\r\n[T]\r\nt=1\r\n[U]\r\nu=4\r\n"},
-      {"only the first section and first key of a name are written",
-       L"[S]\r\nk=1\r\nk=2\r\n[S]\r\nk=3\r\n",
+      {"only the first section and first key of a name are written; a repeated section keeps new names only",
+       L"[S]\r\nk=1\r\nk=2\r\n[S]\r\nk=3\r\nnew=4\r\nK=5\r\nnew=6\r\n",
        {{L"S", {{L"k", L"9"}}}},
-       L"[S]\r\nk=9\r\nk=2\r\n[S]\r\nk=3\r\n"},
+       L"[S]\r\nk=9\r\nk=2\r\n[S]\r\nnew=4\r\n"},
+      {"a file pasted twice saves as one: repeated sections with nothing new go",
+       L"[S]\r\na=1\r\nb=2\r\n\r\n[T]\r\nt=1\r\n[S]\r\na=1\r\nb=2\r\n\r\n[t]\r\nT=1\r\n[s]\r\n; kept\r\nB=3\r\n",
+       {{L"S", {{L"a", L"9"}}}},
+       L"[S]\r\na=9\r\nb=2\r\n\r\n[T]\r\nt=1\r\n[s]\r\n; kept\r\n"},
+      {"lines that cannot be text go: NULs, controls, broken sequences, lone surrogates, endless lines",
+       ini_cases::Text(L"[S]\r\nk=1\r\nbin\0ary\r\n\x01\x02junk\r\nbad=\uFFFD\r\n") + std::wstring(5000, L'x') +
+           L"\r\n; note\r\nmemo=\u30E1\u30E2\tx\r\nlone=\xD800\r\nc1=\x85\r\nlong=" + std::wstring(3000, L'y') +
+           L"\r\n\x1A",
+       {{L"S", {{L"k", L"9"}}}},
+       L"[S]\r\nk=9\r\n; note\r\nmemo=\u30E1\u30E2\tx\r\nlong=" + std::wstring(3000, L'y') + L"\r\n"},
+      {"a section whose name cannot be text goes whole; other junk after a header goes alone",
+       L"[A]\r\na=1\r\n[\x01X]\r\nx=1\r\n; c\r\n[T] \x02junk\r\nt=1",
+       {{L"T", {{L"t", L"2"}}}},
+       L"[A]\r\na=1\r\n[T]\r\nt=2"},
       {"a list section is replaced where its first one stood, the others go",
        L"[A]\r\nx=1\r\n[AppList]\r\n7=old\r\n;c\r\n[B]\r\ny=2\r\n[APPLIST]\r\n1=more\r\n",
        {{L"AppList", {{L"1", L"n1"}, {L"2", L"n2"}}, true}},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/setting.h"
+#include "settings/system_params.h"
 
 // Empty when every checked field is in range, otherwise the first offender.
 inline std::string FirstOutOfRange(const TACFSetting& s, int cursorWidth) {
@@ -25,6 +26,13 @@ inline std::string FirstOutOfRange(const TACFSetting& s, int cursorWidth) {
       {"ChatteringTime", s.ChatteringTime, 10, 300},  {"ImeColor", s.ImeColor, 0, 0xFFFFFF},
       {"ImeMarkNSiz", s.ImeMarkNSiz, 8, 16},          {"ImeMarkBSiz", s.ImeMarkBSiz, 8, 99},
       {"ImeCaretMaxLen", s.ImeCaretMaxLen, 4, 0x7FFFFFFF},
+      {"WheelCursorMode", s.WheelCursorMode, 0, 3},   {"BigCurExpRatio", s.BigCurExpRatio, 0, 7},
+      {"ChatChangeMode", s.ChatChangeMode, 0, 2},     {"ChatChangeBtn1", s.ChatChangeBtn1, 0, 5},
+      {"ChatChangeBtn2", s.ChatChangeBtn2, 0, 5},     {"ChatChangeBtn3", s.ChatChangeBtn3, 0, 5},
+      {"ChatChangeBtn4", s.ChatChangeBtn4, 0, 5},     {"ChatChangeBtn5", s.ChatChangeBtn5, 0, 5},
+      {"TermHotKeyModi", static_cast<long>(s.TermHotKeyModi), 0, 7},
+      {"HookHotKeyModi", static_cast<long>(s.HookHotKeyModi), 0, 7},
+      {"BigCurHotKeyModi", static_cast<long>(s.BigCurHotKeyModi), 0, 7},
   };
   for (const R& r : ranges)
     if (r.v < r.lo || r.v > r.hi) return std::string(r.name) + "=" + std::to_string(r.v);
@@ -44,6 +52,11 @@ inline std::string FirstOutOfRange(const TACFSetting& s, int cursorWidth) {
   }
   for (int i = 0; i < 256; ++i)
     if (s.CursorKeyHideFlag[i] > 2) return "KeyHide" + std::to_string(i);
+  // Hot keys: none, or a key with the modifiers the fields know.
+  for (const TShortCut v : {s.TermHotKeyValue, s.HookHotKeyValue, s.BigCurHotKeyValue})
+    if (v != 0 && ((v & 0x1F00) != 0 || !IsHotKeyCode(v & 0xFFu))) return "hot key value " + std::to_string(v);
+  for (const std::uint32_t c : {s.TermHotKeyCode, s.HookHotKeyCode, s.BigCurHotKeyCode})
+    if (c != 0 && !IsHotKeyCode(c)) return "hot key code " + std::to_string(c);
   return {};
 }
 

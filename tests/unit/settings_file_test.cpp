@@ -5,6 +5,7 @@
 
 #include "fake_platform.h"
 #include "ini_cases.h"
+#include "platform/ini.h"
 #include "setting_checks.h"
 #include "settings/settings_file.h"
 
@@ -161,6 +162,65 @@ TEST_F(SettingsFile, ValuesAreReadAndForcedIntoRange) {
   EXPECT_EQ(Setting.ImeMarkBSiz, 99);
 }
 
+// Every drop-down and hot-key field shows what the loader leaves, so none
+// may be left with a value it has no item or key for.
+TEST_F(SettingsFile, ListChoicesAndHotKeysOutOfRangeLoadAsTheirFallback) {
+  Given(L"[Wheel]\nCursorMode=4\n[BigCursor]\nRatio=8\n"
+        L"[Chattering]\nChange=3\nChangeButton1=6\nChangeButton2=-1\nChangeButton3=0x10\nChangeButton4=7\n"
+        L"ChangeButton5=2147483647\n");
+  TACFSetting s = Load();
+  EXPECT_EQ(s.WheelCursorMode, 0);
+  EXPECT_EQ(s.BigCurExpRatio, 0);
+  EXPECT_EQ(s.ChatChangeMode, 0);
+  EXPECT_EQ(s.ChatModeSave, 0);
+  for (std::int32_t b : {s.ChatChangeBtn1, s.ChatChangeBtn2, s.ChatChangeBtn3, s.ChatChangeBtn4, s.ChatChangeBtn5})
+    EXPECT_EQ(b, 0);
+  Given(L"[Wheel]\nCursorMode=3\n[BigCursor]\nRatio=7\n[Chattering]\nChange=2\nChangeButton1=5\nChangeButton5=1\n");
+  s = Load();
+  EXPECT_EQ(s.WheelCursorMode, 3);
+  EXPECT_EQ(s.BigCurExpRatio, 7);
+  EXPECT_EQ(s.ChatChangeMode, 2);
+  EXPECT_EQ(s.ChatChangeBtn1, 5);
+  EXPECT_EQ(s.ChatChangeBtn5, 1);
+
+  // A shortcut keeps the modifiers it knows and a key; one that names no key
+  // (nothing, a mouse button, an undefined code) is none.
+  struct HotCase { const wchar_t* value; TShortCut expected; };
+  const HotCase values[] = {
+      {L"1", 0},             {L"2147483647", 0},    {L"0x6002", 0},       {L"0x8004", 0},
+      {L"0x2005", 0},        {L"0x4006", 0},        {L"0x6007", 0},       {L"0x603A", 0},
+      {L"0xA0FF", 0},        {L"0x6000", 0},        {L"0x2041", 0x2041},  {L"0x1A041", 0xA041},
+      {L"0x6141", 0x6041},   {L"0x9F70", 0x8070},   {L"0x8003", 0x8003},  {L"0x70", 0x70},
+      {L"0xE0F3", 0xE0F3},
+  };
+  for (const HotCase& c : values) {
+    const std::wstring v = c.value;
+    Given(L"[Common]\nHotKeyValue=" + v + L"\nHookHotKeyValue=" + v + L"\n[BigCursor]\nHotKeyValue=" + v + L"\n");
+    s = Load();
+    EXPECT_EQ(s.TermHotKeyValue, c.expected) << testing::PrintToString(v);
+    EXPECT_EQ(s.HookHotKeyValue, c.expected) << testing::PrintToString(v);
+    EXPECT_EQ(s.BigCurHotKeyValue, c.expected) << testing::PrintToString(v);
+  }
+  // The registration pair: a code that names no key, or a modifier other
+  // than Alt, Ctrl and Shift (Win, for one), registers nothing.
+  struct PairCase { const wchar_t* modi; const wchar_t* code; std::uint32_t m, c; };
+  const PairCase pairs[] = {
+      {L"3", L"1", 0, 0},    {L"7", L"255", 0, 0},  {L"2", L"300", 0, 0}, {L"1", L"-65", 0, 0},
+      {L"10", L"75", 0, 0},  {L"0x4003", L"75", 0, 0}, {L"7", L"65", 7, 65}, {L"6", L"112", 6, 112},
+      {L"0", L"3", 0, 3},
+  };
+  for (const PairCase& c : pairs) {
+    const std::wstring m = c.modi, k = c.code;
+    Given(L"[Common]\nHotKeyModifiers=" + m + L"\nHotKeyCode=" + k + L"\nHookHotKeyModifiers=" + m +
+          L"\nHookHotKeyCode=" + k + L"\n[BigCursor]\nHotKeyModifiers=" + m + L"\nHotKeyCode=" + k + L"\n");
+    s = Load();
+    const std::string what = testing::PrintToString(m + L" " + k);
+    EXPECT_EQ(std::make_pair(s.TermHotKeyModi, s.TermHotKeyCode), std::make_pair(c.m, c.c)) << what;
+    EXPECT_EQ(std::make_pair(s.HookHotKeyModi, s.HookHotKeyCode), std::make_pair(c.m, c.c)) << what;
+    EXPECT_EQ(std::make_pair(s.BigCurHotKeyModi, s.BigCurHotKeyCode), std::make_pair(c.m, c.c)) << what;
+  }
+}
+
 // Hot spots as large as the settings window takes (the picture file names
 // carry them too); an opacity of 0 would show nothing at all.
 TEST_F(SettingsFile, HotSpotsUpTo9999AndVisibleOpacityLoad) {
@@ -279,12 +339,12 @@ TACFSetting SampleRecord(unsigned seed) {
   s.TrayLeftClick = pick(0, 7);
   s.OrgCursorHide = pick(0, 1);
   s.CurInterval = pick(10, 1000);
-  s.TermHotKeyValue = static_cast<TShortCut>(pick(0, 0xFFFF));
+  s.TermHotKeyValue = static_cast<TShortCut>(pick(0, 7) << 13 | pick('A', 'Z'));
   s.TermHotKeyModi = static_cast<std::uint32_t>(pick(0, 7));
-  s.TermHotKeyCode = 0xFFFFFFF0u;  // survives as the bits it is
-  s.HookHotKeyValue = static_cast<TShortCut>(pick(0, 0xFFFF));
+  s.TermHotKeyCode = 0xFE;  // the highest key code
+  s.HookHotKeyValue = static_cast<TShortCut>(pick(0, 7) << 13 | pick(0x70, 0x87));  // F1..F24
   s.HookHotKeyModi = 6;
-  s.HookHotKeyCode = static_cast<std::uint32_t>(pick(0, 255));
+  s.HookHotKeyCode = static_cast<std::uint32_t>(pick(0x30, 0x39));
   s.UseHookExW = true;
   s.WheelButton = pick(1, 5);
   s.WheelRelease = true;
@@ -476,6 +536,74 @@ TEST_F(SettingsFile, BadFilesLoadIntoRange) {
   fake::Files[kFile] = fake::IniFile{};
   fake::Files[kFile].isFolder = true;
   EXPECT_EQ(Load(), DefaultSetting());
+}
+
+// Bytes without a mark are the old program's ANSI, unless they are UTF-8
+// past doubt: half-width katakana of code page 932 ("\uFF83\uFF7D" is C3 BD)
+// are valid UTF-8 by chance and must not turn into other characters.
+TEST_F(SettingsFile, OldAnsiFileThatIsValidUtf8ByChanceLoadsAsAnsi) {
+  const std::string kana = "\xC3\xBD";
+  fake::Files[kFile] = fake::FileOfBytes("[BigCursor]\r\nImageFile=C:\\" + kana + "\\big.png\r\n"
+                                         "[Ime]\r\nMarkChar1=" + kana + "\r\n");
+  const std::wstring ansi = plat::AnsiToWide(kana);
+  ASSERT_EQ(ansi.size(), 2u);
+  TACFSetting s = Load();
+  EXPECT_EQ(s.BigCurFile, L"C:\\" + ansi + L"\\big.png");
+  EXPECT_EQ(s.ImeMarkNLst[0].Mark, ansi);
+  SaveSetting();
+  EXPECT_EQ(Load(), s);
+}
+
+// UTF-16 without a mark (an editor's "Unicode" without signature): the
+// user's values load, and the save writes text, never NUL characters.
+TEST_F(SettingsFile, Utf16WithoutMarkLoadsAndSavesAsText) {
+  const std::wstring text =
+      L"[Wheel]\r\nButton=3\r\n[Notes]\r\nmemo=\u30E1\u30E2\r\n[Ime]\r\nMarkChar1=\u3042\u30A2\r\n";
+  for (const bool little : {true, false}) {
+    std::string bytes;
+    for (wchar_t c : text) {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      bytes += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    fake::Files[kFile] = fake::FileOfBytes(bytes);
+    TACFSetting s = Load();
+    EXPECT_EQ(s.WheelButton, 3) << little;
+    EXPECT_EQ(s.ImeMarkNLst[0].Mark, L"\u3042\u30A2") << little;
+    SaveSetting();
+    const std::wstring saved = fake::DumpIni(fake::Files[kFile]);
+    EXPECT_EQ(saved.find(L'\0'), std::wstring::npos) << little;
+    EXPECT_EQ(fake::Files[kFile].bytes.substr(0, 2), "\xFF\xFE") << little;
+    EXPECT_EQ(TIniText(saved).Read(L"Notes", L"memo", L""), L"\u30E1\u30E2") << little;
+    EXPECT_EQ(Load(), s) << little;
+    fake::Files.clear();
+  }
+}
+
+// What cannot be text is not kept, so garbage does not grow the file: random
+// bytes, an endless line, and a file pasted into itself save as a clean file.
+TEST_F(SettingsFile, GarbageAroundTheSettingsIsNotKept) {
+  Setting = SampleRecord(7);
+  SaveSetting();
+  const std::string clean = fake::Files[kFile].bytes;
+  const std::wstring cleanText = fake::DumpIni(fake::Files[kFile]);
+
+  std::mt19937 rng(39);
+  std::string random(64 * 1024, '\0');
+  for (char& c : random) c = static_cast<char>(rng());
+  const std::string endless = "[Notes]\r\n" + std::string(5 * 1024 * 1024, 'x') + "\r\nmemo=1\r\n";
+  for (const std::string& bytes : {random, endless}) {
+    fake::Files[kFile] = fake::FileOfBytes(bytes);
+    SaveSetting();
+    const std::wstring saved = fake::DumpIni(fake::Files[kFile]);
+    EXPECT_LT(fake::Files[kFile].bytes.size(), clean.size() + 2048) << bytes.size();
+    EXPECT_EQ(saved.find(L'\0'), std::wstring::npos) << bytes.size();
+    EXPECT_EQ(Load(), SampleRecord(7));
+  }
+  EXPECT_EQ(TIniText(fake::DumpIni(fake::Files[kFile])).Read(L"Notes", L"memo", L""), L"1");
+
+  Given(cleanText + cleanText + cleanText + cleanText);
+  SaveSetting();
+  EXPECT_EQ(fake::DumpIni(fake::Files[kFile]), cleanText);
 }
 
 TEST_F(SettingsFile, HugeFileLoads) {

@@ -423,6 +423,30 @@ TEST_F(SettingWindowWin, RevertRestoresEveryControlListMarkGridKeyMapAndHookKind
   }
 }
 
+// Values out of every item's range, and shortcuts that name no key, as a
+// hand-edited file may hold them: the window opens on the fallbacks, never
+// on an empty drop-down or a mouse button in a hot-key field.
+TEST_F(SettingWindowWin, OutOfRangeChoicesAndKeylessHotKeysShowTheirFallback) {
+  WriteBytes(IniFileName, EncodeIniText(L"[Common]\r\nHotKeyValue=1\r\nHookHotKeyValue=2147483647\r\n"
+                                        L"[Wheel]\r\nButton=1\r\nCursorMode=9\r\n"
+                                        L"[BigCursor]\r\nRatio=-3\r\nHotKeyValue=0x6005\r\n"
+                                        L"[Chattering]\r\nChange=5\r\nChangeButton1=6\r\nChangeButton2=-1\r\n"
+                                        L"ChangeButton3=99\r\nChangeButton4=7\r\nChangeButton5=8\r\n"));
+  FreeSettingWindow();
+  PumpFor(20);
+  LoadSetting();
+  Open();
+  for (const char* name : {"cmbWheelCursorMode", "cmbBigCurExpRatio", "cmbChatteringMode", "cmbChatteringChgBtn1",
+                           "cmbChatteringChgBtn2", "cmbChatteringChgBtn3", "cmbChatteringChgBtn4",
+                           "cmbChatteringChgBtn5"})
+    EXPECT_EQ(w_->As<TComboBox>(name)->ItemIndex(), 0) << name;
+  for (const char* name : {"hotTermHotKey", "hotHookHotKey", "hotBigCurHotkey"}) {
+    EXPECT_EQ(w_->As<THotKeyField>(name)->Raw(), 0) << name;
+    EXPECT_EQ(SendMessageW(w_->Control(name)->Handle(), HKM_GETHOTKEY, 0, 0), 0) << name;
+  }
+  EXPECT_FALSE(Setting.Changing);
+}
+
 // The file held open by another program without sharing; a read-only file
 // would do under Windows, but Wine running as root writes to it anyway.
 TEST_F(SettingWindowWin, AFailedSaveSaysSoAndKeepsTheChangesAndTheButtons) {

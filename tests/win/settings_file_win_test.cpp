@@ -212,6 +212,15 @@ TEST(SettingsFileWin, BadFilesLoadIntoRange) {
   ASSERT_EQ(s.WheelAppList.size(), 3001u);
   EXPECT_EQ(s.WheelAppList[3000].AppName, L"Name2999");
   EXPECT_EQ(s.WheelAppList[3000].MethodH, 2);
+
+  // Saved over, the garbage read in the system's code page does not stay.
+  WriteBytes(file, garbage);
+  ASSERT_TRUE(SaveSettingTo(DefaultSetting(), file));
+  const std::string over = ReadBytes(file);
+  ASSERT_TRUE(DeleteFileW(file.c_str()));
+  ASSERT_TRUE(SaveSettingTo(DefaultSetting(), file));
+  EXPECT_LT(over.size(), ReadBytes(file).size() + 2048);
+  EXPECT_EQ(DecodeIniBytes(over).find(L'\0'), std::wstring::npos);
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ TEST(SettingsIoWin, EveryEncodingLoadsInBothKindsOfFile) {
   const bool japanese = GetACP() == 932;
   const std::wstring ansiMark = japanese ? jaMark : L"\u00E9";
   const std::wstring ansiName = japanese ? jaName : L"\u00E9t\u00E9";
+  const std::wstring kana = L"\uFF83\uFF7D";
+  // What the system's code page makes of that text's code page 932 bytes.
+  const auto AnsiOf = [](const std::wstring& t) {
+    const std::string b = Narrow(t, 932);
+    std::wstring w(b.size(), L'\0');
+    w.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_ACP, 0, b.data(), static_cast<int>(b.size()), w.data(), static_cast<int>(w.size()))));
+    return w;
+  };
+  ASSERT_EQ(Narrow(kana, 932), "\xC3\xBD");
+  if (japanese) {
+    ASSERT_EQ(AnsiOf(kana), kana);
+  }
   struct Case {
     const char* what;
     std::string bytes;
@@ -56,6 +69,12 @@ TEST(SettingsIoWin, EveryEncodingLoadsInBothKindsOfFile) {
       {"UTF-8 with mark", "\xEF\xBB\xBF" + Narrow(FileText(jaMark, jaName), CP_UTF8), jaMark, jaName},
       {"UTF-8 without mark", Narrow(FileText(jaMark, jaName), CP_UTF8), jaMark, jaName},
       {"ANSI code page", Narrow(FileText(ansiMark, ansiName), CP_ACP), ansiMark, ansiName},
+      {"UTF-16 LE without mark", Utf16(FileText(jaMark, jaName), true).substr(2), jaMark, jaName},
+      {"UTF-16 BE without mark", Utf16(FileText(jaMark, jaName), false).substr(2), jaMark, jaName},
+      // Half-width katakana of code page 932 whose bytes (C3 BD) are valid
+      // UTF-8 by chance: the old program's ANSI, never other characters.
+      {"code page 932 that is valid UTF-8", Narrow(FileText(kana, kana + kana), 932), AnsiOf(kana),
+       AnsiOf(kana + kana)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,7 +83,8 @@ TEST(SettingsIoWin, EveryEncodingLoadsInBothKindsOfFile) {
     LoadSettingFrom(s, file, kWidth);
     EXPECT_EQ(s.WheelButton, 2);
     EXPECT_EQ(s.ImeMarkNLst[0].Mark, c.mark);
-    ASSERT_EQ(s.WheelAppList.size(), 2u);
+    EXPECT_EQ(s.WheelAppList.size(), 2u);
+    if (s.WheelAppList.size() != 2u) continue;
     EXPECT_EQ(s.WheelAppList[1], (TACFAppList{c.name, 0, L"Notepad", 1, 2}));
     std::vector<TACFAppList> list;
     ASSERT_TRUE(LoadAppListFile(file, list));
