@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "settings/settings_file.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
+#include "ui/startup_shortcut.h"
 #include "picture_files.h"
 #include "platform/win32/picture.h"
 #include "settings_sandbox.h"
@@ -443,6 +445,46 @@ TEST_F(SettingWindowWin, AFailedSaveSaysSoAndKeepsTheChangesAndTheButtons) {
   EXPECT_TRUE(w_->btnCancel.Enabled());
 }
 
+// The start-up shortcut follows the settings file: a save the file refuses
+// leaves the shortcut as it was, and the next save makes both agree.
+TEST_F(SettingWindowWin, TheStartupShortcutChangesWithTheFileOrNotAtAll) {
+  const std::wstring startup = SpecialFolderPath(CSIDL_STARTUP);
+  ASSERT_FALSE(startup.empty());
+  const auto linked = [&] { return !FindShortcutTo(ExePath(), startup).empty(); };
+  for (int i = 0; i < 5 && linked(); ++i) DeleteShortcutIn(ExePath(), startup);
+  ASSERT_FALSE(linked());
+  ASSERT_TRUE(SaveSettingTo(Setting, IniFileName));
+  const auto refusedSave = [&] {
+    Boxes.clear();
+    HANDLE lock = CreateFileW(IniFileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    w_->btnSave.Click();
+    CloseHandle(lock);
+    EXPECT_EQ(Boxes.size(), 1u);
+  };
+  struct Step {
+    const char* what;
+    bool refused, linked;
+  };
+  ASSERT_FALSE(Setting.WinStartup);
+  for (const Step& step : {Step{"ticked, refused", true, false}, Step{"ticked, saved", false, true}}) {
+    SCOPED_TRACE(step.what);
+    if (!Setting.WinStartup) Click("boxStartUp");
+    if (step.refused) refusedSave(); else w_->btnSave.Click();
+    EXPECT_EQ(linked(), step.linked);
+    EXPECT_EQ(Setting.WinStartupSave, step.linked);
+  }
+  for (const Step& step : {Step{"unticked, refused", true, true}, Step{"unticked, saved", false, false}}) {
+    SCOPED_TRACE(step.what);
+    if (Setting.WinStartup) Click("boxStartUp");
+    if (step.refused) refusedSave(); else w_->btnSave.Click();
+    EXPECT_EQ(linked(), step.linked);
+    EXPECT_EQ(Setting.WinStartupSave, step.linked);
+  }
+  EXPECT_FALSE(Setting.Changing);
+  for (int i = 0; i < 5 && linked(); ++i) DeleteShortcutIn(ExePath(), startup);
+}
+
 TEST_F(SettingWindowWin, EqualHotKeysStopSaveAndCloseButNotTheCloseBox) {
   struct Case {
     WORD term, hook, big;
@@ -488,10 +530,79 @@ TEST_F(SettingWindowWin, EqualHotKeysStopSaveAndCloseButNotTheCloseBox) {
   EXPECT_EQ(ClosedNotes, 1);
 }
 
-// "閉じる" derives only the big cursor's pair and remembers the page; the
-// close box remembers nothing.
-TEST_F(SettingWindowWin, CloseRemembersThePageAndDerivesOnlyTheBigCursorPair) {
+// While the hook-suspend hotkey pauses the wheel mode and the chattering
+// filter, the window shows and edits what the hotkey will resume; applying,
+// saving and reverting keep the pause, and the file keeps the user's values.
+TEST_F(SettingWindowWin, APauseOfTheSuspendHotkeyOutlivesTheWindow) {
+  FreeSettingWindow();
+  PumpFor(20);
+  Setting.WheelButton = 3;
+  Setting.ChatChangeMode = 2;
+  SuspendHooksOf(Setting);  // what the hotkey does
+  Open();
+  const auto paused = [](int wheel, int chat) {
+    EXPECT_EQ(Setting.WheelButton, 0);
+    EXPECT_EQ(Setting.ChatChangeMode, 0);
+    EXPECT_EQ(Setting.WheelBtnSave, wheel);
+    EXPECT_EQ(Setting.ChatModeSave, chat);
+  };
+  EXPECT_EQ(w_->As<TComboBox>("cmbWheelButton")->ItemIndex(), 3);
+  EXPECT_EQ(w_->As<TComboBox>("cmbChatteringMode")->ItemIndex(), 2);
+  EXPECT_TRUE(C("barWheelStartTime")->Enabled());
+
+  Click("boxOrgCursorHide");
+  paused(3, 2);
+  w_->btnSave.Click();
+  EXPECT_TRUE(Boxes.empty());
+  TACFSetting onDisk = DefaultSetting();
+  LoadSettingFrom(onDisk, IniFileName, CursorWidth);
+  EXPECT_EQ(onDisk.WheelButton, 3);
+  EXPECT_EQ(onDisk.ChatChangeMode, 2);
+  paused(3, 2);
+
+  w_->As<TComboBox>("cmbWheelButton")->SetItemIndex(4);
+  w_->ComChange();
+  paused(4, 2);
+  w_->btnCancel.Click();
+  paused(3, 2);
+  EXPECT_EQ(w_->As<TComboBox>("cmbWheelButton")->ItemIndex(), 3);
+}
+
+// Backspace or Delete empties a hot-key field: a change like any other, so
+// it can be saved, and an emptied field collides with nothing.
+TEST_F(SettingWindowWin, ClearingAHotKeyFieldIsAChange) {
+  const WORD ctrlA = MAKEWORD('A', HOTKEYF_CONTROL);
+  for (WPARAM clearKey : {WPARAM{VK_BACK}, WPARAM{VK_DELETE}}) {
+    SCOPED_TRACE(clearKey);
+    w_->As<THotKeyField>("hotTermHotKey")->SetRaw(ctrlA);
+    w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(ctrlA);
+    w_->ComChange();
+    Setting.Changing = false;
+    w_->ControlStateRefresh();
+    HWND field = C("hotTermHotKey")->Handle();
+    SendMessageW(field, WM_KEYDOWN, clearKey, 0);
+    SendMessageW(field, WM_KEYUP, clearKey, 0xC0000001);
+    ASSERT_EQ(w_->As<THotKeyField>("hotTermHotKey")->Raw(), 0);
+    EXPECT_EQ(Setting.TermHotKeyValue, 0);
+    EXPECT_TRUE(Setting.Changing);
+    EXPECT_TRUE(w_->btnSave.Enabled());
+    Boxes.clear();
+    w_->btnSave.Click();
+    EXPECT_TRUE(Boxes.empty());
+    TACFSetting onDisk = DefaultSetting();
+    LoadSettingFrom(onDisk, IniFileName, CursorWidth);
+    EXPECT_EQ(onDisk.TermHotKeyValue, 0);
+    EXPECT_EQ(onDisk.TermHotKeyCode, 0u);
+    EXPECT_EQ(onDisk.BigCurHotKeyCode, static_cast<std::uint32_t>('A'));
+  }
+}
+
+// "閉じる" derives the pairs the hotkeys come back with from what the
+// fields show, the ones it checked, and remembers the page; the close box
+// remembers nothing.
+TEST_F(SettingWindowWin, CloseRemembersThePageAndDerivesEveryPair) {
   w_->As<THotKeyField>("hotTermHotKey")->SetRaw(MAKEWORD('K', HOTKEYF_CONTROL));
+  w_->As<THotKeyField>("hotHookHotKey")->SetRaw(MAKEWORD('H', HOTKEYF_ALT));
   w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(MAKEWORD('M', HOTKEYF_SHIFT));
   w_->ComChange();
   w_->Pages().SetActivePage(tsBigCur);
@@ -500,8 +611,10 @@ TEST_F(SettingWindowWin, CloseRemembersThePageAndDerivesOnlyTheBigCursorPair) {
   EXPECT_EQ(LastSettingPage, tsBigCur);
   EXPECT_EQ(Setting.BigCurHotKeyModi, 4u);  // MOD_SHIFT
   EXPECT_EQ(Setting.BigCurHotKeyCode, static_cast<std::uint32_t>('M'));
-  EXPECT_EQ(Setting.TermHotKeyModi, DefaultSetting().TermHotKeyModi);
-  EXPECT_EQ(Setting.TermHotKeyCode, DefaultSetting().TermHotKeyCode);
+  EXPECT_EQ(Setting.TermHotKeyModi, 2u);  // MOD_CONTROL
+  EXPECT_EQ(Setting.TermHotKeyCode, static_cast<std::uint32_t>('K'));
+  EXPECT_EQ(Setting.HookHotKeyModi, 1u);  // MOD_ALT
+  EXPECT_EQ(Setting.HookHotKeyCode, static_cast<std::uint32_t>('H'));
   EXPECT_TRUE(Setting.Changing);  // live changes outlive the window
   PumpFor(20);
   EXPECT_EQ(ClosedNotes, 1);
@@ -644,24 +757,31 @@ BOOL CALLBACK FindOkButton(HWND h, LPARAM out) {
 }
 
 // "詳細設定" opens the key-hide map while its box is ticked; "登録" counts as
-// a change, the close box does not.
-TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndOKIsAChange) {
+// a change, and so does a key changed before the close box (the change is
+// in force); the close box alone does not.
+TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndWhatItLeavesInForceIsAChange) {
   EXPECT_EQ(w_->As<TButton>("btnCursorKeyHide")->Enabled(), Setting.CursorKeyHide);
   if (!Setting.CursorKeyHide) Click("boxCursorKeyHide");
   ASSERT_TRUE(w_->As<TButton>("btnCursorKeyHide")->Enabled());
-  for (bool ok : {false, true}) {
+  enum How { CloseBox, KeyThenCloseBox, OK };
+  for (How how : {CloseBox, KeyThenCloseBox, OK}) {
+    SCOPED_TRACE(how);
     Setting.Changing = false;
     w_->ControlStateRefresh();
-    std::thread user([ok] {
+    const auto escBefore = Setting.CursorKeyHideFlag[VK_ESCAPE];
+    std::thread user([how] {
       HWND map = nullptr;
       for (int i = 0; i < 500 && !(map && IsWindowVisible(map)); ++i, Sleep(20))
         map = FindWindowW(L"TMV_KeyboardF", nullptr);
       ASSERT_NE(map, nullptr) << "the key-hide map did not open";
-      HWND button = nullptr;
-      if (ok) {
-        // The buttons sit in the window or in its panel.
-        EnumChildWindows(map, FindOkButton, reinterpret_cast<LPARAM>(&button));
+      if (how == KeyThenCloseBox) {
+        // A click on Esc, the key at the top left (4, 4, 40 x 40 at 96 dpi).
+        SendMessageW(map, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(24, 24));
+        SendMessageW(map, WM_LBUTTONUP, 0, MAKELPARAM(24, 24));
       }
+      HWND button = nullptr;
+      // The buttons sit in the window or in its panel.
+      if (how == OK) EnumChildWindows(map, FindOkButton, reinterpret_cast<LPARAM>(&button));
       if (button)
         PostMessageW(button, BM_CLICK, 0, 0);
       else
@@ -670,8 +790,9 @@ TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndOKIsAChange) {
     w_->As<TButton>("btnCursorKeyHide")->Click();
     user.join();
     EXPECT_EQ(FindWindowW(L"TMV_KeyboardF", nullptr), nullptr);
-    EXPECT_EQ(Setting.Changing, ok);
-    EXPECT_EQ(w_->btnSave.Enabled(), ok);
+    EXPECT_EQ(Setting.CursorKeyHideFlag[VK_ESCAPE] != escBefore, how == KeyThenCloseBox);
+    EXPECT_EQ(Setting.Changing, how != CloseBox);
+    EXPECT_EQ(w_->btnSave.Enabled(), how != CloseBox);
   }
 }
 
