@@ -41,6 +41,18 @@ press() {
     e2e_fail "the probe never saw $1"
   sleep 1.5
 }
+# The big cursor's window is transparent while the big cursor is off.
+big_alpha() { e2e_field "$(e2e_probe windows | grep -P '\tclass=TMV_BigCurF(\t|$)' | head -n 1)" alpha || true; }
+# big_cursor_after KEYS on|off: KEYS, the big cursor's hotkey, switches it.
+big_cursor_after() {
+  press "$1"
+  e2e_alive "$MOVALY" || e2e_fail "$1, the big cursor's hotkey, ended Movaly: the emergency exit came back with it"
+  if [ "$2" = on ]; then
+    e2e_poll 5000 eval '[ "$(big_alpha)" -gt 0 ]' || e2e_fail "$1 did not switch the big cursor on (opacity $(big_alpha))"
+  else
+    e2e_poll 5000 eval '[ "$(big_alpha)" = 0 ]' || e2e_fail "$1 did not switch the big cursor off (opacity $(big_alpha))"
+  fi
+}
 # ini_value SECTION KEY: the saved value.
 ini_value() {
   settings_saved_text | awk -F= -v s="[$1]" -v k="$2" '/^\[/ { inside = ($0 == s); next } inside && $1 == k { print $2; exit }'
@@ -51,10 +63,8 @@ settings_open_by_tray
 hot_field 1 ctrl+b
 hot_field 4 ctrl+a
 close_window
-press ctrl+a
-e2e_alive "$MOVALY" ||
-  e2e_fail "Ctrl+A, now the big cursor's hotkey, ended Movaly: the emergency exit came back with the combination it had before"
-press ctrl+a # the big cursor off again
+big_cursor_after ctrl+a on
+big_cursor_after ctrl+a off
 
 e2e_note "the big cursor on Ctrl+Alt+J, which another program takes before 閉じる"
 settings_open_by_tray
@@ -86,9 +96,8 @@ if ! e2e_poll 10000 saved; then
 fi
 [ "$(ini_value Common HotKeyValue)" = 0 ] || e2e_fail "the emptied field saved the shortcut $(ini_value Common HotKeyValue)"
 close_window
-press ctrl+b
-e2e_alive "$MOVALY" || e2e_fail "Ctrl+B ended Movaly after its field was emptied and saved"
-press ctrl+b
+big_cursor_after ctrl+b on
+big_cursor_after ctrl+b off
 
 e2e_probe post TMV_MainF 0x10 0 0 >/dev/null || e2e_fail "cannot close Movaly"
 e2e_wait_exit "$MOVALY" 20000 || e2e_fail "Movaly did not end"
