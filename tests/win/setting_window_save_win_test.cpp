@@ -57,19 +57,16 @@ TEST_F(SettingWindowWin, TheStartupShortcutChangesWithTheFileOrNotAtAll) {
   };
   struct Step {
     const char* what;
-    bool refused, linked;
+    bool ticked, refused, linked;
   };
   ASSERT_FALSE(Setting.WinStartup);
-  for (const Step& step : {Step{"ticked, refused", true, false}, Step{"ticked, saved", false, true}}) {
+  const Step steps[] = {{"ticked, refused", true, true, false},
+                        {"ticked, saved", true, false, true},
+                        {"unticked, refused", false, true, true},
+                        {"unticked, saved", false, false, false}};
+  for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    if (!Setting.WinStartup) Click("boxStartUp");
-    if (step.refused) refusedSave(); else w_->btnSave.Click();
-    EXPECT_EQ(linked(), step.linked);
-    EXPECT_EQ(Setting.WinStartupSave, step.linked);
-  }
-  for (const Step& step : {Step{"unticked, refused", true, true}, Step{"unticked, saved", false, false}}) {
-    SCOPED_TRACE(step.what);
-    if (Setting.WinStartup) Click("boxStartUp");
+    if (Setting.WinStartup != step.ticked) Click("boxStartUp");
     if (step.refused) refusedSave(); else w_->btnSave.Click();
     EXPECT_EQ(linked(), step.linked);
     EXPECT_EQ(Setting.WinStartupSave, step.linked);
