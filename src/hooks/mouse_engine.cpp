@@ -121,10 +121,7 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
 
 void ToggleHookSuspend() {
   if (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0) {
-    Setting.WheelBtnSave = Setting.WheelButton;
-    Setting.ChatModeSave = Setting.ChatChangeMode;
-    Setting.WheelButton = 0;
-    Setting.ChatChangeMode = 0;
+    SuspendHooksOf(Setting);
   } else {
     Setting.WheelButton = Setting.WheelBtnSave;
     Setting.ChatChangeMode = Setting.ChatModeSave;

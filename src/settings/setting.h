@@ -124,6 +124,15 @@ struct TACFSetting {
 // All zero until LoadSetting runs.
 extern TACFSetting Setting;
 
+// The hook-suspend hotkey pauses the wheel mode and the chattering filter:
+// both live fields are 0 and the save fields hold what the user had set.
+bool HookSuspended(const TACFSetting& s);
+// The record as the user set it: while paused, with the held values in
+// force. What the settings window shows and edits, and what a save stores.
+TACFSetting AsUserSet(const TACFSetting& s);
+// Pauses a record as the hotkey does; nothing to pause leaves it alone.
+void SuspendHooksOf(TACFSetting& s);
+
 // Run-time values shared by several parts of the program. Written on the main
 // thread; worker threads read single aligned words without a lock.
 extern std::wstring IniFileName;

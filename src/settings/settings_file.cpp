@@ -405,7 +405,11 @@ void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t curso
 
 std::string ComposeSettingFile(const TACFSetting& s, std::string_view oldBytes) {
   Writer w;
-  VisitStored(w, s);
+  // A pause of the hotkey is no setting: the file keeps the user's values.
+  if (HookSuspended(s))
+    VisitStored(w, AsUserSet(s));
+  else
+    VisitStored(w, s);
   return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), w.updates));
 }
 

@@ -97,7 +97,7 @@ void UpdateButtonMessages() {
   ChatBtnUpFlag = cUpFlag == 0 ? 0 : cUpFlag | (ChatBtnXButton << 16);
 }
 
-void RegisterHotKeys(bool aRegister) {
+unsigned RegisterHotKeys(bool aRegister) {
   for (std::uint16_t* atom : {&TermHotKeyAtom, &HookHotKeyAtom, &BigCurHotKeyAtom}) {
     if (*atom != 0) {
       plat::FreeGlobalAtom(*atom);
@@ -105,29 +105,33 @@ void RegisterHotKeys(bool aRegister) {
       *atom = 0;
     }
   }
-  if (!aRegister) return;
+  if (!aRegister) return 0;
 
   struct Row {
+    THotKeyRow row;
     const wchar_t* name;
     bool wanted;
     std::uint32_t modi, code;
     std::uint16_t* atom;
   };
   const Row rows[] = {
-      {L"MovalyTerminate", Setting.TermHotKeyCode != 0, Setting.TermHotKeyModi,
+      {hkTerm, L"MovalyTerminate", Setting.TermHotKeyCode != 0, Setting.TermHotKeyModi,
        Setting.TermHotKeyCode, &TermHotKeyAtom},
-      {L"MovalyHookSW", Setting.WheelButton != 0 && Setting.HookHotKeyCode != 0,
+      // Paused, it is the one way back.
+      {hkHook, L"MovalyHookSW", (Setting.WheelButton != 0 || HookSuspended(Setting)) && Setting.HookHotKeyCode != 0,
        Setting.HookHotKeyModi, Setting.HookHotKeyCode, &HookHotKeyAtom},
-      {L"MovalyBigCurSW", Setting.BigCurHotKeyCode != 0, Setting.BigCurHotKeyModi,
+      {hkBigCur, L"MovalyBigCurSW", Setting.BigCurHotKeyCode != 0, Setting.BigCurHotKeyModi,
        Setting.BigCurHotKeyCode, &BigCurHotKeyAtom},
   };
+  unsigned refused = 0;
   for (const Row& r : rows) {
     if (!r.wanted) continue;
     *r.atom = plat::NewGlobalAtom(r.name);
     // A combination another program holds stays unregistered; the atom is kept
     // so the next call removes it as usual.
-    plat::RegisterHotKey(MainWndHandle, *r.atom, r.modi, r.code);
+    if (!plat::RegisterHotKey(MainWndHandle, *r.atom, r.modi, r.code)) refused |= r.row;
   }
+  return refused;
 }
 
 bool IsHotKeyCode(std::uint32_t vk) {

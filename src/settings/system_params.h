@@ -16,8 +16,12 @@ void ChangeCaretBlinkTime(std::int32_t ms);
 // Setting.WheelButton, Setting.ChatteringBtn and MouseSwapped.
 void UpdateButtonMessages();
 
-// Removes all three hotkeys; with aRegister true registers those that are set.
-void RegisterHotKeys(bool aRegister);
+// The three hotkeys, as bits of what a registration could not take.
+enum THotKeyRow : unsigned { hkTerm = 1, hkHook = 2, hkBigCur = 4 };
+// Removes all three hotkeys; with aRegister true registers those that are
+// set and returns those the system refused (held by another program), 0
+// when it took them all.
+unsigned RegisterHotKeys(bool aRegister);
 
 // A virtual-key code a hotkey can be made of: a key, not 0, a mouse button
 // or a code the system leaves undefined or reserved.

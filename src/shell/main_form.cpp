@@ -296,7 +296,8 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCLOSED:
       if (!Application.Terminated()) {
         TrayIcon1.SetVisible(true);
-        RegisterHotKeys(true);
+        // The user has just chosen them: one another program holds is said.
+        TellRefusedHotKeys(Handle(), RegisterHotKeys(true));
       }
       return 0;
     case WM_TRAYNOTIFY: {

@@ -160,7 +160,29 @@ void TTrackBar::SetPosition(int p) { SendMessageW(handle_, TBM_SETPOS, TRUE, p);
 
 void TTrackBar::SetThumbLength(int px) { SendMessageW(handle_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(px), 0); }
 
-void THotKeyField::Create(HWND parent, int id, const RECT& r) { CreateChild(parent, id, r, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE); }
+void THotKeyField::Create(HWND parent, int id, const RECT& r) {
+  CreateChild(parent, id, r, HOTKEY_CLASSW, L"", WS_TABSTOP, WS_EX_CLIENTEDGE);
+  SetWindowSubclass(handle_, SubclassProc, 0, 0);
+}
+
+// The field empties itself on Backspace and Delete without a word to its
+// parent: every key that changes it is told as EN_CHANGE (the parent may
+// hear of a change twice).
+LRESULT CALLBACK THotKeyField::SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  return Guarded(
+      [&]() -> LRESULT {
+        if (msg == WM_NCDESTROY) RemoveWindowSubclass(wnd, SubclassProc, 0);
+        const bool key = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYUP;
+        if (!key) return DefSubclassProc(wnd, msg, wParam, lParam);
+        const LRESULT before = SendMessageW(wnd, HKM_GETHOTKEY, 0, 0);
+        const LRESULT r = DefSubclassProc(wnd, msg, wParam, lParam);
+        if (SendMessageW(wnd, HKM_GETHOTKEY, 0, 0) != before)
+          SendMessageW(GetParent(wnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(wnd), EN_CHANGE),
+                       reinterpret_cast<LPARAM>(wnd));
+        return r;
+      },
+      [&]() -> LRESULT { return DefSubclassProc(wnd, msg, wParam, lParam); });
+}
 
 WORD THotKeyField::Raw() const { return LOWORD(SendMessageW(handle_, HKM_GETHOTKEY, 0, 0)); }
 

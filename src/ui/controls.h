@@ -108,6 +108,9 @@ class THotKeyField : public TWinControl {
   void Create(HWND parent, int id, const RECT& r);
   WORD Raw() const;
   void SetRaw(WORD raw);  // quietly
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
 };
 
 // An edit that takes digits only, typed or pasted, and no input method.

@@ -132,6 +132,8 @@ void TImeMarkEditor::MakeNext() {
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, handle_,
                           nullptr, Application.Instance(), nullptr);
   if (tips_) {
+    if (Application.HintHidePause > 0)
+      SendMessageW(tips_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(Application.HintHidePause, 0));
     auto addTip = [&](HWND w, const wchar_t* text) {
       TOOLINFOW ti{};
       ti.cbSize = sizeof ti;

@@ -54,6 +54,8 @@ std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const 
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path
+extern const wchar_t* const kDefinitionSaveFailedText;  // followed by the file's path
+extern const wchar_t* const kHotKeyRefusedText;  // followed by the hotkeys' names, one a line
 // The confirmation of a remapped left or right button: its caption, its
 // two buttons, and its text with the seconds left before it goes back.
 extern const wchar_t* const kRemapConfirmCaption;
@@ -230,7 +232,9 @@ class TMV_SettingF : public TForm {
   void OnDpiChanged(int dpi, const RECT& suggested);
   // The font-size edits stand 4 pixels right of their labels' text.
   void PlaceMarkSizeEdits();
-  bool HotKeysCheck();
+  // The duplicate check of Save and Close on the fields' pairs; when it
+  // passes they become the pairs the hotkeys are registered with.
+  bool TakeHotKeys();
   THotKeyPair PairOfField(const char* name, TShortCut fallback) const;
   int Scale(int v) const { return MulDiv(v, dpi_, 96); }
   RECT ScaleRect(int x, int y, int w, int h) const { return {Scale(x), Scale(y), Scale(x + w), Scale(y + h)}; }

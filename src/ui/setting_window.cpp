@@ -38,6 +38,8 @@ int DpiOfWindow(HWND wnd) {
 
 TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   InitCommonControlsOnce();
+  // Before any page makes its hints.
+  Application.HintHidePause = 3000;
   CreateHandle();
   dpi_ = DpiOfWindow(Handle());
   MakeFont();
@@ -48,7 +50,7 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   labelTexts_.assign(n, std::wstring());
   // The filling of SettingRefresh, made as each page is built: its
   // controls come with their values, texts and states.
-  values_ = ValuesFromSetting(Setting);
+  values_ = ValuesFromSetting(AsUserSet(Setting));
   firstPage_ = LastSettingPage;
   // Each window made costs a round of messages, many times more under
   // Wine, and showing costs more again: the frame is made in steps, then
@@ -265,7 +267,10 @@ void TMV_SettingF::OnCommand(int id, int code, HWND) {
       if (code == CBN_SELCHANGE) ComChange(i);
       break;
     case TCtl::HotKey:
-      if (code == EN_CHANGE) ComChange(i);
+      // Heard twice, a change is applied once.
+      if (code == EN_CHANGE && !(filled_[static_cast<std::size_t>(i)] &&
+                                 ReadValue(static_cast<std::size_t>(i)) == values_[static_cast<std::size_t>(i)]))
+        ComChange(i);
       break;
     case TCtl::NumberEdit:
       if (code == EN_CHANGE) ComChange(i);

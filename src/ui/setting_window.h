@@ -29,6 +29,9 @@ extern TMV_SettingF* MV_SettingF;
 // (then it is brought to the front). When it is destroyed it posts
 // WM_SETTINGCLOSED to owner.
 void ShowSettingWindow(HWND owner);
+// Tells the user which hotkeys (THotKeyRow bits) the registration after
+// the window closed could not take; nothing for 0.
+void TellRefusedHotKeys(HWND owner, unsigned refused);
 // Destroys the window if it is open (shut-down).
 void FreeSettingWindow();
 // Redraws the window's IME mark previews if it is open.

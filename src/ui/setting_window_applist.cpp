@@ -197,5 +197,9 @@ void TMV_SettingF::btnWheelIniSaveClick() {
 
 void TMV_SettingF::WheelIniSavePicked(const std::wstring& path) {
   const std::vector<TACFAppList> list = Setting.WheelAppList;
-  RunOffMainThread(Handle(), [&] { SaveAppListFile(path, list); });
+  bool saved = false;
+  RunOffMainThread(Handle(), [&] { saved = SaveAppListFile(path, list); });
+  if (!saved)
+    SettingMessageBox(Handle(), (std::wstring(kDefinitionSaveFailedText) + path).c_str(), L"Error",
+                      MB_OK | MB_ICONERROR);
 }

@@ -89,7 +89,7 @@ void TMV_SettingF::WriteValue(int index, const TControlValue& v) {
 
 void TMV_SettingF::SettingRefresh() {
   ++SuppressFlag;
-  const TControlValues v = ValuesFromSetting(Setting);
+  const TControlValues v = ValuesFromSetting(AsUserSet(Setting));
   for (std::size_t i = 0; i < v.size() && i < ctls_.size(); ++i) WriteValue(static_cast<int>(i), v[i]);
   RefreshAppGrid();
   if (ime_) ime_->Fill();
@@ -172,6 +172,7 @@ void TMV_SettingF::ComChange(int sender) {
 void TMV_SettingF::Apply() {
   const TControlValues& v = values_;
   const TApplyPlan plan = PlanApply(v, Setting);
+  const bool paused = HookSuspended(Setting);
   if (plan.RestartRegChange && SettingHost.RestartRegChange) SettingHost.RestartRegChange();
   if (plan.ResetCrossLineToggle) CrossLineToggle = false;
   if (plan.ResetAjustToggle) CursorAjustToggle = false;
@@ -182,6 +183,8 @@ void TMV_SettingF::Apply() {
   ReadAppGridInto();
   Setting.WheelBtnSave = Setting.WheelButton;
   Setting.ChatModeSave = Setting.ChatChangeMode;
+  // The controls edit what the hotkey will resume; the pause goes on.
+  if (paused) SuspendHooksOf(Setting);
   UpdateButtonMessages();
   if (!remapBefore_ && RemapNeedsConfirm(remapBefore, Setting)) {
     remapBefore_ = remapBefore;
@@ -311,8 +314,10 @@ void TMV_SettingF::ColourLabelClick(int index) {
 }
 
 void TMV_SettingF::btnCursorKeyHideClick() {
-  // The map writes Setting.CursorKeyHideFlag itself, live.
-  if (!ShowKeyboardForm(Handle())) return;
+  // The map writes Setting.CursorKeyHideFlag itself, live; what its close
+  // box leaves in force can be saved like what "登録" confirms.
+  const auto before = Setting.CursorKeyHideFlag;
+  if (!ShowKeyboardForm(Handle()) && Setting.CursorKeyHideFlag == before) return;
   Setting.Changing = true;
   SettingRefresh();
 }

@@ -8,6 +8,7 @@
 #include "overlays/cursor_form.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
+#include "settings/system_params.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
@@ -31,6 +32,27 @@ std::wstring RemapConfirmText(int seconds) {
   return L"第１ボタン（左ボタン）または第２ボタン（右ボタン）の動作を変更しました。\r\n"
          L"この設定を使用しますか？\r\n" +
          std::to_wstring(seconds) + L"秒後に元の設定に戻ります。";
+}
+
+const wchar_t* const kDefinitionSaveFailedText =
+    L"定義ファイルを保存できませんでした。\r\n"
+    L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n\r\n";
+const wchar_t* const kHotKeyRefusedText =
+    L"次のホットキーを登録できませんでした。\r\n"
+    L"ほかのプログラムが同じキー組み合わせを使用していないか確認してください。\r\n\r\n";
+
+void TellRefusedHotKeys(HWND owner, unsigned refused) {
+  if (!refused) return;
+  // Named as the window's labels name them.
+  const struct {
+    THotKeyRow row;
+    const char* label;
+  } rows[] = {{hkTerm, "lblTermHotKey"}, {hkHook, "lblHookHotKey"}, {hkBigCur, "lblBigCurHotkey"}};
+  std::wstring text = kHotKeyRefusedText;
+  for (const auto& r : rows)
+    if ((refused & r.row) && ControlIndex(r.label) >= 0)
+      text += SettingControls()[static_cast<std::size_t>(ControlIndex(r.label))].Caption + L"\r\n";
+  SettingMessageBox(owner, text.c_str(), L"Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 std::wstring ExePath() {
@@ -63,10 +85,23 @@ std::wstring GetVersionText() {
   return text;
 }
 
-bool TMV_SettingF::HotKeysCheck() {
-  if (!HotKeysCollide(Setting.TermHotKeyValue, Setting.HookHotKeyValue, Setting.BigCurHotKeyValue)) return true;
-  SettingMessageBox(Handle(), kHotKeyDuplicateText, L"Error", MB_OK | MB_ICONERROR);
-  return false;
+// What is checked is what is registered: the pairs from the fields, taken
+// over only when no two of them are one combination.
+bool TMV_SettingF::TakeHotKeys() {
+  const THotKeyPair term = PairOfField("hotTermHotKey", Setting.TermHotKeyValue);
+  const THotKeyPair hook = PairOfField("hotHookHotKey", Setting.HookHotKeyValue);
+  const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
+  if (HotKeysCollide(term, hook, big)) {
+    SettingMessageBox(Handle(), kHotKeyDuplicateText, L"Error", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  Setting.TermHotKeyModi = term.Modi;
+  Setting.TermHotKeyCode = term.Code;
+  Setting.HookHotKeyModi = hook.Modi;
+  Setting.HookHotKeyCode = hook.Code;
+  Setting.BigCurHotKeyModi = big.Modi;
+  Setting.BigCurHotKeyCode = big.Code;
+  return true;
 }
 
 // From the field itself, as the registration wants it; from what it will
@@ -82,29 +117,22 @@ THotKeyPair TMV_SettingF::PairOfField(const char* name, TShortCut fallback) cons
 }
 
 void TMV_SettingF::btnSaveClick() {
-  if (!HotKeysCheck()) return;
-  const THotKeyPair term = PairOfField("hotTermHotKey", Setting.TermHotKeyValue);
-  const THotKeyPair hook = PairOfField("hotHookHotKey", Setting.HookHotKeyValue);
-  const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
-  Setting.TermHotKeyModi = term.Modi;
-  Setting.TermHotKeyCode = term.Code;
-  Setting.HookHotKeyModi = hook.Modi;
-  Setting.HookHotKeyCode = hook.Code;
-  Setting.BigCurHotKeyModi = big.Modi;
-  Setting.BigCurHotKeyCode = big.Code;
-  if (Setting.WinStartup != Setting.WinStartupSave) {
-    if (Setting.WinStartup)
-      CreateStartupShortcut(ExePath(), L"Movaly", CSIDL_STARTUP);
-    else
-      DeleteStartupShortcut(ExePath(), CSIDL_STARTUP);
-    Setting.WinStartupSave = Setting.WinStartup;
-  }
+  if (!TakeHotKeys()) return;
   // Composing and replacing a file with a long list takes longer than the
   // main thread may hold: a worker writes a copy of the record.
   const TACFSetting record = Setting;
   const std::wstring file = IniFileName;
   bool saved = false;
   RunOffMainThread(Handle(), [&] { saved = SaveSettingTo(record, file); });
+  // The start-up shortcut follows the file, never ahead of it: a refused
+  // write leaves both as they were, and the next save tries both again.
+  if (saved && Setting.WinStartup != Setting.WinStartupSave) {
+    if (Setting.WinStartup)
+      CreateStartupShortcut(ExePath(), L"Movaly", CSIDL_STARTUP);
+    else
+      DeleteStartupShortcut(ExePath(), CSIDL_STARTUP);
+    Setting.WinStartupSave = Setting.WinStartup;
+  }
   if (saved) Setting.Changing = false;
   ControlStateRefresh();
   // A failed save leaves Changing set; the user must know
@@ -118,7 +146,10 @@ void TMV_SettingF::btnCancelClick() {
   const bool hookKind = Setting.UseHookExW;
   TACFSetting loaded;
   const TACFSetting from = Setting;
+  const bool paused = HookSuspended(Setting);
   RunOffMainThread(Handle(), [&] { loaded = LoadedSetting(from); });
+  // The file's values come back; a pause of the hotkey goes on.
+  if (paused) SuspendHooksOf(loaded);
   InstallSetting(std::move(loaded));
   SettingRefresh();
   // The hooks in force are of the kind the box last applied; the stored
@@ -135,10 +166,8 @@ void TMV_SettingF::btnCloseClick() {
   LastSettingPage = pages_.ActivePage();
   // A mark editor not filled yet holds no choice of the user's.
   if (ime_ && PageBuilt(tsIme)) LastImeMarkDraw = ime_->DrawOn();
-  if (!HotKeysCheck()) return;
-  const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
-  Setting.BigCurHotKeyModi = big.Modi;
-  Setting.BigCurHotKeyCode = big.Code;
+  // The hotkeys come back as the fields show them: checked as registered.
+  if (!TakeHotKeys()) return;
   DestroyWindow(Handle());
 }
 

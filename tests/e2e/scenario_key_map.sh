@@ -3,7 +3,9 @@
 # the drawn keyboard; a click on Esc makes it a key that shows the pointer,
 # "登録" and "保存する" put that into the settings file. Then a second visit
 # changes Esc, the L-shaped Enter and every key at once, and "キャンセル"
-# puts every state back: saving again writes the very same bytes.
+# puts every state back: saving again writes the very same bytes. Last, a
+# change left in force by the caption's close box is saved like one that
+# "登録" confirms.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/settings_lib.sh"
@@ -133,5 +135,15 @@ sleep 0.3
 save
 cmp -s "$ini" "$E2E_RUN/saved.ini" ||
   e2e_fail "after キャンセル the saved states differ: $(diff <(iconv -f UTF-16 -t UTF-8 "$E2E_RUN/saved.ini") <(ini_text) | head -n 6 | tr '\n' ' ')"
+
+map_open
+key_is 10 24 "$SHOW" "Esc as saved"
+map_key 24 24
+key_is 10 24 "$NONE" "Esc after a click"
+# The close box: Alt+F4 on the map, as the window manager's close does.
+xdotool windowactivate --sync "$(x_window_named '^キー入力時にマウスカーソルを消す')" key alt+F4
+map_closed
+save
+[ "$(ini_text | grep -c '^KeyHide27=2$')" = 1 ] || e2e_fail "Esc, changed before the close box, is not saved as a key that does nothing"
 e2e_alive "$MOVALY" || e2e_fail "Movaly ended"
 e2e_pass "screenshots in $E2E_SHOTS/key_map-*.png"

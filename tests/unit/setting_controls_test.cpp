@@ -195,6 +195,8 @@ TEST(SettingControls, EachRuleReadsItsOwnSource) {
       {"wheel button in the combo only", [](TControlValues& v, S&) { At(v, "cmbWheelButton").Number = 2; },
        "cmbWheelMethodV", {false, true}},
       {"wheel button 5", [](TControlValues&, S& s) { s.WheelButton = 5; }, "grdWheelAppList", {true, true}},
+      {"wheel button 2 paused by the hotkey", [](TControlValues&, S& s) { s.WheelButton = 2; SuspendHooksOf(s); },
+       "barWheelStartTime", {true, true}},
       {"slow-down item 1", [](TControlValues&, S& s) { s.CursorSlowDown = 1; }, "boxCursorKeyMove", {true, true}},
       {"cross line double Shift", [](TControlValues&, S& s) { s.CursorCrossLine = 6; }, "barCursorToggle", {true, true}},
       {"adjust double Ctrl", [](TControlValues&, S& s) { s.CursorAjustKey = 7; }, "lblCursorToggle", {true, true}},
@@ -264,8 +266,13 @@ TEST(SettingControls, HotKeysCollideOnlyWhenEqualAndSet) {
       {0, 0, 0, false},           {0x4141, 0, 0x4141, true}, {0x4141, 0x4141, 0, true},
       {0, 0x4142, 0x4142, true},  {0x4141, 0x4142, 0x4143, false}, {0x4141, 0x2141, 0x8141, false},
   };
+  // Checked as registered: on the pairs the fields give.
+  const auto pair = [](TShortCut s) { return HotKeyPairOf(RawHotKeyOf(s)); };
   for (const auto& c : cases)
-    EXPECT_EQ(HotKeysCollide(c.term, c.hook, c.big), c.collide) << c.term << " " << c.hook << " " << c.big;
+    EXPECT_EQ(HotKeysCollide(pair(c.term), pair(c.hook), pair(c.big)), c.collide)
+        << c.term << " " << c.hook << " " << c.big;
+  // Modifiers with no key register nothing, so they collide with nothing.
+  EXPECT_FALSE(HotKeysCollide(THotKeyPair{2, 0}, THotKeyPair{2, 0}, THotKeyPair{2, 0}));
 }
 
 TEST(SettingControls, HotKeyWordsAndRegistrationPair) {

@@ -506,16 +506,21 @@ TEST_F(SettingsFile, RefusedWriteKeepsChangingAndEverythingInMemory) {
   EXPECT_EQ(fake::Files[kFile].writes, 0);
 }
 
-TEST_F(SettingsFile, SuspendedWheelAndChatteringAreSavedAsOff) {
+// The hook-suspend hotkey's pause is no setting: a save made during it
+// stores the values it holds, and the pause goes on.
+TEST_F(SettingsFile, SuspendedWheelAndChatteringAreSavedAsTheUserSetThem) {
   Setting = DefaultSetting();
-  Setting.WheelBtnSave = 3;  // as the hook-suspend hotkey leaves it
-  Setting.ChatModeSave = 2;
-  Setting.WheelButton = 0;
-  Setting.ChatChangeMode = 0;
+  Setting.WheelButton = 3;
+  Setting.ChatChangeMode = 2;
+  SuspendHooksOf(Setting);
+  ASSERT_TRUE(HookSuspended(Setting));
   SaveSetting();
   const TIniText ini(fake::DumpIni(fake::Files[kFile]));
-  EXPECT_EQ(ini.Read(L"Wheel", L"Button", L"?"), L"0");
-  EXPECT_EQ(ini.Read(L"Chattering", L"Change", L"?"), L"0");
+  EXPECT_EQ(ini.Read(L"Wheel", L"Button", L"?"), L"3");
+  EXPECT_EQ(ini.Read(L"Chattering", L"Change", L"?"), L"2");
+  EXPECT_EQ(Setting.WheelButton, 0);
+  EXPECT_EQ(Setting.ChatChangeMode, 0);
+  EXPECT_FALSE(Setting.Changing);
 }
 
 TEST_F(SettingsFile, BadFilesLoadIntoRange) {

@@ -20,6 +20,8 @@ class SystemParams : public ::testing::Test {
   }
   // Ctrl+Alt+K ends the program, Ctrl+H suspends the hooks (with a wheel
   // button only), Shift+B switches the big cursor.
+  // What the suspend hotkey does to the record.
+  static void ToggleHookSuspendFields() { SuspendHooksOf(Setting); }
   static void SetHotKeys(int wheelButton) {
     Setting.TermHotKeyCode = 'K';
     Setting.TermHotKeyModi = 3;
@@ -139,6 +141,13 @@ TEST_F(SystemParams, HotKeysFollowTheirConditions) {
   EXPECT_EQ(fake::Atoms[HookHotKeyAtom], L"MovalyHookSW");
   EXPECT_EQ(fake::Atoms.size(), 3u);
 
+  // Paused by the hotkey itself, the wheel button is 0 but the hotkey is
+  // the one way back: it stays.
+  ToggleHookSuspendFields();
+  ASSERT_EQ(Setting.WheelButton, 0);
+  RegisterHotKeys(true);
+  EXPECT_EQ(fake::Atoms[HookHotKeyAtom], L"MovalyHookSW");
+
   RegisterHotKeys(false);
   EXPECT_EQ(TermHotKeyAtom | HookHotKeyAtom | BigCurHotKeyAtom, 0);
   EXPECT_TRUE(fake::Atoms.empty());
@@ -153,7 +162,7 @@ TEST_F(SystemParams, HotKeysFollowTheirConditions) {
 TEST_F(SystemParams, AHotKeyAnotherProgramHoldsIsTakenWhenItIsFree) {
   SetHotKeys(3);
   fake::HotKeysHeldElsewhere = {{2, 'H'}};
-  RegisterHotKeys(true);
+  EXPECT_EQ(RegisterHotKeys(true), hkHook);  // told, so the user can be
   ASSERT_EQ(fake::HotKeyCalls.size(), 3u);
   EXPECT_TRUE(fake::HotKeyCalls[0].ok);
   EXPECT_FALSE(fake::HotKeyCalls[1].ok);
@@ -163,15 +172,15 @@ TEST_F(SystemParams, AHotKeyAnotherProgramHoldsIsTakenWhenItIsFree) {
   EXPECT_EQ(fake::LiveHotKeys.count(BigCurHotKeyAtom), 1u);
 
   fake::HotKeysHeldElsewhere.clear();
-  RegisterHotKeys(true);
+  EXPECT_EQ(RegisterHotKeys(true), 0u);
   EXPECT_EQ(fake::LiveHotKeys.size(), 3u);
   EXPECT_EQ(fake::LiveHotKeys.at(HookHotKeyAtom), (std::pair<std::uint32_t, std::uint32_t>{2, 'H'}));
   EXPECT_EQ(fake::Atoms.size(), 3u);
 
   // Taken by another program while ours was let go (the settings window
   // open): refused again, and after the last unregistration nothing is left.
-  fake::HotKeysHeldElsewhere = {{4, 'B'}};
-  RegisterHotKeys(true);
+  fake::HotKeysHeldElsewhere = {{4, 'B'}, {3, 'K'}};
+  EXPECT_EQ(RegisterHotKeys(true), hkTerm | hkBigCur);
   EXPECT_EQ(fake::LiveHotKeys.count(BigCurHotKeyAtom), 0u);
   RegisterHotKeys(false);
   EXPECT_TRUE(fake::LiveHotKeys.empty());

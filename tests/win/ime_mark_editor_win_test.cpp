@@ -4,6 +4,7 @@
 // following the big grid's focus and the window's activation.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <utility>
@@ -75,6 +76,23 @@ class ImeMarkEditorWin : public ::testing::Test {
   TMV_SettingF* w_ = nullptr;
   TImeMarkEditor* ed_ = nullptr;
 };
+
+BOOL CALLBACK FindTips(HWND w, LPARAM out) {
+  wchar_t cls[32];
+  GetClassNameW(w, cls, 32);
+  if (lstrcmpiW(cls, TOOLTIPS_CLASSW) != 0 || GetWindow(w, GW_OWNER) != MV_SettingF->Handle()) return TRUE;
+  *reinterpret_cast<HWND*>(out) = w;
+  return FALSE;
+}
+
+// The window sets the hints' display time as it opens: each hint of the
+// editor stays three seconds.
+TEST_F(ImeMarkEditorWin, HintsStayThreeSeconds) {
+  HWND tips = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindTips, reinterpret_cast<LPARAM>(&tips));
+  ASSERT_NE(tips, nullptr) << "the editor has no hints";
+  EXPECT_EQ(SendMessageW(tips, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 3000);
+}
 
 TEST_F(ImeMarkEditorWin, PreviewsShowTheNormalGridsMarksAndTheToggleBlanksThem) {
   const auto plain = Preview(0);

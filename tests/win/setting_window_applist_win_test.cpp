@@ -130,7 +130,7 @@ TEST_F(AppListWindow, AddModifyDeleteKeepTheListAndTheGridTogether) {
   w_->ComChange();
   EXPECT_EQ(Setting.WheelAppList, before);
 
-  Setting.WheelButton = 0;
+  Setting.WheelButton = Setting.WheelBtnSave = 0;  // no wheel button, and no pause to resume
   w_->SettingRefresh();
   EXPECT_FALSE(IsWindowEnabled(grid_->Handle()));
   EXPECT_FALSE(IsWindowEnabled(w_->Control("btnWheelIniLoad")->Handle()));
@@ -359,6 +359,35 @@ TEST_F(AppListWindow, DefinitionFilesReplaceTheSectionAndReadWithClamps) {
   Setting.WheelAppList = {TACFAppList{}, {L"K", 0, L"k", 0, 0}};
   w_->WheelIniLoadPicked(dir_.File(L"missing.ini"));
   EXPECT_EQ(Setting.WheelAppList.size(), 2u);
+}
+
+// A definition file that cannot be written (held open by another program,
+// or in a folder that is not there) says so; the file is left as it was.
+TEST_F(AppListWindow, AFailedDefinitionSaveSaysSo) {
+  static std::vector<std::wstring> texts;
+  texts.clear();
+  SettingMessageBox = [](HWND, const wchar_t* text, const wchar_t* caption, UINT flags) {
+    EXPECT_STREQ(caption, L"Error");
+    EXPECT_TRUE(flags & MB_ICONERROR);
+    texts.push_back(text);
+    return IDOK;
+  };
+  gNext = {L"Doc", dmClassExact, L"Doc", smWheel, smWheel};
+  w_->popAppAddClick();
+  const std::wstring held = dir_.File(L"held.ini");
+  WriteBytes(held, "[AppList]\r\n1=Old\t0\told\t0\t0\r\n");
+  HANDLE lock = CreateFileW(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  const std::wstring nowhere = dir_.File(L"no folder\\def.ini");
+  for (const std::wstring& file : {held, nowhere}) w_->WheelIniSavePicked(file);
+  CloseHandle(lock);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], std::wstring(kDefinitionSaveFailedText) + held);
+  EXPECT_EQ(texts[1], std::wstring(kDefinitionSaveFailedText) + nowhere);
+  EXPECT_EQ(ReadBytes(held), "[AppList]\r\n1=Old\t0\told\t0\t0\r\n");
+  // A save that works says nothing.
+  w_->WheelIniSavePicked(dir_.File(L"ok.ini"));
+  EXPECT_EQ(texts.size(), 2u);
 }
 
 TEST_F(AppListWindow, ALargeDefinitionFileLoads) {

@@ -1,6 +1,6 @@
 // The real settings window: filled from a record and read back, applying
-// with its side effects, Save, Revert, a failed Save, the hot-key duplicate
-// check, numeric edits, the keyboard, closing and a DPI change.
+// with its side effects, Save and Revert, numeric edits, the pickers, the
+// key-hide map, the keyboard, help and a DPI change.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -20,32 +20,11 @@
 #include "ui/setting_form.h"
 #include "picture_files.h"
 #include "platform/win32/picture.h"
+#include "setting_window_fixture.h"
 #include "settings_sandbox.h"
 #include "win_test_util.h"
 
 namespace {
-
-struct TBox {
-  std::wstring Text, Caption;
-  UINT Flags;
-};
-std::vector<TBox> Boxes;
-int Reinstalls = 0, RegRestarts = 0, ClosedNotes = 0;
-
-LRESULT CALLBACK OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_SETTINGCLOSED) ++ClosedNotes;
-  return DefWindowProcW(w, m, wp, lp);
-}
-
-// The hot-key field's raw word for a stored shortcut, written out here so
-// the window's conversion is checked against something it does not share.
-WORD RawOf(TShortCut s) {
-  BYTE f = 0;
-  if (s & 0x2000) f |= HOTKEYF_SHIFT;
-  if (s & 0x4000) f |= HOTKEYF_CONTROL;
-  if (s & 0x8000) f |= HOTKEYF_ALT;
-  return MAKEWORD(s & 0xFF, f);
-}
 
 // Every field a control edits, away from its default and inside the
 // control's range.
@@ -130,64 +109,6 @@ void CopyUnedited(const TACFSetting& from, TACFSetting& to) {
   to.ImeMarkNLst = from.ImeMarkNLst, to.ImeMarkBLst = from.ImeMarkBLst;
 }
 
-class SettingWindowWin : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Boxes.clear();
-    Reinstalls = RegRestarts = ClosedNotes = 0;
-    SettingHost.ReinstallHooks = [] { ++Reinstalls; };
-    SettingHost.RestartRegChange = [] { ++RegRestarts; };
-    savedBox_ = SettingMessageBox;
-    SettingMessageBox = [](HWND, const wchar_t* text, const wchar_t* caption, UINT flags) {
-      Boxes.push_back({text, caption, flags});
-      return IDOK;
-    };
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = OwnerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"SettingOwnerProbe";
-    RegisterClassW(&wc);
-    owner_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    LastSettingPage = 0;
-    // A quit request left by an earlier test would end the loop before the keys.
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-    Open();
-  }
-  void TearDown() override {
-    FreeSettingWindow();
-    PumpFor(20);
-    DestroyWindow(owner_);
-    SettingMessageBox = savedBox_;
-    SettingHost = {};
-  }
-  void Open() {
-    ShowSettingWindow(owner_);
-    ASSERT_NE(MV_SettingF, nullptr);
-    w_ = MV_SettingF;
-    // The frame is made, shown and activated in messages of their own
-    // after the opening call, as a user would find it.
-    ASSERT_TRUE(PumpUntil(5000, [&] { return IsWindowVisible(w_->Handle()) != FALSE; }));
-    PumpFor(10);
-  }
-  TWinControl* C(const char* name) {
-    TWinControl* c = w_->Control(name);
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-
- public:
-  // What a user does to a control, through the control itself.
-  void Click(const char* name) { SendMessageW(C(name)->Handle(), BM_CLICK, 0, 0); }
-  void Key(const char* name, WPARAM vk) { SendMessageW(C(name)->Handle(), WM_KEYDOWN, vk, 0); }
-
- protected:
-
-  SettingsSandbox dir_{L"\u8A2D\u5B9A\u753B\u9762"};
-  TMessageBoxFn savedBox_ = nullptr;
-  HWND owner_ = nullptr;
-  TMV_SettingF* w_ = nullptr;
-};
 
 // Sets or reads one control the way its kind holds the value.
 void PutField(TMV_SettingF& w, const TControlDef& d, const TACFSetting& r) {
@@ -447,101 +368,6 @@ TEST_F(SettingWindowWin, OutOfRangeChoicesAndKeylessHotKeysShowTheirFallback) {
   EXPECT_FALSE(Setting.Changing);
 }
 
-// The file held open by another program without sharing; a read-only file
-// would do under Windows, but Wine running as root writes to it anyway.
-TEST_F(SettingWindowWin, AFailedSaveSaysSoAndKeepsTheChangesAndTheButtons) {
-  ASSERT_TRUE(SaveSettingTo(DefaultSetting(), IniFileName));
-  HANDLE lock = CreateFileW(IniFileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  Key("barCurInterval", VK_RIGHT);
-  const int wanted = Setting.CurInterval;
-  w_->btnSave.Click();
-  CloseHandle(lock);
-  ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0].Caption, L"Error");
-  EXPECT_EQ(Boxes[0].Text, std::wstring(kSaveFailedText) + IniFileName);
-  EXPECT_TRUE(Boxes[0].Flags & MB_ICONERROR);
-  EXPECT_TRUE(Setting.Changing);
-  EXPECT_EQ(Setting.CurInterval, wanted);
-  EXPECT_TRUE(w_->btnSave.Enabled());
-  EXPECT_TRUE(w_->btnCancel.Enabled());
-}
-
-TEST_F(SettingWindowWin, EqualHotKeysStopSaveAndCloseButNotTheCloseBox) {
-  struct Case {
-    WORD term, hook, big;
-    bool collide;
-  };
-  const WORD ctrlA = MAKEWORD('A', HOTKEYF_CONTROL), altB = MAKEWORD('B', HOTKEYF_ALT);
-  const Case cases[] = {
-      {ctrlA, 0, ctrlA, true}, {ctrlA, ctrlA, 0, true}, {0, altB, altB, true},
-      {0, 0, 0, false},        {ctrlA, altB, 0, false},
-  };
-  for (const Case& c : cases) {
-    Boxes.clear();
-    DeleteFileW(IniFileName.c_str());
-    w_->As<THotKeyField>("hotTermHotKey")->SetRaw(c.term);
-    w_->As<THotKeyField>("hotHookHotKey")->SetRaw(c.hook);
-    w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(c.big);
-    w_->ComChange();
-    w_->btnSave.Click();
-    const bool written = GetFileAttributesW(IniFileName.c_str()) != INVALID_FILE_ATTRIBUTES;
-    EXPECT_EQ(written, !c.collide) << c.term << " " << c.hook << " " << c.big;
-    EXPECT_EQ(Setting.Changing, c.collide);
-    ASSERT_EQ(Boxes.size(), c.collide ? 1u : 0u);
-    if (c.collide) {
-      EXPECT_EQ(Boxes[0].Text, kHotKeyDuplicateText);
-      EXPECT_EQ(Boxes[0].Caption, L"Error");
-      EXPECT_TRUE(Boxes[0].Flags & MB_ICONERROR);
-    }
-  }
-  // Saved pairs come from the fields.
-  EXPECT_EQ(Setting.TermHotKeyModi, 2u);  // MOD_CONTROL
-  EXPECT_EQ(Setting.TermHotKeyCode, static_cast<std::uint32_t>('A'));
-  EXPECT_EQ(Setting.HookHotKeyModi, 1u);  // MOD_ALT
-
-  w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(ctrlA);
-  w_->ComChange();
-  Boxes.clear();
-  w_->btnClose.Click();
-  EXPECT_EQ(Boxes.size(), 1u);
-  ASSERT_EQ(MV_SettingF, w_);
-  SendMessageW(w_->Handle(), WM_CLOSE, 0, 0);
-  EXPECT_EQ(MV_SettingF, nullptr);
-  PumpFor(20);
-  EXPECT_EQ(ClosedNotes, 1);
-}
-
-// "閉じる" derives only the big cursor's pair and remembers the page; the
-// close box remembers nothing.
-TEST_F(SettingWindowWin, CloseRemembersThePageAndDerivesOnlyTheBigCursorPair) {
-  w_->As<THotKeyField>("hotTermHotKey")->SetRaw(MAKEWORD('K', HOTKEYF_CONTROL));
-  w_->As<THotKeyField>("hotBigCurHotkey")->SetRaw(MAKEWORD('M', HOTKEYF_SHIFT));
-  w_->ComChange();
-  w_->Pages().SetActivePage(tsBigCur);
-  w_->btnClose.Click();
-  EXPECT_EQ(MV_SettingF, nullptr);
-  EXPECT_EQ(LastSettingPage, tsBigCur);
-  EXPECT_EQ(Setting.BigCurHotKeyModi, 4u);  // MOD_SHIFT
-  EXPECT_EQ(Setting.BigCurHotKeyCode, static_cast<std::uint32_t>('M'));
-  EXPECT_EQ(Setting.TermHotKeyModi, DefaultSetting().TermHotKeyModi);
-  EXPECT_EQ(Setting.TermHotKeyCode, DefaultSetting().TermHotKeyCode);
-  EXPECT_TRUE(Setting.Changing);  // live changes outlive the window
-  PumpFor(20);
-  EXPECT_EQ(ClosedNotes, 1);
-
-  Open();
-  EXPECT_EQ(w_->Pages().ActivePage(), tsBigCur);
-  // The remembered page shows once it is made, in rounds on the window's timer.
-  for (int i = 0; i < 500 && !w_->PageBuilt(tsBigCur); ++i) PumpFor(10);
-  EXPECT_TRUE(IsWindowVisible(w_->Pages().Page(tsBigCur)));
-  EXPECT_FALSE(IsWindowVisible(w_->Pages().Page(tsIntro)));
-  EXPECT_TRUE(w_->btnSave.Enabled());
-  w_->Pages().SetActivePage(tsIme);
-  SendMessageW(w_->Handle(), WM_CLOSE, 0, 0);
-  EXPECT_EQ(LastSettingPage, tsBigCur);
-}
-
 TEST_F(SettingWindowWin, NumericEditsTakeDigitsOnlyAndFixEmptyTextOnLeaving) {
   HWND edit = C("edtCursorRevStaDot")->Handle();
   SetWindowTextW(edit, L"");
@@ -668,24 +494,31 @@ BOOL CALLBACK FindOkButton(HWND h, LPARAM out) {
 }
 
 // "詳細設定" opens the key-hide map while its box is ticked; "登録" counts as
-// a change, the close box does not.
-TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndOKIsAChange) {
+// a change, and so does a key changed before the close box (the change is
+// in force); the close box alone does not.
+TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndWhatItLeavesInForceIsAChange) {
   EXPECT_EQ(w_->As<TButton>("btnCursorKeyHide")->Enabled(), Setting.CursorKeyHide);
   if (!Setting.CursorKeyHide) Click("boxCursorKeyHide");
   ASSERT_TRUE(w_->As<TButton>("btnCursorKeyHide")->Enabled());
-  for (bool ok : {false, true}) {
+  enum How { CloseBox, KeyThenCloseBox, OK };
+  for (How how : {CloseBox, KeyThenCloseBox, OK}) {
+    SCOPED_TRACE(how);
     Setting.Changing = false;
     w_->ControlStateRefresh();
-    std::thread user([ok] {
+    const auto escBefore = Setting.CursorKeyHideFlag[VK_ESCAPE];
+    std::thread user([how] {
       HWND map = nullptr;
       for (int i = 0; i < 500 && !(map && IsWindowVisible(map)); ++i, Sleep(20))
         map = FindWindowW(L"TMV_KeyboardF", nullptr);
       ASSERT_NE(map, nullptr) << "the key-hide map did not open";
-      HWND button = nullptr;
-      if (ok) {
-        // The buttons sit in the window or in its panel.
-        EnumChildWindows(map, FindOkButton, reinterpret_cast<LPARAM>(&button));
+      if (how == KeyThenCloseBox) {
+        // A click on Esc, the key at the top left (4, 4, 40 x 40 at 96 dpi).
+        SendMessageW(map, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(24, 24));
+        SendMessageW(map, WM_LBUTTONUP, 0, MAKELPARAM(24, 24));
       }
+      HWND button = nullptr;
+      // The buttons sit in the window or in its panel.
+      if (how == OK) EnumChildWindows(map, FindOkButton, reinterpret_cast<LPARAM>(&button));
       if (button)
         PostMessageW(button, BM_CLICK, 0, 0);
       else
@@ -694,8 +527,9 @@ TEST_F(SettingWindowWin, TheKeyHideMapOpensFromItsButtonAndOKIsAChange) {
     w_->As<TButton>("btnCursorKeyHide")->Click();
     user.join();
     EXPECT_EQ(FindWindowW(L"TMV_KeyboardF", nullptr), nullptr);
-    EXPECT_EQ(Setting.Changing, ok);
-    EXPECT_EQ(w_->btnSave.Enabled(), ok);
+    EXPECT_EQ(Setting.CursorKeyHideFlag[VK_ESCAPE] != escBefore, how == KeyThenCloseBox);
+    EXPECT_EQ(Setting.Changing, how != CloseBox);
+    EXPECT_EQ(w_->btnSave.Enabled(), how != CloseBox);
   }
 }
 

@@ -58,6 +58,10 @@ class ShellWin : public ::testing::Test {
     s.TermHotKeyCode = 'Q';
     run_ = std::make_unique<MainFormRun>(L"\u30B7\u30A7\u30EB", s, L"MovalyShellTest");
     ASSERT_TRUE(run_->Saved());
+    // A hotkey some other program of the session holds would be named in a
+    // box after WM_SETTINGCLOSED; nobody here would answer it.
+    savedBox_ = SettingMessageBox;
+    SettingMessageBox = [](HWND, const wchar_t*, const wchar_t*, UINT) { return IDOK; };
     form_ = &run_->Form();
     form_->Create();
     ASSERT_FALSE(Application.Terminated());
@@ -65,6 +69,7 @@ class ShellWin : public ::testing::Test {
   void TearDown() override {
     form_ = nullptr;
     run_.reset();
+    SettingMessageBox = savedBox_;
   }
   void TrayClick(UINT mouseMessage) {
     SendMessageW(form_->Handle(), WM_TRAYNOTIFY, 1, static_cast<LPARAM>(mouseMessage));
@@ -72,6 +77,7 @@ class ShellWin : public ::testing::Test {
 
   std::unique_ptr<MainFormRun> run_;
   TMV_MainF* form_ = nullptr;
+  TMessageBoxFn savedBox_ = nullptr;
 };
 
 TEST_F(ShellWin, MenuCaptionsOrderAndBigCursorCheck) {

@@ -33,6 +33,9 @@ class TApplication {
 
   std::wstring Title;
   bool ShowMainForm = true;
+  // How long a hint stays shown, in milliseconds, for the hints made from
+  // now on; 0 leaves the system's time.
+  int HintHidePause = 0;
 
   // Ends the message loop once the current message is handled.
   void Terminate();

@@ -173,8 +173,9 @@ TControlState ControlStateOf(const TControlDef& c, const TControlValues& v, cons
   TControlState st;
   if (OneOf(name, startDelay)) st.Enabled = Checked(v, "boxStartUp");
   // The wheel's options follow the record: boxWheelRelease is enabled by it
-  // and the rest by boxWheelRelease.
-  else if (OneOf(name, wheel)) st.Enabled = s.WheelButton > 0;
+  // and the rest by boxWheelRelease. A pause of the hotkey is no setting:
+  // the button it will resume counts.
+  else if (OneOf(name, wheel)) st.Enabled = (HookSuspended(s) ? s.WheelBtnSave : s.WheelButton) > 0;
   else if (name == "btnCursorKeyHide") st.Enabled = Checked(v, "boxCursorKeyHide");
   else if (OneOf(name, slow)) st.Enabled = s.CursorSlowDown > 0;
   else if (OneOf(name, toggle))
@@ -215,10 +216,6 @@ TApplyPlan PlanApply(const TControlValues& v, const TACFSetting& s) {
   p.ResetAjustToggle = DiffersFrom(v, "cmbCursorAjust", s.CursorAjustKey);
   p.ResetSlowToggle = DiffersFrom(v, "cmbCursorSlowDown", s.CursorSlowDown);
   return p;
-}
-
-bool HotKeysCollide(TShortCut term, TShortCut hook, TShortCut bigCur) {
-  return (term != 0 && (term == bigCur || term == hook)) || (hook != 0 && hook == bigCur);
 }
 
 namespace {
@@ -265,6 +262,10 @@ THotKeyPair HotKeyPairOf(std::uint16_t raw) {
   if (flags & HotKeyShift) p.Modi += 4;    // MOD_SHIFT
   p.Code = raw & 0xFF;
   return p;
+}
+
+bool HotKeysCollide(THotKeyPair term, THotKeyPair hook, THotKeyPair bigCur) {
+  return (term.Code != 0 && (term == bigCur || term == hook)) || (hook.Code != 0 && hook == bigCur);
 }
 
 std::optional<THotSpot> HotSpotFromFileName(const std::wstring& path) {

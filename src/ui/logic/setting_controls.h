@@ -112,8 +112,6 @@ struct TApplyPlan {
 };
 TApplyPlan PlanApply(const TControlValues& v, const TACFSetting& s);
 
-// Hot keys: two equal non-empty shortcuts collide.
-bool HotKeysCollide(TShortCut term, TShortCut hook, TShortCut bigCur);
 // The hot-key field's raw word (low byte virtual key, high byte HOTKEYF_*
 // flags) and the shortcut value stored in the record.
 std::uint16_t RawHotKeyOf(TShortCut s);
@@ -124,6 +122,8 @@ struct THotKeyPair {
   bool operator==(const THotKeyPair&) const = default;
 };
 THotKeyPair HotKeyPairOf(std::uint16_t raw);
+// Hot keys: two equal pairs collide, unless they have no key (no hotkey).
+bool HotKeysCollide(THotKeyPair term, THotKeyPair hook, THotKeyPair bigCur);
 
 // Input aids.
 struct THotSpot {

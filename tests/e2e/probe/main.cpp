@@ -121,6 +121,10 @@ constexpr Command kCommands[] = {
     {L"hold-file", probe::HoldFile,
      "hold-file PATH SECONDS        keep a file open, sharing only reading, for that long;\n"
      "                             prints held once it is open"},
+    {L"hold-hotkey", probe::HoldHotKey,
+     "hold-hotkey MODIFIERS VK SECONDS\n"
+     "                             keep that global hotkey registered for that long;\n"
+     "                             prints held once it is"},
     {L"menus", probe::ListMenus,
      "menus                        the items of every open pop-up menu (TSV)"},
     {L"empty-hook", probe::EmptyHook,

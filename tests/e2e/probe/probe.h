@@ -66,6 +66,7 @@ int ListMenus(int argc, wchar_t** argv);
 int OpenTime(int argc, wchar_t** argv);
 int ListTabs(int argc, wchar_t** argv);
 int HoldFile(int argc, wchar_t** argv);
+int HoldHotKey(int argc, wchar_t** argv);
 int EmptyHook(int argc, wchar_t** argv);
 int FollowOverlays(int argc, wchar_t** argv);
 int CallCost(int argc, wchar_t** argv);
