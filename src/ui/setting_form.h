@@ -54,6 +54,10 @@ std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const 
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path
+// The tray icon's balloon when a wheel-button press lands on a window that
+// runs with higher rights than ours (once a session).
+extern const wchar_t* const kUnreachableNoticeTitle;
+extern const wchar_t* const kUnreachableNoticeText;
 // The confirmation of a remapped left or right button: its caption, its
 // two buttons, and its text with the seconds left before it goes back.
 extern const wchar_t* const kRemapConfirmCaption;

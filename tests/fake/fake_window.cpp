@@ -1,5 +1,7 @@
 #include "fake_window.h"
 
+#include "fake_process.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -40,6 +42,7 @@ void ResetWindows() {
   OnSend = nullptr;
   Timers.clear();
   Engagements.clear();
+  ResetProcesses();
 }
 
 plat::Wnd AddWindow(const std::wstring& cls, const std::wstring& caption, plat::Wnd parent) {
