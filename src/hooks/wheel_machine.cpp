@@ -372,11 +372,8 @@ bool PassedUnreachable(const TMouseEvent& e) {
   if (WheelState == wsIdle && plat::CursorWindowAlpha() != plat::cwParked &&
       plat::CursorWindowAlpha() != plat::cwCleaning)
     plat::SetCursorWindowAlpha(plat::cwParked);
+  // An engaged anchor window in wheel mode is ours, so it never gets here.
   if (!PressTargetUnreachable(e.Pt)) return false;
-  if (WheelState == wsWheel && plat::CursorWindowAlpha() != plat::cwParked) {
-    plat::SetCursorWindowAlpha(plat::cwParked);
-    plat::NudgeCursorAt(WheelAnchor);
-  }
   if (WheelState == wsWheel || WheelState == wsPassThrough) ResetToIdle();
   if (!Wheel.UnreachableNoticed) {
     Wheel.UnreachableNoticed = true;
