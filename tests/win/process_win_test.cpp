@@ -24,18 +24,18 @@ struct EnumFind {
   HWND found;
 };
 
+BOOL CALLBACK FindVisible(HWND w, LPARAM l) {
+  auto* f = reinterpret_cast<EnumFind*>(l);
+  DWORD p = 0;
+  GetWindowThreadProcessId(w, &p);
+  if (p != f->pid || !IsWindowVisible(w)) return TRUE;
+  f->found = w;
+  return FALSE;
+}
+
 HWND TopWindowOf(DWORD pid) {
   EnumFind f{pid, nullptr};
-  EnumWindows(
-      [](HWND w, LPARAM l) -> BOOL {
-        auto* f = reinterpret_cast<EnumFind*>(l);
-        DWORD p = 0;
-        GetWindowThreadProcessId(w, &p);
-        if (p != f->pid || !IsWindowVisible(w)) return TRUE;
-        f->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&f));
+  EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&f));
   return f.found;
 }
 
