@@ -16,6 +16,8 @@ class ProcessFacts : public HookEngineTest {
  protected:
   void SetUp() override {
     HookEngineTest::SetUp();
+    // The engine's reset let go of an earlier test's processes: not ours to count.
+    fake::ProcessForgets.clear();
     Setting.WheelButton = 3;  // middle
     UpdateButtonMessages();
     fake::Processes[kPlain] = {false, L"notepad.exe"};
