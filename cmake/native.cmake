@@ -3,7 +3,7 @@
 enable_testing()
 
 add_library(movaly_fake STATIC tests/fake/fake_platform.cpp tests/fake/fake_cursor.cpp tests/fake/fake_window.cpp
-            tests/fake/fake_input.cpp
+            tests/fake/fake_input.cpp tests/fake/fake_process.cpp
             tests/fake/fake_overlay.cpp tests/fake/fake_ime.cpp)
 target_include_directories(movaly_fake PUBLIC tests/fake src)
 

@@ -5,13 +5,15 @@
 // The floor beside it: an empty hook (only CallNextHookEx) behind ours in
 // the same chain, timed on the same events in the same run; what it costs
 // is taken out of our figure, since our call to the next hook runs it.
-//   movaly_hook_bench.exe STOPFILE [empty|remap]    (Movaly.ini goes into the working folder)
+//   movaly_hook_bench.exe STOPFILE [empty|remap|applist]    (Movaly.ini goes into the working folder)
 // With "empty" the timed hook in our place calls only CallNextHookEx: what
 // an empty hook pays in our place, reaching a hook behind it, which the
 // floor (with none behind) does not. Only the passed rows mean anything then.
 // With "remap" the right button is remapped (chattering, remap method): its
 // presses pay for asking whether the window under them is the program's own
 // (the target is), against the right presses of a plain run.
+// With "applist" the application list holds fifty entries, half of them by
+// program file name, none matching: each wheel press looks them all up.
 #include <windows.h>
 
 #include <algorithm>
@@ -147,9 +149,25 @@ HWND CreateTarget() {
   return wnd;
 }
 
-bool WriteIni(const std::wstring& file, bool remap) {
+// Fifty entries that match nothing here, so every press tries them all on
+// every window of its chain: half by program file name (exact and part),
+// the rest by class and caption.
+std::string FiftyEntries() {
+  std::string list = "[AppList]\r\n";
+  for (int i = 1; i <= 50; ++i) {
+    const int mode = i % 4 == 0 ? 1 : i % 4 == 1 ? 5 : i % 4 == 2 ? 6 : 3;
+    const std::string name = mode == 5 ? "program" + std::to_string(i) + ".exe"
+                             : mode == 6 ? "prog" + std::to_string(i)
+                                         : "Name " + std::to_string(i);
+    list += std::to_string(i) + "=App " + std::to_string(i) + "\t" + std::to_string(mode) + "\t" + name + "\t1\t1\r\n";
+  }
+  return list;
+}
+
+bool WriteIni(const std::wstring& file, const std::wstring& mode) {
   const std::string kIni = std::string("[Wheel]\r\nButton=3\r\nStartTime=2\r\nCancelTime=20\r\nVertical=25\r\nHorizontal=25\r\n") +
-                           (remap ? "[Chattering]\r\nChange=1\r\nChangeButton2=2\r\n" : "");
+                           (mode == L"remap" ? "[Chattering]\r\nChange=1\r\nChangeButton2=2\r\n" : "") +
+                           (mode == L"applist" ? FiftyEntries() : "");
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
@@ -254,7 +272,7 @@ int wmain(int argc, wchar_t** argv) {
   GetCurrentDirectoryW(MAX_PATH, dir);
   InitializeCommonValues();
   IniFileName = std::wstring(dir) + L"\\Movaly.ini";
-  if (!WriteIni(IniFileName, mode == L"remap")) {
+  if (!WriteIni(IniFileName, mode)) {
     std::fprintf(stderr, "cannot write Movaly.ini in the working folder\n");
     return 1;
   }

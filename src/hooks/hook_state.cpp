@@ -1,5 +1,7 @@
 #include "hooks/hook_state.h"
 
+#include "hooks/process_facts.h"
+
 #include "hooks/engine_host.h"
 #include "hooks/hook_watch.h"
 #include "hooks/wheel_machine.h"
@@ -13,6 +15,7 @@ THookRecord Hooks;
 
 void ResetHookEngine() {
   Wheel = {};
+  ResetProcessFacts();
   Ring = {};
   Chat = {};
   Motion = {};

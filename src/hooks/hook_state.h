@@ -48,6 +48,7 @@ struct TWheelRecord {
   std::int32_t StepCount = 0;
   bool AnchorNudgeWaiting = false;  // the arm mark's nudge, run before the steps
   bool StepsPosted = false;  // the message that runs them is on its way
+  bool UnreachableNoticed = false;  // the user was told once why a window ignores wheel mode
   bool operator==(const TWheelRecord&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "hooks/scroll_delivery.h"
 
 #include "hooks/input_ring.h"
+#include "hooks/process_facts.h"
 #include "hooks/wheel_machine.h"
 #include "settings/setting.h"
 
@@ -29,6 +30,31 @@ bool ContainsIgnoringAsciiCase(std::wstring_view text, std::wstring_view part) {
   if (part.size() > text.size()) return false;
   for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
     if (SameIgnoringAsciiCase(text.substr(at, part.size()), part)) return true;
+  return false;
+}
+
+// File names compare as the file system does, ignoring case beyond ASCII:
+// the Latin-1, Greek, Cyrillic and full-width letters are folded too.
+wchar_t FileNameUpper(wchar_t c) {
+  if (c < 0x80) return AsciiUpper(c);
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
+      (c >= 0x430 && c <= 0x44F) || (c >= 0xFF41 && c <= 0xFF5A))
+    return wchar_t(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return wchar_t(c - 0x50);
+  return c;
+}
+
+bool SameFileName(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FileNameUpper(a[i]) != FileNameUpper(b[i])) return false;
+  return true;
+}
+
+bool FileNameContains(std::wstring_view text, std::wstring_view part) {
+  if (part.empty() || part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (SameFileName(text.substr(at, part.size()), part)) return true;
   return false;
 }
 
@@ -81,6 +107,10 @@ bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wst
     case dmClassPart:
     case dmCaptionPart:
       return !discName.empty() && ContainsIgnoringAsciiCase(text, discName);
+    case dmFileExact:
+      return !discName.empty() && SameFileName(discName, text);
+    case dmFilePart:
+      return FileNameContains(text, discName);
     default:
       return false;
   }
@@ -99,10 +129,20 @@ void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
       wchar_t clsBuf[kResolveChars], captionBuf[kResolveChars];
       const std::wstring_view cls = AsListName(clsBuf, plat::ClassNameOf(w, clsBuf, kResolveChars));
       const std::wstring_view caption = AsListName(captionBuf, plat::CaptionOf(w, captionBuf, kResolveChars));
+      // The file name only when an entry asks for it: one look in the
+      // process table, the system asked at a process's first sight only.
+      bool fileRead = false;
+      std::wstring_view file;
       for (std::size_t i = 1; i < list.size(); ++i) {
         const TACFAppList& e = list[i];
+        const bool byFile = e.DiscMode == dmFileExact || e.DiscMode == dmFilePart;
+        if (byFile && !fileRead) {
+          file = ProgramFileOf(w);
+          fileRead = true;
+        }
         const std::wstring_view text = (e.DiscMode == dmClassExact || e.DiscMode == dmClassPart)       ? cls
                                        : (e.DiscMode == dmCaptionExact || e.DiscMode == dmCaptionPart) ? caption
+                                       : byFile                                                        ? file
                                                                                                        : std::wstring_view();
         if (text.empty() || !DiscNameMatches(e.DiscMode, e.DiscName, text)) continue;
         ScrollMethodV = e.MethodV;

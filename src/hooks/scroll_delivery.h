@@ -11,7 +11,9 @@
 
 
 // Whether an application entry's name matches a class name or caption:
-// modes 0 and 2 exactly, 1 and 3 as a part ignoring ASCII case.
+// modes 0 and 2 exactly, 1 and 3 as a part ignoring ASCII case; the
+// program's file name in 5 exactly and in 6 as a part, both ignoring case
+// as file names do.
 bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wstring_view text);
 
 // ScrollMethodV and ScrollMethodH for the window chain under (x, y).

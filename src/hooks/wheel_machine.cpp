@@ -3,6 +3,7 @@
 #include "hooks/engine_host.h"
 #include "hooks/input_ring.h"
 #include "hooks/motion_control.h"
+#include "hooks/process_facts.h"
 #include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_set.h"
 #include "overlays/logic/cursor_state.h"
@@ -360,6 +361,27 @@ TVerdict OnPassThrough(Ev ev, const TMouseEvent* e) {
   return P;
 }
 
+// The press lands on a window whose process the system shields from our
+// input: whatever wheel mode injected or posted there would be dropped. So
+// the press goes on as if we were not here, a wheel mode under way ends
+// without a trace, and the user learns why, once.
+bool PassedUnreachable(const TMouseEvent& e) {
+  if (Setting.WheelButton <= 0) return false;
+  // An engaged cursor window would be the window found; idle parks it at
+  // this press in any case.
+  if (WheelState == wsIdle && plat::CursorWindowAlpha() != plat::cwParked &&
+      plat::CursorWindowAlpha() != plat::cwCleaning)
+    plat::SetCursorWindowAlpha(plat::cwParked);
+  // An engaged anchor window in wheel mode is ours, so it never gets here.
+  if (!PressTargetUnreachable(e.Pt)) return false;
+  if (WheelState == wsWheel || WheelState == wsPassThrough) ResetToIdle();
+  if (!Wheel.UnreachableNoticed) {
+    Wheel.UnreachableNoticed = true;
+    PostMain(APP_NOTICE, NOTICE_UNREACHABLE);
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* WheelEventName(TWheelEvent ev) {
@@ -385,6 +407,7 @@ TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
   // Whatever comes next sees the scroll steps of the moves before it done;
   // a move in wheel mode only adds its own to them.
   if (ev != Ev::ReplayDone && !(ev == Ev::Move && WheelState == wsWheel)) RunDeferredScrollSteps();
+  if (ev == Ev::WheelPress && PassedUnreachable(*e)) return P;
   switch (static_cast<TWheelState>(WheelState.load())) {
     case wsIdle: return OnIdle(ev, e);
     case wsWaitStart: return OnWaitStart(ev, e);

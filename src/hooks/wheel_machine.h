@@ -36,6 +36,10 @@ constexpr std::intptr_t WHEEL_STOP = 2;
 constexpr std::intptr_t WHEEL_ENTER = 3;
 constexpr std::uintptr_t APP_WHEEL_RESET = 9;
 constexpr std::uintptr_t APP_WHEEL_STEPS = 10;  // run the scroll steps of the moves swallowed
+// A notice for the user from the tray icon (lParam: which one); posted by
+// the hook, shown by the main window.
+constexpr std::uintptr_t APP_NOTICE = 11;
+constexpr std::intptr_t NOTICE_UNREACHABLE = 1;  // a window of higher rights ignores wheel mode
 
 // Runs one event through the handler of the current state. e is the hook's
 // event for the five input events and null otherwise. Button events arrive

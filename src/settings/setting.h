@@ -15,7 +15,11 @@ constexpr int CursorKindCount = 14;
 
 // The numbers the settings file fixes, by name. The file keeps its integers.
 enum TScrollMethod : std::int32_t { smWheel = 0, smScrollBar = 1, smNone = 2 };
-enum TDiscMode : std::int32_t { dmClassExact = 0, dmClassPart = 1, dmCaptionExact = 2, dmCaptionPart = 3, dmNone = 4 };
+// 5 and 6 match the program's file name; a copy that knows only 0..4 reads
+// them as 4, which matches nothing.
+enum TDiscMode : std::int32_t {
+  dmClassExact = 0, dmClassPart = 1, dmCaptionExact = 2, dmCaptionPart = 3, dmNone = 4, dmFileExact = 5, dmFilePart = 6
+};
 enum TChatMode : std::int32_t { chOff = 0, chRemap = 1, chDiscard = 2 };
 enum TCleaningMode : std::int32_t { cmOff = 0, cmKeyboard = 1, cmMouse = 2 };
 

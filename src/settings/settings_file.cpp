@@ -289,7 +289,7 @@ TACFAppList ParseAppListEntry(const std::wstring& value) {
   e.DiscName = TakeField(rest);
   e.MethodV = ParseIniInt(TakeField(rest), 0);
   e.MethodH = ParseIniInt(rest, 0);
-  Clamp(e.DiscMode, 0, 4, 4);
+  Clamp(e.DiscMode, 0, dmFilePart, dmNone);  // 5 and 6 (file names) are kept
   Clamp(e.MethodV, 0, 2, 2);
   Clamp(e.MethodH, 0, 2, 2);
   return e;

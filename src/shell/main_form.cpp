@@ -291,7 +291,8 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (LRESULT result = 0; MainFormTestMessage && MainFormTestMessage(msg, wParam, lParam, result)) return result;
   switch (msg) {
     case WM_APP:
-      WheelAppMessage(wParam, lParam);  // every WM_APP stops here, known or not
+      if (wParam == APP_NOTICE) ShowNotice(lParam);
+      else WheelAppMessage(wParam, lParam);  // every other WM_APP stops here, known or not
       return 0;
     case WM_SETTINGCLOSED:
       if (!Application.Terminated()) {

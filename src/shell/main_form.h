@@ -63,6 +63,9 @@ class TMV_MainF : public TForm {
   void RunMenuItem(UINT item);
   HMENU PopupMenu1() const { return popupMenu_; }
   TTrayIcon TrayIcon1;
+  // A notice the hook asked for (APP_NOTICE): a balloon from the tray icon.
+  // False when it could not be shown.
+  bool ShowNotice(std::intptr_t which);
 
   // Reloads the system cursors and reinstalls the hooks.
   void popResetClick();

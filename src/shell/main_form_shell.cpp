@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "hooks/hook_state.h"
+#include "hooks/wheel_machine.h"
 #include "platform/win32/callback_guard.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
@@ -10,6 +11,7 @@
 #include "settings/setting.h"
 #include "settings/system_params.h"
 #include "shell/main_form.h"
+#include "ui/setting_form.h"
 #include "ui/setting_window.h"
 
 const wchar_t* const kCleaningClickText = L"掃除が終了したらクリックして下さい。";
@@ -108,6 +110,11 @@ void TMV_MainF::popSettingClick() {
 }
 
 void TMV_MainF::popExitClick() { Application.Terminate(); }
+
+bool TMV_MainF::ShowNotice(std::intptr_t which) {
+  if (which != NOTICE_UNREACHABLE) return false;
+  return TrayIcon1.ShowBalloon(kUnreachableNoticeTitle, kUnreachableNoticeText);
+}
 
 void TMV_MainF::StartCleaning(int tag) {
   if (!MV_CursorF || !CleaningLabels().empty()) return;

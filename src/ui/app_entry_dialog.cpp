@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "hooks/process_facts.h"
 #include "ui/setting_form.h"
 
 namespace {
@@ -15,7 +16,11 @@ enum : int {
 };
 
 
-const std::vector<std::wstring> kModes{DiscModeTexts[0], DiscModeTexts[1], DiscModeTexts[2], DiscModeTexts[3]};
+const std::vector<std::wstring> kModes = [] {
+  std::vector<std::wstring> items;
+  for (int i = 0; i < DiscModeItemCount; ++i) items.push_back(DiscModeTexts[DiscModeOfItem(i)]);
+  return items;
+}();
 const std::vector<std::wstring> kMethods{ScrollMethodTexts[0], ScrollMethodTexts[1], ScrollMethodTexts[2]};
 
 // The message panel hands its label's colours to the dialog, which paints
@@ -144,8 +149,9 @@ void TMV_SettingSubF::OnDpiChanged(int dpi, const RECT& suggested) {
 
 void TMV_SettingSubF::Fill(const TACFAppList& e) {
   edtAppName.SetText(e.AppName);
-  const int mode = e.DiscMode >= 0 && e.DiscMode <= 3 ? e.DiscMode : -1;
-  cmbDiscMode.SetItemIndex(mode);
+  const int item = ItemOfDiscMode(e.DiscMode);
+  const int mode = DiscModeOfItem(item);
+  cmbDiscMode.SetItemIndex(item);
   modeTag_ = mode;
   edtDiscName.SetText(e.DiscName);
   edtDiscName.SetReadOnly(DiscNameReadOnly(mode));
@@ -154,12 +160,12 @@ void TMV_SettingSubF::Fill(const TACFAppList& e) {
 }
 
 TAppEntryInput TMV_SettingSubF::Input() const {
-  return {CleanListName(edtAppName.Text()), cmbDiscMode.ItemIndex(), CleanListName(edtDiscName.Text()),
+  return {CleanListName(edtAppName.Text()), DiscModeOfItem(cmbDiscMode.ItemIndex()), CleanListName(edtDiscName.Text()),
           cmbMethodV.ItemIndex(), cmbMethodH.ItemIndex()};
 }
 
 void TMV_SettingSubF::cmbDiscModeChange() {
-  const int sel = cmbDiscMode.ItemIndex();
+  const int sel = DiscModeOfItem(cmbDiscMode.ItemIndex());
   const TModeChange c = DiscModeChange(modeTag_, sel);
   if (c.ClearName) edtDiscName.SetText(L"");
   modeTag_ = sel;
@@ -242,10 +248,15 @@ void TMV_SettingSubF::FinishCountdown(bool cancelled) {
     if (GetCursorPos(&pt)) {
       if (HWND target = WindowFromPoint(pt)) {
         wchar_t buf[PickBufferLength]{};
-        const int mode = cmbDiscMode.ItemIndex();
-        const int n = mode == dmCaptionExact || mode == dmCaptionPart ? GetWindowTextW(target, buf, PickBufferLength)
-                                                                      : GetClassNameW(target, buf, PickBufferLength);
-        name = PickedName(buf, n);
+        const int mode = DiscModeOfItem(cmbDiscMode.ItemIndex());
+        if (mode == dmFileExact || mode == dmFilePart) {
+          const std::wstring_view file = ProgramFileOf(reinterpret_cast<plat::Wnd>(target));
+          name = PickedName(file.data(), static_cast<int>(file.size()));
+        } else {
+          const int n = mode == dmCaptionExact || mode == dmCaptionPart ? GetWindowTextW(target, buf, PickBufferLength)
+                                                                        : GetClassNameW(target, buf, PickBufferLength);
+          name = PickedName(buf, n);
+        }
       }
     }
     edtDiscName.SetText(name);

@@ -56,6 +56,10 @@ extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path
 extern const wchar_t* const kDefinitionSaveFailedText;  // followed by the file's path
 extern const wchar_t* const kHotKeyRefusedText;  // followed by the hotkeys' names, one a line
+// The tray icon's balloon when a wheel-button press lands on a window that
+// runs with higher rights than ours (once a session).
+extern const wchar_t* const kUnreachableNoticeTitle;
+extern const wchar_t* const kUnreachableNoticeText;
 // The confirmation of a remapped left or right button: its caption, its
 // two buttons, and its text with the seconds left before it goes back.
 extern const wchar_t* const kRemapConfirmCaption;

@@ -24,6 +24,12 @@ const wchar_t* const kSaveFailedText =
     L"設定ファイルを保存できませんでした。\r\n"
     L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
     L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
+const wchar_t* const kUnreachableNoticeTitle = L"管理者として実行中のウィンドウです";
+const wchar_t* const kUnreachableNoticeText =
+    L"このウィンドウは管理者として実行されているため、Windowsの制限でホイール機能が届きません。"
+    L"ボタンの操作はそのまま通常どおり使えます。\r\n"
+    L"ホイール機能を使うには、タスクトレイのメニューの「管理者として再起動」で"
+    L"Movalyを管理者として起動し直してください。";
 const wchar_t* const kRemapConfirmCaption = L"ボタンの動作の確認";
 const wchar_t* const kRemapKeepText = L"この設定を使用する";
 const wchar_t* const kRemapRevertText = L"元の設定に戻す";

@@ -1,5 +1,7 @@
 #include "fake_window.h"
 
+#include "fake_process.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -40,6 +42,7 @@ void ResetWindows() {
   OnSend = nullptr;
   Timers.clear();
   Engagements.clear();
+  ResetProcesses();
 }
 
 plat::Wnd AddWindow(const std::wstring& cls, const std::wstring& caption, plat::Wnd parent) {
@@ -54,7 +57,8 @@ namespace plat {
 
 Wnd WindowAtPoint(Point p) {
   for (const fake::Placement& w : fake::Placements)
-    if (p.x >= w.left && p.x < w.right && p.y >= w.top && p.y < w.bottom) return w.wnd;
+    if (w.wnd == fake::CursorWnd && fake::CursorWnd != 0 && !CursorWindowEngaged(fake::CursorAlpha)) continue;
+    else if (p.x >= w.left && p.x < w.right && p.y >= w.top && p.y < w.bottom) return w.wnd;
   return fake::WindowUnderPointer;
 }
 

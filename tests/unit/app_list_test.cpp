@@ -33,17 +33,22 @@ std::vector<std::wstring> Row(const TStringGridModel& g, int r) {
 TEST(AppGrid, FillShowsTextsAndReadGivesTheListBack) {
   const auto list = List({E(L" Foo", dmClassExact, L"FooWnd", smWheel, smScrollBar),
                           E(L"Bar", dmCaptionPart, L"bar - 1", smNone, smWheel),
-                          E(L"Odd", 7, L"x", -1, 3)});
+                          E(L"Odd", 7, L"x", -1, 3), E(L"Pad", dmFileExact, L"notepad.exe", smWheel, smWheel),
+                          E(L"Word", dmFilePart, L"word", smScrollBar, smNone)});
   TStringGridModel g = AppGrid();
   FillAppGrid(list, g);
-  ASSERT_EQ(g.RowCount(), 4);
+  ASSERT_EQ(g.RowCount(), 6);
   EXPECT_EQ(Row(g, 1), (std::vector<std::wstring>{L" Foo", L"クラス名-完全", L"FooWnd", L"ホイール", L"スクロール"}));
   EXPECT_EQ(Row(g, 2), (std::vector<std::wstring>{L"Bar", L"キャプション名-曖昧", L"bar - 1", L"無し", L"ホイール"}));
   EXPECT_EQ(Row(g, 3), (std::vector<std::wstring>{L"Odd", L"(無し)", L"x", L"無し", L"無し"}));
+  EXPECT_EQ(Row(g, 4), (std::vector<std::wstring>{L"Pad", L"ファイル名-完全", L"notepad.exe", L"ホイール", L"ホイール"}));
+  EXPECT_EQ(Row(g, 5), (std::vector<std::wstring>{L"Word", L"ファイル名-曖昧", L"word", L"スクロール", L"無し"}));
 
   std::vector<TACFAppList> back;
   ReadAppGrid(g, back);
-  ASSERT_EQ(back.size(), 4u);
+  ASSERT_EQ(back.size(), 6u);
+  EXPECT_EQ(back[4], list[4]);
+  EXPECT_EQ(back[5], list[5]);
   EXPECT_EQ(back[1], list[1]);
   EXPECT_EQ(back[2], list[2]);
   EXPECT_EQ(back[3], E(L"Odd", dmNone, L"x", smNone, smNone));
@@ -170,12 +175,23 @@ TEST(AppEntryDialog, ValidationTableInOrder) {
 TEST(AppEntryDialog, ModeChangeEmptiesOnlyOnARealChange) {
   struct Case { int from, to; bool clear, readOnly; } cases[] = {
       {-1, 0, true, true}, {1, 3, true, false}, {3, 3, false, false}, {1, 1, false, false}, {0, 2, true, true},
+      // File names are known to users: both file kinds may be typed.
+      {0, dmFileExact, true, false}, {dmFileExact, dmFilePart, true, false}, {dmFilePart, dmFilePart, false, false},
   };
   for (const Case& c : cases) {
     const TModeChange m = DiscModeChange(c.from, c.to);
     EXPECT_EQ(m.ClearName, c.clear) << c.from << "->" << c.to;
     EXPECT_EQ(m.ReadOnly, c.readOnly) << c.from << "->" << c.to;
   }
+}
+
+// The dialog's list offers every kind but "none", in value order.
+TEST(AppEntryDialog, ModeItemsSkipNone) {
+  std::vector<int> modes;
+  for (int i = -1; i <= DiscModeItemCount; ++i) modes.push_back(DiscModeOfItem(i));
+  EXPECT_EQ(modes, (std::vector<int>{-1, 0, 1, 2, 3, 5, 6, -1}));
+  for (int m : {0, 1, 2, 3, 5, 6}) EXPECT_EQ(DiscModeOfItem(ItemOfDiscMode(m)), m);
+  for (int m : {-1, 4, 7}) EXPECT_EQ(ItemOfDiscMode(m), -1);
 }
 
 TEST(AppEntryDialog, CountdownShowsFiveToOneThenReads) {

@@ -62,6 +62,10 @@ TEST(AppListEntry, ParsesFieldsAndClampsNumbers) {
       {L"Editor\t0\tNotepad\t1\t2", {L"Editor", 0, L"Notepad", 1, 2}},
       {L"Foo\t9\tBar\t7\t1", {L"Foo", 4, L"Bar", 2, 1}},
       {L"Foo\t-1\tBar\t-1\t3", {L"Foo", 4, L"Bar", 2, 2}},
+      // Program file names (5 exact, 6 contains) are kept; beyond them, none.
+      {L"Pad\t5\tnotepad.exe\t1\t2", {L"Pad", 5, L"notepad.exe", 1, 2}},
+      {L"Pad\t6\tpad\t1\t2", {L"Pad", 6, L"pad", 1, 2}},
+      {L"Pad\t7\tpad\t1\t2", {L"Pad", 4, L"pad", 1, 2}},
       // Without any TAB the names are empty and MethodH comes from the whole value.
       {L"1", {L"", 0, L"", 0, 1}},
       {L"Foo", {L"", 0, L"", 0, 0}},

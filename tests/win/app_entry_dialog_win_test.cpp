@@ -240,3 +240,39 @@ TEST_F(AppEntryDialog, TheCountdownMessageIsRed) {
   EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
   DeleteDC(dc);
 }
+
+// The kinds by program file name: listed after the four others, filled in
+// and read back as their own values, typed or picked from a window.
+TEST_F(AppEntryDialog, FileNameKindsAreOfferedFilledAndPicked) {
+  TMV_SettingSubF f(owner_, 0);
+  ShowWindow(f.Handle(), SW_SHOW);
+  HWND combo = f.cmbDiscMode.Handle();
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 6);
+  wchar_t item[64]{};
+  SendMessageW(combo, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(item));
+  EXPECT_STREQ(item, L"ファイル名-完全");
+  SendMessageW(combo, CB_GETLBTEXT, 5, reinterpret_cast<LPARAM>(item));
+  EXPECT_STREQ(item, L"ファイル名-曖昧");
+
+  f.Fill({L"Pad", dmFilePart, L"pad", 1, 0});
+  EXPECT_EQ(f.cmbDiscMode.ItemIndex(), 5);
+  EXPECT_EQ(f.Input().DiscMode, dmFilePart);
+  EXPECT_EQ(GetWindowLongPtrW(f.edtDiscName.Handle(), GWL_STYLE) & ES_READONLY, 0);  // file names may be typed
+
+  // Picked over a window of this program: its own file name.
+  HWND target = CreateWindowExW(WS_EX_TOPMOST, L"BUTTON", L"target", WS_POPUP | WS_VISIBLE, 600, 400, 200, 100,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(target, nullptr);
+  PumpFor(100);
+  f.cmbDiscMode.SetItemIndex(4);
+  f.cmbDiscModeChange();
+  EXPECT_EQ(f.Input().DiscMode, dmFileExact);
+  f.btnDiscName.Click();
+  SetCursorPos(700, 450);
+  for (int s = 0; s < 5; ++s) f.Timer1Timer();
+  wchar_t path[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring own(path);
+  EXPECT_EQ(f.edtDiscName.Text(), own.substr(own.find_last_of(L"\\/") + 1));
+  DestroyWindow(target);
+}

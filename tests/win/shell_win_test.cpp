@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "hooks/hook_state.h"
+#include "hooks/wheel_machine.h"
 #include "platform/window.h"
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
@@ -287,6 +288,23 @@ TEST_F(ShellWin, ABurstOfControlPanelChangesGivesOneRefresh) {
   EXPECT_EQ(refreshes(), before + 1);
   EXPECT_GE(refreshedAt - lastChange, 290u);
   PumpFor(700);  // the deletion's own refresh
+}
+
+}  // namespace
+
+namespace {
+
+// The hook's notice about a window of higher rights becomes a balloon from
+// the tray icon, whole: the shell cuts what does not fit its fields.
+TEST_F(ShellWin, NoticeOfAShieldedWindowIsABalloon) {
+  EXPECT_LT(wcslen(kUnreachableNoticeTitle), 64u);
+  EXPECT_LT(wcslen(kUnreachableNoticeText), 256u);
+  ASSERT_TRUE(form_->TrayIcon1.Visible());
+  EXPECT_TRUE(form_->ShowNotice(NOTICE_UNREACHABLE));
+  EXPECT_FALSE(form_->ShowNotice(NOTICE_UNREACHABLE + 1));
+  form_->TrayIcon1.SetVisible(false);  // the settings window has it
+  EXPECT_FALSE(form_->ShowNotice(NOTICE_UNREACHABLE));
+  form_->TrayIcon1.SetVisible(true);
 }
 
 }  // namespace

@@ -40,6 +40,20 @@ void TTrayIcon::SetVisible(bool visible) {
   visible_ = visible;
 }
 
+bool TTrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+  if (!visible_) return false;
+  NOTIFYICONDATAW d = Data(NIF_INFO);
+  const auto copy = [](const std::wstring& from, wchar_t* to, std::size_t cap) {
+    const std::size_t n = std::min(from.size(), cap - 1);
+    std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n), to);
+    to[n] = L'\0';
+  };
+  copy(title, d.szInfoTitle, std::size(d.szInfoTitle));
+  copy(text, d.szInfo, std::size(d.szInfo));
+  d.dwInfoFlags = NIIF_WARNING;
+  return Shell_NotifyIconW(NIM_MODIFY, &d) != FALSE;
+}
+
 void TTrayIcon::ShellRestarted() {
   if (!visible_) return;
   NOTIFYICONDATAW d = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP);

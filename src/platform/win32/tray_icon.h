@@ -19,6 +19,9 @@ class TTrayIcon {
   void SetHint(const std::wstring& hint);
   void SetVisible(bool visible);
   bool Visible() const { return visible_; }
+  // A balloon from the icon with a warning sign; false when the icon is not
+  // shown or the shell refused. Texts longer than the shell takes are cut.
+  bool ShowBalloon(const std::wstring& title, const std::wstring& text);
   // Called on "TaskbarCreated": the new shell has forgotten the icon.
   void ShellRestarted();
 

@@ -6,8 +6,9 @@
 #include "platform/ini.h"
 #include "settings/settings_file.h"
 
-const wchar_t* const DiscModeTexts[5] = {L"クラス名-完全", L"クラス名-曖昧", L"キャプション名-完全",
-                                         L"キャプション名-曖昧", L"(無し)"};
+const wchar_t* const DiscModeTexts[7] = {L"クラス名-完全",      L"クラス名-曖昧",   L"キャプション名-完全",
+                                         L"キャプション名-曖昧", L"(無し)",          L"ファイル名-完全",
+                                         L"ファイル名-曖昧"};
 const wchar_t* const ScrollMethodTexts[3] = {L"ホイール", L"スクロール", L"無し"};
 const wchar_t* const AppGridHeaders[AppGridCols] = {L"アプリケーション名", L"識別方法", L"クラス名／キャプション名",
                                                     L"実現方法(縦)", L"実現方法(横)"};
@@ -16,12 +17,13 @@ const wchar_t* const NoDiscModeMessage = L"識別方法を選択してくださ�
 
 namespace {
 
-const wchar_t* ModeText(std::int32_t v) { return DiscModeTexts[v >= 0 && v <= 3 ? v : 4]; }
+bool KnownMode(std::int32_t v) { return v >= dmClassExact && v <= dmFilePart && v != dmNone; }
+const wchar_t* ModeText(std::int32_t v) { return DiscModeTexts[KnownMode(v) ? v : dmNone]; }
 const wchar_t* MethodText(std::int32_t v) { return ScrollMethodTexts[v >= 0 && v <= 1 ? v : 2]; }
 
 std::int32_t ModeOf(const std::wstring& text) {
-  for (std::int32_t i = 0; i < 4; ++i)
-    if (text == DiscModeTexts[i]) return i;
+  for (std::int32_t i = 0; i <= dmFilePart; ++i)
+    if (KnownMode(i) && text == DiscModeTexts[i]) return i;
   return dmNone;
 }
 
@@ -136,7 +138,19 @@ TEntryVerdict ValidateAppEntry(const TAppEntryInput& in, const std::vector<TACFA
   return {};
 }
 
-bool DiscNameReadOnly(int mode) { return mode != dmClassPart && mode != dmCaptionPart; }
+int DiscModeOfItem(int item) {
+  if (item < 0 || item >= DiscModeItemCount) return -1;
+  return item < dmNone ? item : item + 1;
+}
+
+int ItemOfDiscMode(int mode) {
+  if (!KnownMode(mode)) return -1;
+  return mode < dmNone ? mode : mode - 1;
+}
+
+bool DiscNameReadOnly(int mode) {
+  return mode != dmClassPart && mode != dmCaptionPart && mode != dmFileExact && mode != dmFilePart;
+}
 
 TModeChange DiscModeChange(int remembered, int selected) {
   return {selected != remembered, DiscNameReadOnly(selected)};

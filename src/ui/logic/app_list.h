@@ -11,8 +11,13 @@
 #include "ui/logic/string_grid_model.h"
 
 constexpr int AppGridCols = 5;
-// Texts of the DiscMode values 0..4 and of the scroll methods 0..2.
-extern const wchar_t* const DiscModeTexts[5];
+// Texts of the DiscMode values 0..6 (4 is "none") and of the scroll methods 0..2.
+extern const wchar_t* const DiscModeTexts[7];
+// The entry dialog's mode list leaves "none" out: item i is mode
+// DiscModeOfItem(i); a mode not offered is item -1.
+constexpr int DiscModeItemCount = 6;
+int DiscModeOfItem(int item);
+int ItemOfDiscMode(int mode);
 extern const wchar_t* const ScrollMethodTexts[3];
 // The grid's header row, and the items of its pop-up menu.
 extern const wchar_t* const AppGridHeaders[AppGridCols];
@@ -45,7 +50,7 @@ int AddAppEntry(std::vector<TACFAppList>& list, const TACFAppList& entry);
 // Removes entry index (1-based) and moves the rest down. False when nothing went.
 bool DeleteAppEntry(std::vector<TACFAppList>& list, int index);
 
-// What the entry dialog holds; -1 = no item selected.
+// What the entry dialog holds; -1 = no item selected (DiscMode: the mode, not its item).
 struct TAppEntryInput {
   std::wstring AppName;
   int DiscMode = -1;
@@ -65,7 +70,8 @@ TEntryVerdict ValidateAppEntry(const TAppEntryInput& in, const std::vector<TACFA
 extern const wchar_t* const NoDiscModeMessage;
 
 // The mode combo's change: whether the class/caption name is emptied and
-// whether it stays read-only (exact modes are picked from a window).
+// whether it stays read-only (exact class names and captions are picked
+// from a window; file names are what users know and may be typed).
 struct TModeChange {
   bool ClearName = false;
   bool ReadOnly = true;
