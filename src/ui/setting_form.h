@@ -53,6 +53,7 @@ std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const 
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path
+extern const wchar_t* const kBigCurTooLargeText;
 
 // "バージョン：1.0.0.0" from the running executable's fixed file version;
 // empty when it has none.
@@ -86,6 +87,9 @@ class TMV_SettingF : public TForm {
   void btnBigCurFileClick();
   // What the open dialog's confirmed path does.
   void BigCurFilePicked(const std::wstring& path);
+  // The big cursor refused this file for its size: a file just picked here
+  // is told to the user, once.
+  void BigCurFileRefused(const std::wstring& path);
   void btnBigCurFileClearClick();
   void btnBigCurHotPointCalcClick();
   void ColourLabelClick(int index);
@@ -188,6 +192,10 @@ class TMV_SettingF : public TForm {
   void ActivateFrame();
   static constexpr UINT kShowFrame = WM_APP + 0x31;
   static constexpr UINT kActivateFrame = WM_APP + 0x32;
+  // Says why the picked picture file is not shown, outside the big cursor's
+  // install step that found it.
+  static constexpr UINT kBigCurTooLarge = WM_APP + 0x33;
+  std::wstring pickedBigCurFile_;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;

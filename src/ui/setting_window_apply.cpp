@@ -241,6 +241,7 @@ void TMV_SettingF::btnBigCurFileClick() {
 void TMV_SettingF::BigCurFilePicked(const std::wstring& path) {
   auto* edit = Control("edtBigCurImageFile");
   if (!edit || path == edit->Text()) return;
+  pickedBigCurFile_ = path;
   ++SuppressFlag;
   edit->SetText(path);
   if (const auto hot = HotSpotFromFileName(path)) {
@@ -249,6 +250,12 @@ void TMV_SettingF::BigCurFilePicked(const std::wstring& path) {
   }
   --SuppressFlag;
   ComChange();
+}
+
+void TMV_SettingF::BigCurFileRefused(const std::wstring& path) {
+  if (path.empty() || path != pickedBigCurFile_) return;
+  pickedBigCurFile_.clear();
+  PostMessageW(Handle(), kBigCurTooLarge, 0, 0);
 }
 
 void TMV_SettingF::btnBigCurFileClearClick() {

@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "hooks/hook_state.h"
+#include "overlays/big_cursor_form.h"
+#include "overlays/cursor_form.h"
+#include "overlays/logic/big_cursor_set.h"
 #include "overlays/logic/cursor_state.h"
+#include "platform/overlay.h"
 #include "platform/win32/forms.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
@@ -597,6 +601,47 @@ TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
   w_->As<TButton>("btnBigCurFileClear")->Click();
   EXPECT_EQ(Setting.BigCurFile, L"");
   EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
+}
+
+// A picked picture too large for the big cursor says why, once, and the
+// magnified cursors show in its place; a picture within the limit says
+// nothing.
+TEST_F(SettingWindowWin, APickedPictureTooLargeSaysWhyAndTheMagnifiedCursorsShow) {
+  TGdiPlusSession gdiPlus;
+  const std::wstring large = dir_.File(L"large.png"), fine = dir_.File(L"fine.png");
+  WriteBytes(large, EncodePicture(4097, 1024, [](int, int) { return RGB(0, 0, 255); }, L"image/png"));
+  WriteBytes(fine, EncodePicture(40, 30, [](int, int) { return RGB(0, 0, 255); }, L"image/png"));
+  CreateBigCurWindow();
+  struct Freed {
+    ~Freed() { FreeBigCurForm(); }
+  } freed;
+  ASSERT_TRUE(WaitOverlayBuilds());
+  const int k = Setting.BigCurExpRatio + 2;
+  const plat::Size magnified{k * GetSystemMetrics(SM_CXCURSOR), k * GetSystemMetrics(SM_CYCURSOR)};
+  const auto settle = [] {
+    EXPECT_TRUE(WaitOverlayBuilds());
+    PumpFor(50);
+  };
+
+  w_->BigCurFilePicked(fine);
+  settle();
+  EXPECT_EQ(plat::BigCursorWindowSize(), (plat::Size{40, 30}));
+  EXPECT_TRUE(Boxes.empty());
+
+  w_->BigCurFilePicked(large);
+  settle();
+  EXPECT_EQ(Setting.BigCurFile, large);
+  EXPECT_EQ(plat::BigCursorWindowSize(), magnified);
+  EXPECT_TRUE(BigCurSetReady);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, kBigCurTooLargeText);
+  EXPECT_EQ(Boxes[0].Flags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+
+  // A reload of the same file (a Control Panel refresh) tells no one again.
+  LoadBigCursorImages();
+  settle();
+  EXPECT_EQ(plat::BigCursorWindowSize(), magnified);
+  EXPECT_EQ(Boxes.size(), 1u);
 }
 
 // What the pickers' open dialog was asked for.
