@@ -188,6 +188,7 @@ void TMV_SettingF::Apply() {
   POINT p{};
   if (plan.OrientationChanged && MV_CursorF && GetCursorPos(&p)) MV_CursorF->ChangeCursor(p.x, p.y);
   if (plan.BigCursorChanged) LoadBigCursorImages();
+  if (plan.MarksRedraw) CursorRefresh = true;
   if (plan.HookKindChanged && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
 }
 

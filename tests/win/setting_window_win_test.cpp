@@ -603,6 +603,42 @@ TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
   EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
 }
 
+// Typing a mark size applies at once: the normal cursors' marked set is
+// built again at the new size, the big cursor draws its mark again, and
+// leaving the field with a size it clamps builds once more.
+TEST_F(SettingWindowWin, MarkSizesApplyAsTheyAreTyped) {
+  w_->Pages().SetActivePage(tsIme);
+  CreateCursorForm();
+  struct Freed {
+    ~Freed() { FreeCursorForm(); }
+  } freed;
+  ASSERT_TRUE(WaitOverlayBuilds());
+  const auto sets = [] { return MV_CursorF->SetsInstalled(); };
+
+  std::uint32_t before = sets();
+  C("edtImeMarkNSiz")->SetText(L"12");
+  ASSERT_TRUE(WaitOverlayBuilds());
+  EXPECT_EQ(Setting.ImeMarkNSiz, 12);
+  EXPECT_GT(sets(), before) << "the marked cursors keep the old size";
+
+  before = sets();
+  C("edtImeMarkNSiz")->SetText(L"40");
+  SendMessageW(w_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(C("edtImeMarkNSiz")->Handle()), EN_KILLFOCUS),
+               reinterpret_cast<LPARAM>(C("edtImeMarkNSiz")->Handle()));
+  ASSERT_TRUE(WaitOverlayBuilds());
+  EXPECT_EQ(C("edtImeMarkNSiz")->Text(), L"16");
+  EXPECT_EQ(Setting.ImeMarkNSiz, 16);
+  EXPECT_GT(sets(), before);
+
+  CursorRefresh = false;
+  C("edtImeMarkBSiz")->SetText(L"20");
+  EXPECT_EQ(Setting.ImeMarkBSiz, 20);
+  EXPECT_TRUE(CursorRefresh.load()) << "the big cursor keeps its mark's old size";
+  CursorRefresh = false;
+  Click("boxImeMark");
+  EXPECT_TRUE(CursorRefresh.load()) << "the marks switched stay as they were";
+}
+
 // A picked picture too large for the big cursor says why, once, and the
 // magnified cursors show in its place; a picture within the limit says
 // nothing.
