@@ -3,7 +3,8 @@
 # pointer's cursor is drawn two times ("2倍") or four times ("4倍") as large,
 # at the pointer, following it. Counted in drawn pixels near the pointer: four
 # times has four times as many as two times, right after start, after a
-# Control Panel refresh and after the ratio is changed in the settings window.
+# Control Panel refresh and after the ratio is changed in the settings window;
+# a picture file too large to be shown gives the magnified cursor too.
 #
 # Under Wine the cursor GetCursorInfo reports is the foreground thread's, and
 # every cursor of another program reads as an application's own: the probe
@@ -82,6 +83,7 @@ menu_exit() {
   e2e_wait_exit "$MOVALY" 10000 || e2e_fail "Movaly still running 10 s after the exit item"
 }
 
+# start_movaly RATIO [PICTURE]
 start_movaly() {
   e2e_install_movaly "[Common]
 TrayLeftClick=2
@@ -89,8 +91,12 @@ TrayLeftClick=2
 BigCurOrgCur=3
 StartUp=1
 Ratio=$1
+ImageFile=${2:-}
 "
   shell_start_movaly MOVALY
+  # The foreground's cursor is the one Wine reports: the probe's again after
+  # the last run's menu.
+  e2e_focus_probe plain
   LAST_X='' LAST_Y=''
 }
 
@@ -154,6 +160,13 @@ read -r WW4 WH4 < <(big_window_size)
 expect_times start-x4 "$N4" "$N2" 4
 measure moved-x4 "$BX" "$BY"
 expect_times moved-x4 "$COUNT" "$N4" 1
+menu_exit
+
+e2e_note "case: a picture too large for the big cursor gives the magnified cursor"
+convert -size 4097x1024 xc:red "PNG24:$E2E_RUN/too-large.png"
+start_movaly 0 "$(winepath -w "$E2E_RUN/too-large.png" 2>/dev/null)"
+measure too-large "$AX" "$AY"
+expect_times too-large "$COUNT" "$N2" 1
 menu_exit
 
 # Each source pixel repeated: the same shape twice as large, about the same
