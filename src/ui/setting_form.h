@@ -194,7 +194,7 @@ class TMV_SettingF : public TForm {
   static constexpr UINT kActivateFrame = WM_APP + 0x32;
   // Says why the picked picture file is not shown, outside the big cursor's
   // install step that found it.
-  static constexpr UINT kBigCurTooLarge = WM_APP + 0x33;
+  static constexpr UINT kBigCurTooLarge = WM_APP + 0x34;
   std::wstring pickedBigCurFile_;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
