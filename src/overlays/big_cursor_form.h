@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "overlays/logic/build_queue.h"
 #include "platform/win32/forms.h"
@@ -72,8 +73,13 @@ void CreateBigCurForm();
 // Stops the tracker, frees the pictures, then the window; nothing if it does not exist.
 void FreeBigCurForm();
 // Asks the worker for the picture set the settings describe; the set in force
-// stays until the new one is installed. Main thread only.
+// stays until the new one is installed. A picture file refused for its size
+// (TPicture::TooLarge) gives the magnified cursors. Main thread only.
 void LoadBigCursorImages();
+// Told, on the main thread, of a picture file refused for its size once the
+// magnified cursors were asked for in its place (the settings window says
+// why to the user who chose it). Empty: nobody is told.
+extern void (*BigCurFileTooLarge)(const std::wstring& file);
 // One cursor drawn W x H on a key colour, then enlarged k times, as the
 // magnified set holds it.
 TPicture MagnifiedCursor(HCURSOR cursor, int W, int H, int k);

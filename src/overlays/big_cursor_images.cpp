@@ -50,6 +50,10 @@ struct TBigCurBuilt {
   std::optional<COLORREF> Key;  // the colour keyed out, when there is one
   bool KeyOn = false;
   TDib Whole;  // a GIF file: its first frame as the picture control shows it
+  // The file was refused for its size: nothing to install, the magnified
+  // cursors are asked for instead.
+  bool TooLarge = false;
+  std::wstring File;
 };
 
 // A whole picture drawn once on white, as the window shows a GIF file.
@@ -66,6 +70,11 @@ TDib WholePicture(const TPicture& pic) {
 void BuildFilePictures(const TBigCurRequest& r, TBigCurBuilt& b, const TBuildCancel& cancel) {
   TPicture& first = b.Images[0];
   first = TPicture::FromFile(r.File);
+  if (first.TooLarge()) {
+    b.TooLarge = true;
+    b.File = r.File;
+    return;
+  }
   b.Width = first.Width();
   b.Height = first.Height();
 
@@ -126,9 +135,9 @@ void BuildMagnifiedCursors(TBigCurRequest& r, TBigCurBuilt& b, const TBuildCance
 
 // Main thread: the request, with copies of the default cursors when the
 // standard cursors are to be magnified.
-std::shared_ptr<TBigCurRequest> CaptureBigCurRequest() {
+std::shared_ptr<TBigCurRequest> CaptureBigCurRequest(bool magnified) {
   auto r = std::make_shared<TBigCurRequest>();
-  if (!Setting.BigCurFile.empty() && plat::FileExists(Setting.BigCurFile)) {
+  if (!magnified && !Setting.BigCurFile.empty() && plat::FileExists(Setting.BigCurFile)) {
     r->File = Setting.BigCurFile;
     r->Hot = {Setting.BigCurHotPointX, Setting.BigCurHotPointY};
     r->NoTrans = Setting.BigCurNoTrans;
@@ -146,9 +155,18 @@ std::shared_ptr<TBigCurRequest> CaptureBigCurRequest() {
   return r;
 }
 
+void RequestBigCurSet(bool magnified);
+
 // Main thread, one short step: the finished set replaces the one in force.
 void InstallBigCurSet(TBigCurBuilt& b) {
   if (!MV_BigCurF) return;
+  if (b.TooLarge) {
+    // A picture no one could see at its size: the magnified cursors show
+    // instead, and the one in force stays until they are in.
+    RequestBigCurSet(true);
+    if (BigCurFileTooLarge) BigCurFileTooLarge(b.File);
+    return;
+  }
   TMV_BigCurF& f = *MV_BigCurF;
   f.SetAlphaBlendValue(0);
   // The pictures replaced are freed on the worker, not here.
@@ -198,9 +216,13 @@ TPicture MagnifiedCursor(HCURSOR c, int W, int H, int k) {
   return TPicture::FromBytes(bmp.data(), bmp.size());
 }
 
-void LoadBigCursorImages() {
+void (*BigCurFileTooLarge)(const std::wstring& file) = nullptr;
+
+namespace {
+
+void RequestBigCurSet(bool magnified) {
   if (!MV_BigCurF || !MV_BigCurF->Builder) return;
-  std::shared_ptr<TBigCurRequest> request = CaptureBigCurRequest();
+  std::shared_ptr<TBigCurRequest> request = CaptureBigCurRequest(magnified);
   MV_BigCurF->Builder->Request([request](const TBuildCancel& cancel) -> TBuildQueue::Install {
     auto built = std::make_shared<TBigCurBuilt>();
     if (request->File.empty())
@@ -211,6 +233,10 @@ void LoadBigCursorImages() {
     return [built] { InstallBigCurSet(*built); };
   });
 }
+
+}  // namespace
+
+void LoadBigCursorImages() { RequestBigCurSet(false); }
 
 bool WaitOverlayBuilds(DWORD timeoutMs) {
   const DWORD start = GetTickCount();

@@ -96,6 +96,38 @@ struct TScreenDc {
   }
 } ScreenDc;
 
+// Whether a plain read of the screen leaves the lines out, as Windows leaves
+// layered windows out unless CAPTUREBLT asks for them. Then a line is read
+// again where it stands at every update, and what changes under it while
+// the pointer moves along it shows. Wine reads the X screen, lines included,
+// either way: there a line keeps its picture until it changes row or column.
+// Told by reading a shown line's strip both ways: a line not composed yet
+// reads alike both ways too, so only a difference says yes, and enough
+// alike reads say no.
+struct TLinesLeftOut {
+  enum { Unknown, Yes, No } State = Unknown;
+  int Alike = 0;
+} LinesLeftOut;
+constexpr int kAlikeReadsForNo = 20;
+
+bool ReadsLeaveLinesOut(HDC screen, int x, int y, int w, int h) {
+  TLinesLeftOut& l = LinesLeftOut;
+  if (l.State != TLinesLeftOut::Unknown) return l.State == TLinesLeftOut::Yes;
+  TDib plain(w, h), all(w, h);
+  if (!plain.Ok() || !all.Ok()) return false;
+  BitBlt(plain.Dc(), 0, 0, w, h, screen, x, y, SRCCOPY);
+  BitBlt(all.Dc(), 0, 0, w, h, screen, x, y, SRCCOPY | CAPTUREBLT);
+  GdiFlush();
+  int differ = 0;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) differ += plain.Word(i, j) != all.Word(i, j);
+  if (differ > w * h / 2)
+    l.State = TLinesLeftOut::Yes;
+  else if (++l.Alike >= kAlikeReadsForNo)
+    l.State = TLinesLeftOut::No;
+  return l.State == TLinesLeftOut::Yes;
+}
+
 void FreeLine(TMV_CrossLineF*& form) {
   if (!form) return;
   form->Close();
@@ -210,28 +242,34 @@ void ShowCrossLines(Point at) {
   if (h.AlphaBlendValue() == 0) h.SetAlphaBlendValue(255);
   if (v.AlphaBlendValue() == 0) v.SetAlphaBlendValue(255);
 
-  // A line already on the pointer's row (column) keeps its picture: that is
-  // the screen it covers, which a read now would return as the line itself.
-  const bool newRow = !hOn || hr.top != at.y;
-  const bool newCol = !vOn || vr.left != at.x;
-  // A read of the screen shows the other line where it crosses the new row
-  // or column (Wine reads the X screen, lines included): that one pixel is
-  // taken from the other line's own picture, the screen there inverted.
-  // Both are taken before either picture is read anew.
+  HDC screen = ScreenDc.For(d);
+  const bool hHere = hOn && hr.top == at.y, vHere = vOn && vr.left == at.x;
+  bool leftOut = LinesLeftOut.State == TLinesLeftOut::Yes;
+  if (screen && !leftOut && (hHere || vHere))
+    leftOut = hHere ? ReadsLeaveLinesOut(screen, d.Left, at.y, d.Width, 1)
+                    : ReadsLeaveLinesOut(screen, at.x, d.Top, 1, d.Height);
+  // Where reads return the lines themselves, a line already on the pointer's
+  // row (column) keeps its picture: that is the screen it covers.
+  const bool newRow = !hHere || leftOut;
+  const bool newCol = !vHere || leftOut;
+  // There a read also shows the other line where it crosses the new row or
+  // column: that one pixel is taken from the other line's own picture, the
+  // screen there inverted. Both are taken before either picture is read anew.
+  const bool fixCrossing = !leftOut;
   const std::uint32_t hFix = vOn ? v.PicturePixel(0, at.y - d.Top) : 0;
   const std::uint32_t vFix = hOn ? h.PicturePixel(at.x - d.Left, 0) : 0;
-  // Only a picture made for another desktop is read again in place: then
-  // the line steps aside first.
-  if (newRow && hShown && hr.top == at.y) ParkH(h, d);
-  if (newCol && vShown && vr.left == at.x) ParkV(v, d);
-  if (HDC screen = ScreenDc.For(d)) {
+  // And a picture made for another desktop is read again in place only
+  // once the line has stepped aside.
+  if (!leftOut && newRow && hShown && hr.top == at.y) ParkH(h, d);
+  if (!leftOut && newCol && vShown && vr.left == at.x) ParkV(v, d);
+  if (screen) {
     if (newRow) {
       h.CaptureInverted(screen, d.Left, at.y, d.Width, 1);
-      if (vOn) h.SetPicturePixel(vr.left - d.Left, 0, hFix);
+      if (vOn && fixCrossing) h.SetPicturePixel(vr.left - d.Left, 0, hFix);
     }
     if (newCol) {
       v.CaptureInverted(screen, at.x, d.Top, 1, d.Height);
-      if (hOn) v.SetPicturePixel(0, hr.top - d.Top, vFix);
+      if (hOn && fixCrossing) v.SetPicturePixel(0, hr.top - d.Top, vFix);
     }
   }
   if (newRow) {

@@ -66,6 +66,7 @@ extern const wchar_t* const kRemapConfirmCaption;
 extern const wchar_t* const kRemapKeepText;
 extern const wchar_t* const kRemapRevertText;
 std::wstring RemapConfirmText(int seconds);
+extern const wchar_t* const kBigCurTooLargeText;
 
 // "バージョン：1.0.0.0" from the running executable's fixed file version;
 // empty when it has none.
@@ -99,6 +100,9 @@ class TMV_SettingF : public TForm {
   void btnBigCurFileClick();
   // What the open dialog's confirmed path does.
   void BigCurFilePicked(const std::wstring& path);
+  // The big cursor refused this file for its size: a file just picked here
+  // is told to the user, once.
+  void BigCurFileRefused(const std::wstring& path);
   void btnBigCurFileClearClick();
   void btnBigCurHotPointCalcClick();
   void ColourLabelClick(int index);
@@ -206,6 +210,10 @@ class TMV_SettingF : public TForm {
   static constexpr UINT kConfirmRemap = WM_APP + 0x33;
   void ConfirmRemap();
   std::optional<TRemapFields> remapBefore_;  // what going back puts back
+  // Says why the picked picture file is not shown, outside the big cursor's
+  // install step that found it.
+  static constexpr UINT kBigCurTooLarge = WM_APP + 0x34;
+  std::wstring pickedBigCurFile_;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
   static constexpr UINT_PTR kBuildTimer = 1;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "overlays/big_cursor_form.h"
 #include "settings/setting.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
@@ -216,6 +217,9 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kConfirmRemap:
       ConfirmRemap();
       return 0;
+    case kBigCurTooLarge:
+      SettingMessageBox(Handle(), kBigCurTooLargeText, L"Error", MB_OK | MB_ICONWARNING);
+      return 0;
     case WM_TIMER:
       if (wParam != kBuildTimer) return TForm::WndProc(msg, wParam, lParam);
       BuildInBackground();
@@ -307,6 +311,9 @@ void ShowSettingWindow(HWND owner) {
     SetForegroundWindow(MV_SettingF->Handle());
     return;
   }
+  BigCurFileTooLarge = [](const std::wstring& file) {
+    if (MV_SettingF) MV_SettingF->BigCurFileRefused(file);
+  };
   try {
     MV_SettingF = new TMV_SettingF(owner);
   } catch (const std::exception&) {

@@ -197,6 +197,7 @@ void TMV_SettingF::Apply() {
   POINT p{};
   if (plan.OrientationChanged && MV_CursorF && GetCursorPos(&p)) MV_CursorF->ChangeCursor(p.x, p.y);
   if (plan.BigCursorChanged) LoadBigCursorImages();
+  if (plan.MarksRedraw) CursorRefresh = true;
   if (plan.HookKindChanged && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
 }
 
@@ -264,6 +265,7 @@ void TMV_SettingF::btnBigCurFileClick() {
 void TMV_SettingF::BigCurFilePicked(const std::wstring& path) {
   auto* edit = Control("edtBigCurImageFile");
   if (!edit || path == edit->Text()) return;
+  pickedBigCurFile_ = path;
   ++SuppressFlag;
   edit->SetText(path);
   if (const auto hot = HotSpotFromFileName(path)) {
@@ -272,6 +274,12 @@ void TMV_SettingF::BigCurFilePicked(const std::wstring& path) {
   }
   --SuppressFlag;
   ComChange();
+}
+
+void TMV_SettingF::BigCurFileRefused(const std::wstring& path) {
+  if (path.empty() || path != pickedBigCurFile_) return;
+  pickedBigCurFile_.clear();
+  PostMessageW(Handle(), kBigCurTooLarge, 0, 0);
 }
 
 void TMV_SettingF::btnBigCurFileClearClick() {

@@ -6,6 +6,7 @@
 
 #include "overlays/big_cursor_form.h"
 #include "overlays/cursor_form.h"
+#include "platform/win32/picture.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
@@ -60,6 +61,12 @@ void TellRefusedHotKeys(HWND owner, unsigned refused) {
       text += SettingControls()[static_cast<std::size_t>(ControlIndex(r.label))].Caption + L"\r\n";
   SettingMessageBox(owner, text.c_str(), L"Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
+const wchar_t* const kBigCurTooLargeText =
+    L"選択した画像ファイルは大きすぎるため、巨大マウスカーソルに使用できません。\r\n"
+    L"使用できるのは2048×2048ドット以内、64MB以下の画像ファイルです。\r\n"
+    L"画像ファイルの代わりに、拡大したマウスカーソルを表示します。";
+static_assert(TPicture::MaxPixels == 2048 * 2048 && TPicture::MaxFileBytes == 64 << 20,
+              "the text above names the limits");
 
 std::wstring ExePath() {
   std::wstring buf(MAX_PATH * 4, L'\0');

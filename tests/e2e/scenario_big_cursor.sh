@@ -2,8 +2,7 @@
 # The big cursor as the screen shows it. A picture file follows the pointer
 # with its hot spot on it and its key colour (the bottom-right pixel's)
 # showing the window below; the tray menu item and the hotkey switch it off
-# and on. Without a file the pointer's own cursor is magnified: four times
-# is twice two times, about the same hot spot.
+# and on. (The magnified cursor, without a file, has a scenario of its own.)
 #
 # Under Wine every cursor of another program reads as an application's own,
 # so BigCurOrgCur=3 ("両方表示") is what lets the picture show over the probe;
@@ -90,7 +89,9 @@ e2e_note "case: the picture follows the pointer"
 X2=$((X1 + 170)) Y2=$((Y1 + 90))
 xdotool mousemove "$X2" "$Y2"
 expect_picture_at moved "$X2" "$Y2"
-[ "$(around "$X1" "$Y1")" = nothing ] || e2e_fail "the picture left something behind at $X1,$Y1: $(around "$X1" "$Y1")"
+# The window below repaints where the picture was a moment after it moved.
+wait_shot left 3000 '[ "$(around '"$X1 $Y1"')" = nothing ]' ||
+  e2e_fail "the picture left something behind at $X1,$Y1: $(around "$X1" "$Y1") ($SCREEN_SHOT)"
 
 # toggle menu|hotkey: switches the big cursor from the tray menu item
 # "巨大マウスカーソル(&B)" or with Ctrl+Alt+B (the probe has the focus), then
@@ -127,48 +128,5 @@ for step in "menu off" "menu on" "hotkey off" "hotkey on"; do
   fi
 done
 menu_exit
-
-# magnified RATIO: starts Movaly without a file at magnification RATIO + 2
-# and puts "w h dx dy" into BOX (what is not white near the pointer, its
-# top-left relative to the pointer) and "w h" into WINDOW (the big cursor
-# window's size).
-magnified() {
-  local line rect prev
-  e2e_install_movaly "[BigCursor]
-BigCurOrgCur=3
-StartUp=1
-Ratio=$1
-"
-  shell_start_movaly MOVALY
-  xdotool mousemove "$MX" "$MY"
-  wait_shot "ratio$1" 5000 '[ "$(around "$MX" "$MY" 150)" != nothing ]' ||
-    e2e_fail "no magnified cursor at the pointer ($SCREEN_SHOT)"
-  # Read once the picture is whole: two screenshots in a row agree.
-  BOX=$(around "$MX" "$MY" 150)
-  e2e_poll 5000 eval 'screen_shot "ratio$1" && prev=$BOX && BOX=$(around "$MX" "$MY" 150) && [ "$BOX" = "$prev" ]' ||
-    e2e_fail "the magnified cursor keeps changing: $prev, then $BOX"
-  line=$(e2e_probe windows | grep -P '\tclass=TMV_BigCurF(\t|$)' | head -n 1) ||
-    e2e_fail "no big cursor window"
-  rect=$(e2e_field "$line" rect)
-  WINDOW="$(cut -d, -f3 <<<"$rect") $(cut -d, -f4 <<<"$rect")"
-  e2e_note "magnification $(($1 + 2)): window $WINDOW, visible $BOX"
-  menu_exit
-}
-
-e2e_note "case: magnified four times is twice two times"
-MX=$((CX - 300)) MY=$((CY - 200))   # clear of the probe's label
-magnified 0
-read -r w2 h2 dx2 dy2 <<<"$BOX"
-read -r ww2 wh2 <<<"$WINDOW"
-magnified 2
-read -r w4 h4 dx4 dy4 <<<"$BOX"
-read -r ww4 wh4 <<<"$WINDOW"
-[ "$ww2" -gt 0 ] && [ "$ww4" = $((2 * ww2)) ] && [ "$wh4" = $((2 * wh2)) ] ||
-  e2e_fail "window ${ww2}x$wh2 at two times, ${ww4}x$wh4 at four times"
-[ "$w2" -ge 8 ] && [ "$h2" -ge 8 ] || e2e_fail "two times shows only ${w2}x$h2 pixels"
-# Each source pixel repeated: the same shape twice as large, about the same
-# hot spot.
-[ "$w4" = $((2 * w2)) ] && [ "$h4" = $((2 * h2)) ] && [ "$dx4" = $((2 * dx2)) ] && [ "$dy4" = $((2 * dy2)) ] ||
-  e2e_fail "two times shows $w2 $h2 $dx2 $dy2, four times $w4 $h4 $dx4 $dy4 (w h dx dy)"
 
 e2e_pass

@@ -154,6 +154,7 @@ TEST_F(TrackerTest, UpdatesOnlyWhenAWatchedValueChanged) {
 TEST_F(TrackerTest, TheMarkIsDrawnWhileJapaneseInputIsOpen) {
   BigCurOn = true;
   LoadSet({0, 1});
+  Setting.ImeMark = true;
   Setting.ImeMarkBLst[0] = {L"あ", 3, 4};
   Setting.ImeMarkBSiz = 12;
   PointAt(10, 10);
@@ -170,6 +171,26 @@ TEST_F(TrackerTest, TheMarkIsDrawnWhileJapaneseInputIsOpen) {
   EXPECT_EQ(fake::Overlay.drawings[0].mark, L"");
   EXPECT_EQ(fake::Overlay.drawings[1].mark, L"あ");
   EXPECT_EQ(fake::Overlay.drawings[2].mark, L"");
+}
+
+// The caret highlight alone also follows the input method: with the marks
+// off, the big cursor carries none.
+TEST_F(TrackerTest, NoMarkWithTheMarksOff) {
+  BigCurOn = true;
+  LoadSet({0, 1});
+  Setting.ImeMark = false;
+  Setting.ImeCaret = true;
+  Setting.ImeMarkBLst[0] = {L"あ", 3, 4};
+  PointAt(10, 10);
+  Settle();
+  ImeOpen = true;
+  Tick();
+  ImeOpen = false;
+  ImeMarkPreview = true;
+  Tick();
+  // Drawn at the first update and again when the input method opened.
+  ASSERT_EQ(fake::Overlay.drawings.size(), 2u);
+  for (const auto& d : fake::Overlay.drawings) EXPECT_EQ(d.mark, L"");
 }
 
 // ---- Where the picture goes -------------------------------------------------

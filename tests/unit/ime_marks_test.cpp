@@ -98,8 +98,8 @@ TEST_P(MarkGrid, HeaderDoubleClickCopiesColumnOneAcrossItsRow) {
   EXPECT_EQ(grid.Cell(5, 1), L"4") << "other rows stay";
   EXPECT_TRUE(s.Changing);
   const bool normal = GetParam() == TMarkGridKind::Normal;
-  // Even the big grid's text row does not reload the big cursor here.
-  EXPECT_EQ(r, (TMarkRefresh{true, false, normal, normal}));
+  // As an edit of the row: the big grid's text reloads the big cursor.
+  EXPECT_EQ(r, (TMarkRefresh{true, !normal, normal, normal}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MarkGrid, ::testing::Values(TMarkGridKind::Normal, TMarkGridKind::Big),

@@ -154,7 +154,7 @@ struct BadFile {
   bool setReady;
 };
 
-TEST_F(BigCurDrawing, FilesTheDecoderCannotReadGiveAnEmptyPictureQuietly) {
+TEST_F(BigCurDrawing, UnreadableFilesGiveAnEmptyPictureAndTooLargeOnesTheMagnifiedCursors) {
   const std::string png = EncodePicture(4, 4, Asymmetric, L"image/png");
   ASSERT_FALSE(png.empty());
   const auto same = [](const std::string& p) { return p; };
@@ -166,12 +166,19 @@ TEST_F(BigCurDrawing, FilesTheDecoderCannotReadGiveAnEmptyPictureQuietly) {
       {L"cut.png", [](const std::string& p) { return p.substr(0, p.size() / 2); }, nothing, false},
       {L"empty.png", [](const std::string&) { return std::string(); }, nothing, false},
       {L"zero.bmp", [](const std::string&) { return MonochromeBmp(0, 0); }, nothing, false},
-      // The largest picture taken, one pixel more, and far more.
+      // The largest picture taken, one pixel more, and far more; a file one
+      // byte longer than any read. Refused for their size, they give the
+      // magnified cursors (each comes after a picture that is not them).
       {L"cap.bmp", [](const std::string&) { return MonochromeBmp(2048, 2048); }, {2048, 2048}, false},
-      {L"over.bmp", [](const std::string&) { return MonochromeBmp(2049, 2048); }, nothing, false},
-      {L"huge.bmp", [](const std::string&) { return MonochromeBmp(10000, 10000); }, nothing, false},
+      {L"over.bmp", [](const std::string&) { return MonochromeBmp(2049, 2048); }, magnified, true},
       {L"a.b.c.d.e.f.png", same, four, false},
+      {L"huge.bmp", [](const std::string&) { return MonochromeBmp(10000, 10000); }, magnified, true},
       {L"nodots", same, four, false},
+      {L"long.png",
+       [](const std::string& p) {
+         return p + std::string(static_cast<std::size_t>(TPicture::MaxFileBytes) + 1 - p.size(), '\0');
+       },
+       magnified, true},
       {L"h.01.10000.5.png", same, four, false},
       {L"h.01.5.-1.png", same, four, false},
   };

@@ -265,6 +265,31 @@ TEST_F(CrossLineWin, AfterEveryKindOfMoveTheLinesAndTheirCrossingShowTheScreenIn
   }
 }
 
+// The pointer moves along the row while the window under the row turns from
+// white to black: on Windows, whose screen reads leave layered windows out,
+// the line is read again in place and turns white there. Wine reads the X
+// screen, lines included: there the line keeps what it read when it came to
+// the row, and must not read itself (it would show the screen uninverted).
+TEST_F(CrossLineWin, WhatChangesUnderTheRowShowsAsThePointerMovesAlongIt) {
+  const TDesk d = Desk();
+  const auto h = [&](int x) { return MV_CrossLineH->PicturePixel(x - d.left, 0); };
+  for (int x = 250; x < 280; ++x) {
+    plat::ShowCrossLines({x, 200});
+    PumpFor(10);
+  }
+  ASSERT_EQ(h(150), kBlack) << "over white";
+  DestroyWindow(patches_[0]);
+  patches_[0] = Patch(false, 100, 100, 200, 200);
+  PumpFor(200);
+  for (int x = 280; x < 285; ++x) {
+    plat::ShowCrossLines({x, 200});
+    PumpFor(20);
+  }
+  EXPECT_EQ(Bounds(MV_CrossLineH).top, 200);
+  EXPECT_EQ(h(150), UnderWine() ? kBlack : kWhite) << "the row where the window turned black";
+  EXPECT_EQ(h(450), kWhite) << "the row over the black window beside it";
+}
+
 TEST_F(CrossLineWin, HideParksBothAndShowingAgainWritesNoSize) {
   const TDesk d = Desk();
   HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountSizeWrites, nullptr, GetCurrentThreadId());

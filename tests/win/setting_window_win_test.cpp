@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "hooks/hook_state.h"
+#include "overlays/big_cursor_form.h"
+#include "overlays/cursor_form.h"
+#include "overlays/logic/big_cursor_set.h"
 #include "overlays/logic/cursor_state.h"
+#include "platform/overlay.h"
 #include "platform/win32/forms.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
@@ -447,6 +451,83 @@ TEST_F(SettingWindowWin, PickedPicturesSetTheHotSpotAndApplyOnce) {
   w_->As<TButton>("btnBigCurFileClear")->Click();
   EXPECT_EQ(Setting.BigCurFile, L"");
   EXPECT_EQ(C("edtBigCurImageFile")->Text(), L"");
+}
+
+// Typing a mark size applies at once: the normal cursors' marked set is
+// built again at the new size, the big cursor draws its mark again, and
+// leaving the field with a size it clamps builds once more.
+TEST_F(SettingWindowWin, MarkSizesApplyAsTheyAreTyped) {
+  w_->Pages().SetActivePage(tsIme);
+  CreateCursorForm();
+  struct Freed {
+    ~Freed() { FreeCursorForm(); }
+  } freed;
+  ASSERT_TRUE(WaitOverlayBuilds());
+  const auto sets = [] { return MV_CursorF->SetsInstalled(); };
+
+  std::uint32_t before = sets();
+  C("edtImeMarkNSiz")->SetText(L"12");
+  ASSERT_TRUE(WaitOverlayBuilds());
+  EXPECT_EQ(Setting.ImeMarkNSiz, 12);
+  EXPECT_GT(sets(), before) << "the marked cursors keep the old size";
+
+  before = sets();
+  C("edtImeMarkNSiz")->SetText(L"40");
+  SendMessageW(w_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(C("edtImeMarkNSiz")->Handle()), EN_KILLFOCUS),
+               reinterpret_cast<LPARAM>(C("edtImeMarkNSiz")->Handle()));
+  ASSERT_TRUE(WaitOverlayBuilds());
+  EXPECT_EQ(C("edtImeMarkNSiz")->Text(), L"16");
+  EXPECT_EQ(Setting.ImeMarkNSiz, 16);
+  EXPECT_GT(sets(), before);
+
+  CursorRefresh = false;
+  C("edtImeMarkBSiz")->SetText(L"20");
+  EXPECT_EQ(Setting.ImeMarkBSiz, 20);
+  EXPECT_TRUE(CursorRefresh.load()) << "the big cursor keeps its mark's old size";
+  CursorRefresh = false;
+  Click("boxImeMark");
+  EXPECT_TRUE(CursorRefresh.load()) << "the marks switched stay as they were";
+}
+
+// A picked picture too large for the big cursor says why, once, and the
+// magnified cursors show in its place; a picture within the limit says
+// nothing.
+TEST_F(SettingWindowWin, APickedPictureTooLargeSaysWhyAndTheMagnifiedCursorsShow) {
+  TGdiPlusSession gdiPlus;
+  const std::wstring large = dir_.File(L"large.png"), fine = dir_.File(L"fine.png");
+  WriteBytes(large, EncodePicture(4097, 1024, [](int, int) { return RGB(0, 0, 255); }, L"image/png"));
+  WriteBytes(fine, EncodePicture(40, 30, [](int, int) { return RGB(0, 0, 255); }, L"image/png"));
+  CreateBigCurWindow();
+  struct Freed {
+    ~Freed() { FreeBigCurForm(); }
+  } freed;
+  ASSERT_TRUE(WaitOverlayBuilds());
+  const int k = Setting.BigCurExpRatio + 2;
+  const plat::Size magnified{k * GetSystemMetrics(SM_CXCURSOR), k * GetSystemMetrics(SM_CYCURSOR)};
+  const auto settle = [] {
+    EXPECT_TRUE(WaitOverlayBuilds());
+    PumpFor(50);
+  };
+
+  w_->BigCurFilePicked(fine);
+  settle();
+  EXPECT_EQ(plat::BigCursorWindowSize(), (plat::Size{40, 30}));
+  EXPECT_TRUE(Boxes.empty());
+
+  w_->BigCurFilePicked(large);
+  settle();
+  EXPECT_EQ(Setting.BigCurFile, large);
+  EXPECT_EQ(plat::BigCursorWindowSize(), magnified);
+  EXPECT_TRUE(BigCurSetReady);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, kBigCurTooLargeText);
+  EXPECT_EQ(Boxes[0].Flags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+
+  // A reload of the same file (a Control Panel refresh) tells no one again.
+  LoadBigCursorImages();
+  settle();
+  EXPECT_EQ(plat::BigCursorWindowSize(), magnified);
+  EXPECT_EQ(Boxes.size(), 1u);
 }
 
 // What the pickers' open dialog was asked for.

@@ -110,12 +110,15 @@ void DrawPicture(TBigCursorTracker& t, int i, std::int32_t s, bool refresh) {
     if (BigCurSetReady) plat::ShowBigCursorGif(s);
     return;
   }
+  // The input state is also published for the caret highlight: the mark
+  // shows only when the marks are on.
+  const bool marked = ime && Setting.ImeMark;
   plat::BigCursorMark mark;
-  if (ime) {
+  if (marked) {
     const TACFImeMarkList& m = Setting.ImeMarkBLst[static_cast<std::size_t>(i)];
     mark = {m.Mark, m.X, m.Y, Setting.ImeMarkBSiz};
   }
-  plat::DrawBigCursorPicture(i, s, Setting.BigCurRevRotate, ime ? &mark : nullptr);
+  plat::DrawBigCursorPicture(i, s, Setting.BigCurRevRotate, marked ? &mark : nullptr);
   const plat::Size w = plat::BigCursorWindowSize();
   Setting.BigCurRevStaDot = w.Width > w.Height ? w.Width : w.Height;
   Setting.BigCurRevRetDot = Setting.CursorRevRetDot;

@@ -59,7 +59,8 @@ TPicture::TPicture(TPicture&& o) noexcept
     : image_(std::exchange(o.image_, nullptr)),
       bytes_(std::exchange(o.bytes_, nullptr)),
       width_(std::exchange(o.width_, 0)),
-      height_(std::exchange(o.height_, 0)) {}
+      height_(std::exchange(o.height_, 0)),
+      tooLarge_(std::exchange(o.tooLarge_, false)) {}
 
 TPicture& TPicture::operator=(TPicture&& o) noexcept {
   if (this != &o) {
@@ -68,6 +69,7 @@ TPicture& TPicture::operator=(TPicture&& o) noexcept {
     bytes_ = std::exchange(o.bytes_, nullptr);
     width_ = std::exchange(o.width_, 0);
     height_ = std::exchange(o.height_, 0);
+    tooLarge_ = std::exchange(o.tooLarge_, false);
   }
   return *this;
 }
@@ -81,6 +83,7 @@ void TPicture::Reset() {
   if (bytes_) bytes_->Release();
   bytes_ = nullptr;
   width_ = height_ = 0;
+  tooLarge_ = false;
 }
 
 int TPicture::LiveCount() { return LiveImages; }
@@ -104,8 +107,10 @@ TPicture TPicture::FromBytes(const void* data, std::size_t size) {
   UINT w = 0, h = 0;
   G::GdipGetImageWidth(bmp, &w);
   G::GdipGetImageHeight(bmp, &h);
-  if (w == 0 || h == 0 || static_cast<std::int64_t>(w) * h > MaxPixels) {
+  const bool tooLarge = static_cast<std::int64_t>(w) * h > MaxPixels;
+  if (w == 0 || h == 0 || tooLarge) {
     pic.Reset();
+    pic.tooLarge_ = tooLarge;
     return pic;
   }
   pic.width_ = static_cast<int>(w);
@@ -123,7 +128,13 @@ TPicture TPicture::FromFile(const std::wstring& path) {
   if (f == INVALID_HANDLE_VALUE) return {};
   std::vector<char> bytes;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(f, &size) && size.QuadPart > 0 && size.QuadPart <= MaxFileBytes) {
+  if (GetFileSizeEx(f, &size) && size.QuadPart > MaxFileBytes) {
+    CloseHandle(f);
+    TPicture refused;
+    refused.tooLarge_ = true;
+    return refused;
+  }
+  if (size.QuadPart > 0) {
     try {
       bytes.resize(static_cast<std::size_t>(size.QuadPart));
     } catch (const std::bad_alloc&) {

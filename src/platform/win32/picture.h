@@ -36,10 +36,10 @@ enum class TTurn : int {
 // is freed first, then its bytes.
 class TPicture {
  public:
-  // Pictures larger than this many pixels are refused like unreadable ones:
-  // each takes four bytes a pixel decoded, again as the window's bitmap and
-  // again while turning, fourteen of them must fit a 32-bit process, and no
-  // pointer needs more.
+  // Pictures larger than this many pixels are refused (TooLarge): each takes
+  // four bytes a pixel decoded, again as the window's bitmap and again while
+  // turning, fourteen of them must fit a 32-bit process, and no pointer
+  // needs more.
   static constexpr std::int64_t MaxPixels = 2048 * 2048;
   // Files larger than this are not read: no picture within MaxPixels needs it.
   static constexpr std::int64_t MaxFileBytes = 64 << 20;
@@ -52,11 +52,13 @@ class TPicture {
   TPicture& operator=(const TPicture&) = delete;
 
   // Empty when the bytes are no picture the decoder reads in full (a file
-  // cut short included), or a too large one.
+  // cut short included), or a too large one (then TooLarge says so).
   static TPicture FromBytes(const void* data, std::size_t size);
   static TPicture FromFile(const std::wstring& path);
 
   bool Empty() const { return image_ == nullptr; }
+  // Refused for its size: more than MaxPixels, or a file over MaxFileBytes.
+  bool TooLarge() const { return tooLarge_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // RGB colour of one pixel (alpha dropped); nothing outside or when empty.
@@ -79,6 +81,7 @@ class TPicture {
   void* image_ = nullptr;    // GpBitmap*
   IStream* bytes_ = nullptr;  // over the private copy of the file
   int width_ = 0, height_ = 0;
+  bool tooLarge_ = false;
 };
 
 // A top-down 32-bit DIB section selected into its own memory DC; pixels are

@@ -104,10 +104,7 @@ TMarkRefresh TMarkGridModel::EndEdit(const std::wstring& text, std::int32_t curs
 TMarkRefresh TMarkGridModel::FillRow(int row, TACFSetting& s) {
   if (row < 0 || row >= MarkGridRows) return {};
   for (int c = 2; c < MarkGridCols; ++c) SetCell(c, row, Cell(1, row));
-  TMarkRefresh r = Applied(row, s);
-  // Unlike an edit, the fill leaves the big cursor's pictures as they are.
-  r.ReloadBigCursor = false;
-  return r;
+  return Applied(row, s);
 }
 
 TMarkRefresh TMarkGridModel::Applied(int row, TACFSetting& s) const {

@@ -53,6 +53,14 @@ bool DiffersFrom(const TControlValues& v, string_view name, std::int32_t field) 
   return c && c->Number != field;
 }
 
+// A number edit holds text; it stands for what the apply would store.
+bool NumberDiffers(const TControlValues& v, string_view name, std::int32_t field) {
+  const TControlValue* c = ValueOf(v, name);
+  if (!c) return false;
+  const std::int32_t empty = SettingControls()[static_cast<std::size_t>(ControlIndex(name))].EmptyValue;
+  return ParseDecimal(c->Text).value_or(empty) != field;
+}
+
 bool IsDoublePress(std::int32_t condition) { return condition == 6 || condition == 7; }
 
 template <std::size_t N>
@@ -210,7 +218,10 @@ TApplyPlan PlanApply(const TControlValues& v, const TACFSetting& s) {
   p.BigCursorChanged = (file && file->Text != s.BigCurFile) || DiffersFrom(v, "cmbBigCurExpRatio", s.BigCurExpRatio) ||
                        DiffersFrom(v, "boxBigCurNoTrans", s.BigCurNoTrans);
   const TControlValue* imeFile = ValueOf(v, "edtImeCursorFile");
-  p.ImeCursorChanged = imeFile && imeFile->Text != s.ImeCursorFile;
+  // The normal cursors' marks are drawn into the set at their size; the big
+  // cursor draws its mark at each redraw.
+  p.ImeCursorChanged = (imeFile && imeFile->Text != s.ImeCursorFile) || NumberDiffers(v, "edtImeMarkNSiz", s.ImeMarkNSiz);
+  p.MarksRedraw = DiffersFrom(v, "boxImeMark", s.ImeMark) || NumberDiffers(v, "edtImeMarkBSiz", s.ImeMarkBSiz);
   p.HookKindChanged = DiffersFrom(v, "boxUseHookExW", s.UseHookExW);
   p.ResetCrossLineToggle = DiffersFrom(v, "cmbCursorCrossLine", s.CursorCrossLine);
   p.ResetAjustToggle = DiffersFrom(v, "cmbCursorAjust", s.CursorAjustKey);

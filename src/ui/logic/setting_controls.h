@@ -105,7 +105,8 @@ struct TApplyPlan {
   bool OrientationChanged = false;  // re-apply the cursor at the pointer
   bool RestartRegChange = false;    // the full cursor rebuild, one timer period later
   bool BigCursorChanged = false;    // reload the big cursor's pictures
-  bool ImeCursorChanged = false;    // rebuild the cursor set
+  bool ImeCursorChanged = false;    // rebuild the cursor set (its marked variants too)
+  bool MarksRedraw = false;         // the marks in force change: install and draw them again
   bool HookKindChanged = false;     // re-install the hooks
   bool ResetCrossLineToggle = false, ResetAjustToggle = false, ResetSlowToggle = false;
   bool operator==(const TApplyPlan&) const = default;
