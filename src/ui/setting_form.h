@@ -54,6 +54,13 @@ std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const 
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path
+// Windows refused the elevated start-up task (access denied); for any other
+// error, the second text followed by the error's code.
+extern const wchar_t* const kStartupTaskRefusedText;
+extern const wchar_t* const kStartupTaskFailedText;
+// The tray menu's restart could not start the new copy; followed by the
+// error's code.
+extern const wchar_t* const kRestartAdminFailedText;
 // The confirmation of a remapped left or right button: its caption, its
 // two buttons, and its text with the seconds left before it goes back.
 extern const wchar_t* const kRemapConfirmCaption;

@@ -11,7 +11,9 @@
 #include "ui/ime_mark_editor.h"
 #include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
+#include "ui/logic/startup_plan.h"
 #include "ui/startup_shortcut.h"
+#include "ui/startup_task.h"
 
 TMessageBoxFn SettingMessageBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
   return MessageBoxW(owner, text, caption, flags);
@@ -23,6 +25,16 @@ const wchar_t* const kSaveFailedText =
     L"設定ファイルを保存できませんでした。\r\n"
     L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
     L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
+const wchar_t* const kStartupTaskRefusedText =
+    L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
+    L"Windowsが許可しませんでした。この操作には管理者権限が必要です。\r\n"
+    L"タスクトレイのメニューの「管理者として再起動」で起動し直してから、もう一度保存してください。\r\n"
+    L"Windows起動時の設定は変更前のままです。ほかの設定は保存しました。";
+const wchar_t* const kRestartAdminFailedText =
+    L"管理者として再起動できませんでした。Movalyはこのまま動作を続けます。\r\n\r\n";
+const wchar_t* const kStartupTaskFailedText =
+    L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
+    L"Windows起動時の設定は変更前のままです。ほかの設定は保存しました。\r\n\r\n";
 const wchar_t* const kRemapConfirmCaption = L"ボタンの動作の確認";
 const wchar_t* const kRemapKeepText = L"この設定を使用する";
 const wchar_t* const kRemapRevertText = L"元の設定に戻す";
@@ -32,6 +44,32 @@ std::wstring RemapConfirmText(int seconds) {
          L"この設定を使用しますか？\r\n" +
          std::to_wstring(seconds) + L"秒後に元の設定に戻ります。";
 }
+
+namespace {
+
+std::wstring StartupRefusedText(std::int32_t hr) {
+  if (hr == E_ACCESSDENIED) return kStartupTaskRefusedText;
+  wchar_t code[32];
+  swprintf(code, std::size(code), L"エラー 0x%08lX", static_cast<unsigned long>(static_cast<std::uint32_t>(hr)));
+  return kStartupTaskFailedText + std::wstring(code);
+}
+
+// From the arrangement the file had to the one it has now; the task's
+// answer, 0 when everything was done.
+std::int32_t ChangeStartupAsChosen(const TACFSetting& s) {
+  const std::wstring exe = ExePath();
+  TStartupOps ops;
+  ops.CreateShortcut = [&] { CreateStartupShortcut(exe, L"Movaly", CSIDL_STARTUP); };
+  ops.DeleteShortcut = [&] { DeleteStartupShortcut(exe, CSIDL_STARTUP); };
+  ops.CreateTask = [&] {
+    return static_cast<std::int32_t>(StartupTaskApi.Register(kStartupTaskName, StartupTaskXml(exe, CurrentUserSid())));
+  };
+  ops.DeleteTask = [&] { return static_cast<std::int32_t>(StartupTaskApi.Delete(kStartupTaskName)); };
+  return ChangeStartup(StartupKindOf(s.WinStartupSave, s.WinStartupAdminSave),
+                       StartupKindOf(s.WinStartup, s.WinStartupAdmin), ops);
+}
+
+}  // namespace
 
 std::wstring ExePath() {
   std::wstring buf(MAX_PATH * 4, L'\0');
@@ -92,21 +130,32 @@ void TMV_SettingF::btnSaveClick() {
   Setting.HookHotKeyCode = hook.Code;
   Setting.BigCurHotKeyModi = big.Modi;
   Setting.BigCurHotKeyCode = big.Code;
-  if (Setting.WinStartup != Setting.WinStartupSave) {
-    if (Setting.WinStartup)
-      CreateStartupShortcut(ExePath(), L"Movaly", CSIDL_STARTUP);
-    else
-      DeleteStartupShortcut(ExePath(), CSIDL_STARTUP);
-    Setting.WinStartupSave = Setting.WinStartup;
-  }
   // Composing and replacing a file with a long list takes longer than the
   // main thread may hold: a worker writes a copy of the record.
   const TACFSetting record = Setting;
   const std::wstring file = IniFileName;
   bool saved = false;
   RunOffMainThread(Handle(), [&] { saved = SaveSettingTo(record, file); });
+  // The start-up arrangement follows the file, never ahead of it. What
+  // Windows refuses stays as it was, and the file is written again to say so.
+  std::int32_t refused = 0;
+  if (saved) {
+    RunOffMainThread(Handle(), [&] { refused = ChangeStartupAsChosen(record); });
+    if (refused) {
+      Setting.WinStartup = Setting.WinStartupSave;
+      Setting.WinStartupAdmin = Setting.WinStartupAdminSave;
+      const TACFSetting kept = Setting;
+      RunOffMainThread(Handle(), [&] { saved = SaveSettingTo(kept, file); });
+    }
+    Setting.WinStartupSave = Setting.WinStartup;
+    Setting.WinStartupAdminSave = Setting.WinStartupAdmin;
+  }
   if (saved) Setting.Changing = false;
-  ControlStateRefresh();
+  if (refused)
+    SettingRefresh();
+  else
+    ControlStateRefresh();
+  if (refused) SettingMessageBox(Handle(), StartupRefusedText(refused).c_str(), L"Error", MB_OK | MB_ICONERROR);
   // A failed save leaves Changing set; the user must know
   // that nothing reached the file, and keeps both buttons to try again.
   if (Setting.Changing)
