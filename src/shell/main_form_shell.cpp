@@ -107,14 +107,6 @@ void TMV_MainF::popCleaningClick(int tag) {
     StartCleaning(tag);
 }
 
-void TMV_MainF::popSettingClick() {
-  TrayIcon1.SetVisible(false);
-  RegisterHotKeys(false);
-  ShowSettingWindow(Handle());
-}
-
-void TMV_MainF::popExitClick() { Application.Terminate(); }
-
 void TMV_MainF::popRestartAdminClick() {
   DWORD error = 0;
   switch (RestartElevated(Handle(), ExePath(), &error)) {
@@ -129,6 +121,14 @@ void TMV_MainF::popRestartAdminClick() {
     }
   }
 }
+
+void TMV_MainF::popSettingClick() {
+  TrayIcon1.SetVisible(false);
+  RegisterHotKeys(false);
+  ShowSettingWindow(Handle());
+}
+
+void TMV_MainF::popExitClick() { Application.Terminate(); }
 
 void TMV_MainF::StartCleaning(int tag) {
   if (!MV_CursorF || !CleaningLabels().empty()) return;

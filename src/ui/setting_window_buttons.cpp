@@ -19,12 +19,6 @@ TMessageBoxFn SettingMessageBox = [](HWND owner, const wchar_t* text, const wcha
   return MessageBoxW(owner, text, caption, flags);
 };
 
-const wchar_t* const kHotKeyDuplicateText = L"ホットキーに同じキー組み合わせは指定できません。";
-const wchar_t* const kHelpMissingText = L"ヘルプファイル「Movaly.html」が見つかりません。";
-const wchar_t* const kSaveFailedText =
-    L"設定ファイルを保存できませんでした。\r\n"
-    L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
-    L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
 const wchar_t* const kStartupTaskRefusedText =
     L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
     L"Windowsが許可しませんでした。この操作には管理者権限が必要です。\r\n"
@@ -35,6 +29,12 @@ const wchar_t* const kRestartAdminFailedText =
 const wchar_t* const kStartupTaskFailedText =
     L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
     L"Windows起動時の設定は変更前のままです。ほかの設定は保存しました。\r\n\r\n";
+const wchar_t* const kHotKeyDuplicateText = L"ホットキーに同じキー組み合わせは指定できません。";
+const wchar_t* const kHelpMissingText = L"ヘルプファイル「Movaly.html」が見つかりません。";
+const wchar_t* const kSaveFailedText =
+    L"設定ファイルを保存できませんでした。\r\n"
+    L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
+    L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
 const wchar_t* const kRemapConfirmCaption = L"ボタンの動作の確認";
 const wchar_t* const kRemapKeepText = L"この設定を使用する";
 const wchar_t* const kRemapRevertText = L"元の設定に戻す";
@@ -43,6 +43,18 @@ std::wstring RemapConfirmText(int seconds) {
   return L"第１ボタン（左ボタン）または第２ボタン（右ボタン）の動作を変更しました。\r\n"
          L"この設定を使用しますか？\r\n" +
          std::to_wstring(seconds) + L"秒後に元の設定に戻ります。";
+}
+
+std::wstring ExePath() {
+  std::wstring buf(MAX_PATH * 4, L'\0');
+  buf.resize(GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size())));
+  return buf;
+}
+
+std::wstring ExeFolder() {
+  const std::wstring path = ExePath();
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 namespace {
@@ -70,18 +82,6 @@ std::int32_t ChangeStartupAsChosen(const TACFSetting& s) {
 }
 
 }  // namespace
-
-std::wstring ExePath() {
-  std::wstring buf(MAX_PATH * 4, L'\0');
-  buf.resize(GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size())));
-  return buf;
-}
-
-std::wstring ExeFolder() {
-  const std::wstring path = ExePath();
-  const auto slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
 
 std::wstring GetVersionText() {
   const std::wstring exe = ExePath();
