@@ -142,13 +142,19 @@ void TMV_MainF::Destroy() {
 
 void TMV_MainF::FormCreate() {
   InstanceMutex = CreateMutexW(nullptr, FALSE, Application.Title.c_str());
+  // A copy running with administrator rights holds a name that this one
+  // may not even open.
+  bool another = InstanceMutex ? GetLastError() == ERROR_ALREADY_EXISTS : GetLastError() == ERROR_ACCESS_DENIED;
   // A copy restarted with administrator rights waits for the one it
   // replaces to end, instead of taking it for a second copy.
-  const bool another = InstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS;
-  const DWORD handOver = another ? HandOverFrom(GetCommandLineW()) : 0;
-  if (another && !(handOver && WaitForHandOver(handOver, kHandOverWaitMs))) {
+  if (another)
+    if (const DWORD from = HandOverFrom(GetCommandLineW()); from && WaitForHandOver(from, kHandOverWaitMs)) {
+      another = false;
+      if (!InstanceMutex) InstanceMutex = CreateMutexW(nullptr, FALSE, Application.Title.c_str());
+    }
+  if (another) {
     // Another copy runs in this session: undo any cursor set and leave quietly.
-    CloseHandle(InstanceMutex);
+    if (InstanceMutex) CloseHandle(InstanceMutex);
     InstanceMutex = nullptr;
     ReloadSystemCursors();
     Application.ShowMainForm = false;

@@ -2,6 +2,7 @@
 // with the elevation call recorded instead of made.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <string>
 #include <vector>
@@ -95,6 +96,30 @@ TEST(RestartAdminWin, TheMenuItemAsksForElevationAndEndsOnlyWhenTheNewCopyRuns) 
   }
   ElevationShellExecute = savedExec;
   SettingMessageBox = savedBox;
+}
+
+// A copy running with administrator rights made the single-instance name
+// with a security this copy may not open: that is a copy running too.
+TEST(RestartAdminWin, ANameThisCopyMayNotOpenIsAnotherCopy) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, FALSE};
+  // Everyone denied everything, as a medium copy meets an elevated one's name.
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;GA;;;WD)", SDDL_REVISION_1,
+                                                                   &sa.lpSecurityDescriptor, nullptr));
+  HANDLE held = CreateMutexW(&sa, FALSE, L"MovalyTestInstance");
+  ASSERT_NE(held, nullptr);
+  SetLastError(0);
+  HANDLE again = CreateMutexW(nullptr, FALSE, L"MovalyTestInstance");
+  const DWORD error = GetLastError();
+  if (again) CloseHandle(again);
+  ASSERT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));  // Wine checks the name's security too
+  MainFormRun run(L"\u540D\u524D", DefaultSetting());
+  ASSERT_TRUE(run.Saved());
+  run.Form().Create();
+  EXPECT_TRUE(Application.Terminated());
+  EXPECT_EQ(MouseHookHandle, 0u);
+  run.Form().Destroy();
+  CloseHandle(held);
+  LocalFree(sa.lpSecurityDescriptor);
 }
 
 }  // namespace
