@@ -32,7 +32,7 @@ foreach(f ${MOVALY_LOGIC_SOURCES})
   list(REMOVE_ITEM MOVALY_APP_SOURCES ${CMAKE_SOURCE_DIR}/${f})
 endforeach()
 
-set(MOVALY_SYSTEM_LIBS user32 gdi32 gdiplus advapi32 wtsapi32 shell32 ole32 comctl32 imm32 version)
+set(MOVALY_SYSTEM_LIBS user32 gdi32 gdiplus advapi32 wtsapi32 shell32 ole32 oleaut32 taskschd comctl32 imm32 version)
 
 # The platform calls the portable logic makes, implemented with Win32.
 add_library(movaly_platform STATIC ${MOVALY_WIN32_PLATFORM})

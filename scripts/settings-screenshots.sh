@@ -45,8 +45,9 @@ if [ "${MOVALY_SHOTS_ALL:-0}" = 1 ]; then
   e2e_probe post TMV_MainF 0x401 0 0x205 >/dev/null || e2e_fail "cannot post to TMV_MainF"
   menu=$(e2e_probe wait-window --class '#32768' --visible --timeout 10000) || e2e_fail "no tray menu"
   IFS=, read -r mx my mw mh <<<"$(e2e_field "$(head -n 1 <<<"$menu")" rect)"
-  # The third of five items.
-  xdotool mousemove $((mx + mw / 3)) $((my + mh / 2))
+  # The third of six items, inside a 3-pixel frame.
+  h=$(((mh - 6) / 6))
+  xdotool mousemove $((mx + mw / 3)) $((my + 3 + h * 2 + h / 2))
   e2e_poll 5000 eval '[ "$(e2e_probe windows | grep -cP "\tvisible=1\t.*\tclass=#32768\t")" -ge 2 ]' ||
     e2e_fail "the cleaning submenu did not open"
   sleep 0.5

@@ -47,6 +47,10 @@ struct TACFSetting {
   bool WinStartup = false;
   std::int32_t WinStartDelay = 0;
   bool WinStartupSave = false;
+  // Start-up through the elevated log-on task instead of the shortcut; with
+  // its last stored value, as for WinStartup.
+  bool WinStartupAdmin = false;
+  bool WinStartupAdminSave = false;
   std::int32_t TrayLeftClick = 0;
   bool OrgCursorHide = false;
   std::int32_t CurInterval = 0;

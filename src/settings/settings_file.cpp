@@ -47,6 +47,7 @@ template <class V>
 void VisitStored(V& v, std::conditional_t<V::kConst, const TACFSetting, TACFSetting>& s) {
   v.Section(L"Common");
   v.Bool(L"WindowsStartup", s.WinStartup, false);
+  v.Bool(L"WindowsStartupAdmin", s.WinStartupAdmin, false);
   v.Int(L"WindowsStartDelay", s.WinStartDelay, 0);
   v.Int(L"TrayLeftClick", s.TrayLeftClick, 0);
   v.Bool(L"OriginalCursor", s.OrgCursorHide, false);
@@ -170,7 +171,10 @@ struct Reader {
     const std::int32_t v = ParseIniInt(Text(key), 0);
     f = static_cast<std::uint8_t>(v >= 0 && v <= 2 ? v : 0);
   }
-  void AfterCommon() { setting->WinStartupSave = setting->WinStartup; }
+  void AfterCommon() {
+    setting->WinStartupSave = setting->WinStartup;
+    setting->WinStartupAdminSave = setting->WinStartupAdmin;
+  }
   void AppList(std::vector<TACFAppList>& list) { AppListFromValues(lookup.List(L"AppList"), list); }
 };
 

@@ -27,6 +27,7 @@
 #include "settings/settings_file.h"
 #include "settings/system_params.h"
 #include "shell/crash_restore.h"
+#include "shell/elevation.h"
 #include "shell/logic/environment.h"
 #include "shell/logic/idle_timer.h"
 #include "shell/reg_monitor.h"
@@ -43,6 +44,9 @@ const wchar_t* const kFirstRunText =
     L"各機能の詳細については設定画面のヘルプボタンを押してください。";
 
 namespace {
+
+// The old copy's full shut-down, with its overlays and threads, under load.
+constexpr DWORD kHandOverWaitMs = 15000;
 
 // Held for the life of the process: its name tells a second copy we run.
 HANDLE InstanceMutex = nullptr;
@@ -138,9 +142,19 @@ void TMV_MainF::Destroy() {
 
 void TMV_MainF::FormCreate() {
   InstanceMutex = CreateMutexW(nullptr, FALSE, Application.Title.c_str());
-  if (InstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+  // A copy running with administrator rights holds a name that this one
+  // may not even open.
+  bool another = InstanceMutex ? GetLastError() == ERROR_ALREADY_EXISTS : GetLastError() == ERROR_ACCESS_DENIED;
+  // A copy restarted with administrator rights waits for the one it
+  // replaces to end, instead of taking it for a second copy.
+  if (another)
+    if (const DWORD from = HandOverFrom(GetCommandLineW()); from && WaitForHandOver(from, kHandOverWaitMs)) {
+      another = false;
+      if (!InstanceMutex) InstanceMutex = CreateMutexW(nullptr, FALSE, Application.Title.c_str());
+    }
+  if (another) {
     // Another copy runs in this session: undo any cursor set and leave quietly.
-    CloseHandle(InstanceMutex);
+    if (InstanceMutex) CloseHandle(InstanceMutex);
     InstanceMutex = nullptr;
     ReloadSystemCursors();
     Application.ShowMainForm = false;

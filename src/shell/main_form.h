@@ -37,6 +37,7 @@ enum TPopupItem : UINT {
   popTrackball,
   popSetting,
   popExit,
+  popRestartAdmin,
 };
 
 // The texts the program shows at start-up.
@@ -76,6 +77,9 @@ class TMV_MainF : public TForm {
   // Opens the settings window (also reached through WM_OPENSETTING).
   void popSettingClick();
   void popExitClick();
+  // Restarts the program with administrator rights (the system asks); this
+  // copy ends through its full shut-down once the new one runs.
+  void popRestartAdminClick();
   // The per-monitor labels of the cleaning overlay, first monitor first.
   struct TLabel {
     HWND wnd;

@@ -10,6 +10,7 @@
 #include "overlays/logic/cursor_state.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
+#include "shell/elevation.h"
 #include "shell/main_form.h"
 #include "ui/setting_form.h"
 #include "ui/setting_window.h"
@@ -45,6 +46,9 @@ void TMV_MainF::CreatePopupMenu1() {
   AppendMenuW(popupMenu_, MF_STRING, popBigCursor, L"巨大マウスカーソル(&B)");
   AppendMenuW(popupMenu_, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(cleaning), L"掃除(&C)");
   AppendMenuW(popupMenu_, MF_STRING, popSetting, L"設定(&S)");
+  // Already elevated, a restart would change nothing.
+  AppendMenuW(popupMenu_, MF_STRING | (ProcessElevated() ? MF_GRAYED : 0), popRestartAdmin,
+              L"管理者として再起動(&A)");
   AppendMenuW(popupMenu_, MF_STRING, popExit, L"終了(&X)");
 }
 
@@ -65,6 +69,7 @@ void TMV_MainF::RunMenuItem(UINT item) {
     case popTrackball: popCleaningClick(2); break;
     case popSetting: popSettingClick(); break;
     case popExit: popExitClick(); break;
+    case popRestartAdmin: popRestartAdminClick(); break;
     default: break;
   }
 }
@@ -101,6 +106,21 @@ void TMV_MainF::popCleaningClick(int tag) {
     EndCleaning();
   else
     StartCleaning(tag);
+}
+
+void TMV_MainF::popRestartAdminClick() {
+  DWORD error = 0;
+  switch (RestartElevated(Handle(), ExePath(), &error)) {
+    case TRestart::Started: Application.Terminate(); break;  // the new copy waits for this one's end
+    case TRestart::Cancelled: break;
+    case TRestart::Failed: {
+      wchar_t code[32];
+      swprintf(code, std::size(code), L"エラー %lu", static_cast<unsigned long>(error));
+      SettingMessageBox(Handle(), (std::wstring(kRestartAdminFailedText) + code).c_str(), L"Error",
+                        MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+      break;
+    }
+  }
 }
 
 void TMV_MainF::popSettingClick() {

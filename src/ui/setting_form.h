@@ -51,6 +51,13 @@ extern TFileDialogFn SettingFileDialog;
 std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const std::wstring& folder,
                                        const std::wstring& preset, bool save, const wchar_t* defExt = nullptr);
 
+// Windows refused the elevated start-up task (access denied); for any other
+// error, the second text followed by the error's code.
+extern const wchar_t* const kStartupTaskRefusedText;
+extern const wchar_t* const kStartupTaskFailedText;
+// The tray menu's restart could not start the new copy; followed by the
+// error's code.
+extern const wchar_t* const kRestartAdminFailedText;
 extern const wchar_t* const kHotKeyDuplicateText;
 extern const wchar_t* const kHelpMissingText;
 extern const wchar_t* const kSaveFailedText;  // followed by the file's path

@@ -13,12 +13,24 @@
 #include "ui/ime_mark_editor.h"
 #include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
+#include "ui/logic/startup_plan.h"
 #include "ui/startup_shortcut.h"
+#include "ui/startup_task.h"
 
 TMessageBoxFn SettingMessageBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
   return MessageBoxW(owner, text, caption, flags);
 };
 
+const wchar_t* const kStartupTaskRefusedText =
+    L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
+    L"Windowsが許可しませんでした。この操作には管理者権限が必要です。\r\n"
+    L"タスクトレイのメニューの「管理者として再起動」で起動し直してから、もう一度保存してください。\r\n"
+    L"Windows起動時の設定は変更前のままです。ほかの設定は保存しました。";
+const wchar_t* const kRestartAdminFailedText =
+    L"管理者として再起動できませんでした。Movalyはこのまま動作を続けます。\r\n\r\n";
+const wchar_t* const kStartupTaskFailedText =
+    L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
+    L"Windows起動時の設定は変更前のままです。ほかの設定は保存しました。\r\n\r\n";
 const wchar_t* const kHotKeyDuplicateText = L"ホットキーに同じキー組み合わせは指定できません。";
 const wchar_t* const kHelpMissingText = L"ヘルプファイル「Movaly.html」が見つかりません。";
 const wchar_t* const kSaveFailedText =
@@ -80,6 +92,32 @@ std::wstring ExeFolder() {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+namespace {
+
+std::wstring StartupRefusedText(std::int32_t hr) {
+  if (hr == E_ACCESSDENIED) return kStartupTaskRefusedText;
+  wchar_t code[32];
+  swprintf(code, std::size(code), L"エラー 0x%08lX", static_cast<unsigned long>(static_cast<std::uint32_t>(hr)));
+  return kStartupTaskFailedText + std::wstring(code);
+}
+
+// From the arrangement the file had to the one it has now; the task's
+// answer, 0 when everything was done.
+std::int32_t ChangeStartupAsChosen(const TACFSetting& s) {
+  const std::wstring exe = ExePath();
+  TStartupOps ops;
+  ops.CreateShortcut = [&] { CreateStartupShortcut(exe, L"Movaly", CSIDL_STARTUP); };
+  ops.DeleteShortcut = [&] { DeleteStartupShortcut(exe, CSIDL_STARTUP); };
+  ops.CreateTask = [&] {
+    return static_cast<std::int32_t>(StartupTaskApi.Register(kStartupTaskName, StartupTaskXml(exe, CurrentUserSid())));
+  };
+  ops.DeleteTask = [&] { return static_cast<std::int32_t>(StartupTaskApi.Delete(kStartupTaskName)); };
+  return ChangeStartup(StartupKindOf(s.WinStartupSave, s.WinStartupAdminSave),
+                       StartupKindOf(s.WinStartup, s.WinStartupAdmin), ops);
+}
+
+}  // namespace
+
 std::wstring GetVersionText() {
   const std::wstring exe = ExePath();
   DWORD ignored = 0;
@@ -137,17 +175,26 @@ void TMV_SettingF::btnSaveClick() {
   const std::wstring file = IniFileName;
   bool saved = false;
   RunOffMainThread(Handle(), [&] { saved = SaveSettingTo(record, file); });
-  // The start-up shortcut follows the file, never ahead of it: a refused
-  // write leaves both as they were, and the next save tries both again.
-  if (saved && Setting.WinStartup != Setting.WinStartupSave) {
-    if (Setting.WinStartup)
-      CreateStartupShortcut(ExePath(), L"Movaly", CSIDL_STARTUP);
-    else
-      DeleteStartupShortcut(ExePath(), CSIDL_STARTUP);
+  // The start-up arrangement follows the file, never ahead of it. What
+  // Windows refuses stays as it was, and the file is written again to say so.
+  std::int32_t refused = 0;
+  if (saved) {
+    RunOffMainThread(Handle(), [&] { refused = ChangeStartupAsChosen(record); });
+    if (refused) {
+      Setting.WinStartup = Setting.WinStartupSave;
+      Setting.WinStartupAdmin = Setting.WinStartupAdminSave;
+      const TACFSetting kept = Setting;
+      RunOffMainThread(Handle(), [&] { saved = SaveSettingTo(kept, file); });
+    }
     Setting.WinStartupSave = Setting.WinStartup;
+    Setting.WinStartupAdminSave = Setting.WinStartupAdmin;
   }
   if (saved) Setting.Changing = false;
-  ControlStateRefresh();
+  if (refused)
+    SettingRefresh();
+  else
+    ControlStateRefresh();
+  if (refused) SettingMessageBox(Handle(), StartupRefusedText(refused).c_str(), L"Error", MB_OK | MB_ICONERROR);
   // A failed save leaves Changing set; the user must know
   // that nothing reached the file, and keeps both buttons to try again.
   if (Setting.Changing)

@@ -60,7 +60,7 @@ expect_off() {
 # menu_exit: ends Movaly from its tray menu and waits for it.
 menu_exit() {
   shell_open_menu "$WM_RBUTTONUP"
-  shell_click_item 4 5
+  shell_click_item 5 6
   e2e_wait_exit "$MOVALY" 10000 || e2e_fail "Movaly still running 10 s after the exit item"
 }
 
@@ -101,7 +101,7 @@ toggle() {
     shell_open_menu "$WM_RBUTTONUP"
     [ "$(shell_menu_items | sed -n 2p | sed 's/ \[checked\]//')" = '巨大マウスカーソル(&B)' ] ||
       e2e_fail "the menu's second item is not the big cursor's: $(shell_menu_items | tr '\n' '|')"
-    shell_click_item 1 5
+    shell_click_item 1 6
     shell_wait_no_menu
     e2e_focus_probe plain
   else

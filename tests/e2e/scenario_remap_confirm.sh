@@ -102,7 +102,7 @@ settings_click Button '閉じる'
 settings_wait_closed || e2e_fail "a left click on '閉じる' did not close the settings window"
 xdotool mousemove 400 300
 shell_open_menu 0x205
-shell_click_item 3 5  # "設定(&S)"
+shell_click_item 3 6  # "設定(&S)"
 settings_wait_open || e2e_fail "a left click on the tray menu's '設定' opened nothing"
 e2e_alive "$MOVALY" || e2e_fail "Movaly ended"
 e2e_pass "screenshot in $E2E_SHOTS/remap_confirm-confirmation.png"

@@ -16,6 +16,7 @@ MENU_ITEMS='再初期化(&R)
 巨大マウスカーソル(&B)
 掃除(&C)
 設定(&S)
+管理者として再起動(&A)
 終了(&X)'
 CLEANING_ITEMS='キーボード(&K)
 マウス／トラックボール(&M)'
@@ -33,7 +34,7 @@ e2e_note "case: a left click opens the menu at the pointer, items in order"
 xdotool mousemove "$PX" "$PY"
 shell_open_menu "$WM_LBUTTONUP"
 [ "$MENU_X,$MENU_Y" = "$PX,$PY" ] || e2e_fail "menu at $MENU_X,$MENU_Y, pointer at $PX,$PY"
-e2e_poll 3000 eval '[ "$(shell_menu_items | wc -l)" -ge 5 ]' || true
+e2e_poll 3000 eval '[ "$(shell_menu_items | wc -l)" -ge 6 ]' || true
 [ "$(shell_menu_items)" = "$MENU_ITEMS" ] || e2e_fail "menu items:
 $(shell_menu_items)
 expected:
@@ -46,16 +47,16 @@ shell_wait_no_menu
 e2e_note "case: the cleaning sub-menu starts keyboard cleaning"
 xdotool mousemove "$PX" "$PY"
 shell_open_menu "$WM_RBUTTONUP"
-read -r x y < <(shell_menu_point 2 5)
+read -r x y < <(shell_menu_point 2 6)
 xdotool mousemove "$x" "$y"
 e2e_poll 5000 eval '[ "$(e2e_probe windows | grep -c "visible=1.*class=#32768")" -ge 2 ]' ||
   e2e_fail "the cleaning sub-menu did not open"
 sub=$(e2e_probe windows | grep 'visible=1.*class=#32768' | grep -v "rect=$MENU_X,$MENU_Y,")
 shell_menu_rect "$sub"
 [ "$MENU_X" -ge $((PX + 100)) ] || e2e_fail "the sub-menu is not beside its item: $sub"
-e2e_poll 3000 eval '[ "$(shell_menu_items all | wc -l)" -ge 7 ]' || true
+e2e_poll 3000 eval '[ "$(shell_menu_items all | wc -l)" -ge 8 ]' || true
 [ "$(shell_menu_items all | tail -n 2)" = "$CLEANING_ITEMS" ] || e2e_fail "sub-menu items:
-$(shell_menu_items all | tail -n +6)
+$(shell_menu_items all | tail -n +7)
 expected:
 $CLEANING_ITEMS"
 shell_click_item 0 2
@@ -68,11 +69,11 @@ e2e_note "case: the big cursor item toggles its check mark"
 for expect in '巨大マウスカーソル(&B) [checked]' '巨大マウスカーソル(&B)'; do
   xdotool mousemove "$PX" "$PY"
   shell_open_menu "$WM_RBUTTONUP"
-  shell_click_item 1 5
+  shell_click_item 1 6
   shell_wait_no_menu
   xdotool mousemove "$PX" "$PY"
   shell_open_menu "$WM_RBUTTONUP"
-  e2e_poll 3000 eval '[ "$(shell_menu_items | wc -l)" -ge 5 ]' || true
+  e2e_poll 3000 eval '[ "$(shell_menu_items | wc -l)" -ge 6 ]' || true
   [ "$(shell_menu_items | sed -n 2p)" = "$expect" ] || e2e_fail "after a click on the big cursor item:
 $(shell_menu_items)"
   xdotool mousemove "$OUTSIDE_X" "$OUTSIDE_Y" click 1
@@ -82,7 +83,7 @@ done
 e2e_note "case: the exit item ends Movaly with exit code 0"
 xdotool mousemove "$PX" "$PY"
 shell_open_menu "$WM_RBUTTONUP"
-shell_click_item 4 5
+shell_click_item 5 6
 e2e_wait_exit "$MOVALY" 10000 || e2e_fail "Movaly still running 10 s after the exit item"
 [ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "Movaly exited with code $E2E_EXIT_CODE"
 

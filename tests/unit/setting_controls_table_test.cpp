@@ -24,6 +24,7 @@ using enum TCtl;
 const Named Expected[] = {
     {tsIntro, "lblIntroMsg1", Label, nullptr},
     {tsCommon, "boxStartUp", CheckBox, L"Windows起動時に自動的に起動する"},
+    {tsCommon, "boxStartUpAdmin", CheckBox, L"管理者権限で起動する"},
     {tsCommon, "lblWinStartDelay", ValueLabel, L"起動後、すぐに初期化処理を行う"},
     {tsCommon, "barWinStartDelay", TrackBar, L""},
     {tsCommon, "boxOrgCursorHide", CheckBox, L"独自マウスカーソルも消す"},

@@ -27,6 +27,7 @@ S WithUnmappedFieldsSet() {
   S s;
   s.Changing = true;
   s.WinStartupSave = true;
+  s.WinStartupAdminSave = true;
   s.TermHotKeyModi = 3, s.TermHotKeyCode = 0x41, s.HookHotKeyModi = 5, s.HookHotKeyCode = 0x42;
   s.BigCurHotKeyModi = 6, s.BigCurHotKeyCode = 0x43;
   s.WheelBtnSave = 4, s.ChatModeSave = 2;
@@ -42,7 +43,7 @@ bool S::*const MappedBools[] = {
     &S::WinStartup,     &S::OrgCursorHide,   &S::UseHookExW,       &S::WheelRelease,    &S::CursorKeyHide,
     &S::CursorKeyMove,  &S::CursorReverse,   &S::CursorLeftHand,   &S::CursorRevAll,    &S::BigCurNoTrans,
     &S::BigCurStdCurDisp, &S::BigCurRevRotate, &S::BigCurStartUp,  &S::ImeMark,         &S::ImeCaret,
-    &S::ImeCaretNon,    &S::ImeCursorChg,
+    &S::ImeCaretNon,    &S::ImeCursorChg,    &S::WinStartupAdmin,
 };
 std::int32_t S::*const MappedInts[] = {
     &S::WinStartDelay,   &S::TrayLeftClick,   &S::CurInterval,     &S::WheelButton,     &S::WheelStartTime,
@@ -154,7 +155,7 @@ TEST(SettingControls, EverythingOffDisablesAndHidesExactlyTheDependents) {
       "lblWheelCursorMode", "cmbWheelCursorMode", "lblWheelAppList", "btnWheelIniLoad", "btnWheelIniSave",
       "grdWheelAppList", "btnCursorKeyHide", "lblCursorSlowValue", "barCursorSlowValue", "boxCursorKeyMove",
       "lblCursorToggle", "barCursorToggle", "edtCursorRevStaDot", "edtCursorRevRetDot", "lblCursorRevStaDot",
-      "lblCursorRevRetDot", "boxCursorRevAll", "pnlImeMark", "lblImeMarkNLst", "edtImeMarkNSiz",
+      "lblCursorRevRetDot", "boxCursorRevAll", "boxStartUpAdmin", "pnlImeMark", "lblImeMarkNLst", "edtImeMarkNSiz",
       "lblImeMarkBLst", "edtImeMarkBSiz", "boxImeCursorChg", "edtImeCursorFile", "btnImeCursorFile",
       "boxImeCaretNon", "lblImeCaretMaxLen", "edtImeCaretMaxLen"};
   EXPECT_EQ(Names(v, s, false), disabled);
@@ -174,6 +175,8 @@ TEST(SettingControls, EachRuleReadsItsOwnSource) {
       // Check boxes count by the control's value, not by the record.
       {"start-up ticked", [](TControlValues& v, S&) { At(v, "boxStartUp").Number = 1; }, "barWinStartDelay", {true, true}},
       {"start-up in the record only", [](TControlValues&, S& s) { s.WinStartup = true; }, "barWinStartDelay", {false, true}},
+      {"start-up ticked", [](TControlValues& v, S&) { At(v, "boxStartUp").Number = 1; }, "boxStartUpAdmin", {true, true}},
+      {"start-up off", [](TControlValues&, S&) {}, "boxStartUpAdmin", {false, true}},
       {"key hide ticked", [](TControlValues& v, S&) { At(v, "boxCursorKeyHide").Number = 1; }, "btnCursorKeyHide", {true, true}},
       {"reverse ticked", [](TControlValues& v, S&) { At(v, "boxCursorReverse").Number = 1; }, "lblCursorRevRetDot", {true, true}},
       {"reverse only", [](TControlValues& v, S&) { At(v, "boxCursorReverse").Number = 1; }, "boxCursorRevAll", {true, true}},

@@ -133,6 +133,7 @@ TEST_F(SettingsFile, ValuesAreReadAndForcedIntoRange) {
   const TACFSetting s = Load();
   EXPECT_TRUE(s.WinStartup);
   EXPECT_TRUE(s.WinStartupSave);
+  EXPECT_FALSE(s.WinStartupAdmin);  // a file from before the option
   EXPECT_EQ(s.TermHotKeyValue, 41025);
   EXPECT_EQ(s.BigCurHotKeyValue, 41025);
   EXPECT_EQ(s.CurInterval, 10);
@@ -301,7 +302,7 @@ TEST_F(SettingsFile, SaveWritesSectionsAndKeysInOrder) {
     return k;
   };
   EXPECT_EQ(keys(L"Common"),
-            (std::vector<std::wstring>{L"WindowsStartup", L"WindowsStartDelay", L"TrayLeftClick",
+            (std::vector<std::wstring>{L"WindowsStartup", L"WindowsStartupAdmin", L"WindowsStartDelay", L"TrayLeftClick",
                                        L"OriginalCursor", L"CursorInterval", L"HotKeyValue",
                                        L"HotKeyModifiers", L"HotKeyCode", L"HookHotKeyValue",
                                        L"HookHotKeyModifiers", L"HookHotKeyCode", L"UseHookExW"}));
@@ -415,6 +416,8 @@ TACFSetting SampleRecord(unsigned seed) {
   s.ImeCaretMaxLen = pick(4, 100000);
   s.WheelBtnSave = s.WheelButton;
   s.ChatModeSave = s.ChatChangeMode;
+  s.WinStartupAdmin = pick(0, 1);
+  s.WinStartupAdminSave = s.WinStartupAdmin;
   return s;
 }
 

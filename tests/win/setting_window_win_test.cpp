@@ -36,6 +36,7 @@ TACFSetting EditedRecord() {
   const TACFSetting d = DefaultSetting();
   TACFSetting r = d;
   r.WinStartup = !d.WinStartup;
+  r.WinStartupAdmin = !d.WinStartupAdmin;
   r.WinStartDelay = 15;
   r.OrgCursorHide = !d.OrgCursorHide;
   r.TrayLeftClick = 5;
@@ -102,6 +103,7 @@ TACFSetting EditedRecord() {
 void CopyUnedited(const TACFSetting& from, TACFSetting& to) {
   to.Changing = from.Changing;
   to.WinStartupSave = from.WinStartupSave;
+  to.WinStartupAdminSave = from.WinStartupAdminSave;
   to.TermHotKeyModi = from.TermHotKeyModi, to.TermHotKeyCode = from.TermHotKeyCode;
   to.HookHotKeyModi = from.HookHotKeyModi, to.HookHotKeyCode = from.HookHotKeyCode;
   to.BigCurHotKeyModi = from.BigCurHotKeyModi, to.BigCurHotKeyCode = from.BigCurHotKeyCode;

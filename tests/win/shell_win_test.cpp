@@ -83,12 +83,13 @@ class ShellWin : public ::testing::Test {
 
 TEST_F(ShellWin, MenuCaptionsOrderAndBigCursorCheck) {
   HMENU menu = form_->PopupMenu1();
-  ASSERT_EQ(GetMenuItemCount(menu), 5);
+  ASSERT_EQ(GetMenuItemCount(menu), 6);
   EXPECT_EQ(MenuText(menu, 0), L"再初期化(&R)");
   EXPECT_EQ(MenuText(menu, 1), L"巨大マウスカーソル(&B)");
   EXPECT_EQ(MenuText(menu, 2), L"掃除(&C)");
   EXPECT_EQ(MenuText(menu, 3), L"設定(&S)");
-  EXPECT_EQ(MenuText(menu, 4), L"終了(&X)");
+  EXPECT_EQ(MenuText(menu, 4), L"管理者として再起動(&A)");
+  EXPECT_EQ(MenuText(menu, 5), L"終了(&X)");
   HMENU cleaning = GetSubMenu(menu, 2);
   ASSERT_NE(cleaning, nullptr);
   ASSERT_EQ(GetMenuItemCount(cleaning), 2);

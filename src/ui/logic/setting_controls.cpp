@@ -179,7 +179,7 @@ TControlState ControlStateOf(const TControlDef& c, const TControlValues& v, cons
 
   const string_view name = c.Name;
   TControlState st;
-  if (OneOf(name, startDelay)) st.Enabled = Checked(v, "boxStartUp");
+  if (OneOf(name, startDelay) || name == "boxStartUpAdmin") st.Enabled = Checked(v, "boxStartUp");
   // The wheel's options follow the record: boxWheelRelease is enabled by it
   // and the rest by boxWheelRelease. A pause of the hotkey is no setting:
   // the button it will resume counts.

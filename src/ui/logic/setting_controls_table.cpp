@@ -142,7 +142,10 @@ void IntroPage(std::vector<TControlDef>& out) {
 
 void CommonPage(std::vector<TControlDef>& out) {
   TPage p(out, tsCommon);
-  p.Check("boxStartUp", 0, L"Windows起動時に自動的に起動する", &S::WinStartup);
+  p.Check("boxStartUp", 0, L"Windows起動時に自動的に起動する", &S::WinStartup, false, 300);
+  // Beside it: the Startup folder cannot start a program elevated, a task can.
+  p.Add("boxStartUpAdmin", TCtl::CheckBox, L"管理者権限で起動する", 320, RowY(0) + 2, 384, 20).Field =
+      Ref(&S::WinStartupAdmin);
   p.ValueCaption("lblWinStartDelay", 1, L"起動後、すぐに初期化処理を行う", true);
   p.Bar("barWinStartDelay", 1, 0, 120, &S::WinStartDelay, 5, 5);
   p.Check("boxOrgCursorHide", 2, L"独自マウスカーソルも消す", &S::OrgCursorHide);
