@@ -305,7 +305,11 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (LRESULT result = 0; MainFormTestMessage && MainFormTestMessage(msg, wParam, lParam, result)) return result;
   switch (msg) {
     case WM_APP:
-      if (wParam == APP_NOTICE) ShowNotice(lParam);
+      if (wParam == APP_NOTICE) {
+        // While the settings window hides the icon no balloon can show: the
+        // next press over such a window asks again.
+        if (!ShowNotice(lParam) && lParam == NOTICE_UNREACHABLE) Wheel.UnreachableNoticed = false;
+      }
       else WheelAppMessage(wParam, lParam);  // every other WM_APP stops here, known or not
       return 0;
     case WM_SETTINGCLOSED:

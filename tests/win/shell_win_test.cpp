@@ -305,7 +305,14 @@ TEST_F(ShellWin, NoticeOfAShieldedWindowIsABalloon) {
   EXPECT_FALSE(form_->ShowNotice(NOTICE_UNREACHABLE + 1));
   form_->TrayIcon1.SetVisible(false);  // the settings window has it
   EXPECT_FALSE(form_->ShowNotice(NOTICE_UNREACHABLE));
+  // A notice the hidden icon could not show is asked for again.
+  Wheel.UnreachableNoticed = true;
+  SendMessageW(form_->Handle(), WM_APP, APP_NOTICE, NOTICE_UNREACHABLE);
+  EXPECT_FALSE(Wheel.UnreachableNoticed);
   form_->TrayIcon1.SetVisible(true);
+  Wheel.UnreachableNoticed = true;
+  SendMessageW(form_->Handle(), WM_APP, APP_NOTICE, NOTICE_UNREACHABLE);
+  EXPECT_TRUE(Wheel.UnreachableNoticed);
 }
 
 }  // namespace
