@@ -47,7 +47,7 @@ inline std::string FirstOutOfRange(const TACFSetting& s, int cursorWidth) {
   if (s.WheelAppList.empty()) return "WheelAppList without placeholder";
   for (std::size_t i = 1; i < s.WheelAppList.size(); ++i) {
     const auto& e = s.WheelAppList[i];
-    if (e.DiscMode < 0 || e.DiscMode > 4 || e.MethodV < 0 || e.MethodV > 2 || e.MethodH < 0 || e.MethodH > 2)
+    if (e.DiscMode < 0 || e.DiscMode > dmFilePart || e.MethodV < 0 || e.MethodV > 2 || e.MethodH < 0 || e.MethodH > 2)
       return "application entry " + std::to_string(i);
   }
   for (int i = 0; i < 256; ++i)
