@@ -128,13 +128,13 @@ TEST_F(SettingWindowWin, APauseOfTheSuspendHotkeyOutlivesTheWindow) {
   PumpFor(20);
   Setting.WheelButton = 3;
   Setting.ChatChangeMode = 2;
-  SuspendHooksOf(Setting);  // what the hotkey does
+  SuspendHooks(true);  // what the hotkey does
   Open();
   const auto paused = [](int wheel, int chat) {
-    EXPECT_EQ(Setting.WheelButton, 0);
-    EXPECT_EQ(Setting.ChatChangeMode, 0);
-    EXPECT_EQ(Setting.WheelBtnSave, wheel);
-    EXPECT_EQ(Setting.ChatModeSave, chat);
+    EXPECT_EQ(WheelButtonInForce(), 0);
+    EXPECT_EQ(ChatModeInForce(), 0);
+    EXPECT_EQ(Setting.WheelButton, wheel);
+    EXPECT_EQ(Setting.ChatChangeMode, chat);
   };
   EXPECT_EQ(w_->As<TComboBox>("cmbWheelButton")->ItemIndex(), 3);
   EXPECT_EQ(w_->As<TComboBox>("cmbChatteringMode")->ItemIndex(), 2);
@@ -156,6 +156,7 @@ TEST_F(SettingWindowWin, APauseOfTheSuspendHotkeyOutlivesTheWindow) {
   w_->btnCancel.Click();
   paused(3, 2);
   EXPECT_EQ(w_->As<TComboBox>("cmbWheelButton")->ItemIndex(), 3);
+  SuspendHooks(false);
 }
 
 // Backspace or Delete empties a hot-key field: a change like any other, so
