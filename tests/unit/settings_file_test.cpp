@@ -4,6 +4,7 @@
 #include <random>
 
 #include "fake_platform.h"
+#include "overlays/logic/cursor_state.h"
 #include "ini_cases.h"
 #include "platform/ini.h"
 #include "setting_checks.h"
@@ -526,6 +527,27 @@ TEST_F(SettingsFile, SuspendedWheelAndChatteringAreSavedAsTheUserSetThem) {
   EXPECT_EQ(WheelButtonInForce(), 0);
   EXPECT_EQ(ChatModeInForce(), 0);
   EXPECT_FALSE(Setting.Changing);
+}
+
+// What the program holds or measures at run time is no setting: a save
+// writes the same bytes whether the hotkey pauses the hooks or not, and
+// whatever the big cursor measured.
+TEST_F(SettingsFile, RunTimeStateLeavesTheSavedBytesAlone) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    Setting = SampleRecord(seed);
+    Setting.WheelButton = 1 + static_cast<std::int32_t>(seed % 5);  // something to pause
+    SaveSetting();
+    const std::string plain = fake::Files[kFile].bytes;
+    fake::Files.clear();
+    SuspendHooks(true);
+    ASSERT_TRUE(HookPaused);
+    BigCurRevStaDot = 300 + static_cast<std::int32_t>(seed);
+    BigCurRevRetDot = 7;
+    SaveSetting();
+    EXPECT_TRUE(fake::Files[kFile].bytes == plain) << "seed " << seed;  // the bytes are too many to show
+    fake::Files.clear();
+    SuspendHooks(false);
+  }
 }
 
 TEST_F(SettingsFile, BadFilesLoadIntoRange) {
