@@ -128,8 +128,8 @@ struct TACFSetting {
 // All zero until LoadSetting runs.
 extern TACFSetting Setting;
 
-// The record holds what the user set and nothing else; what the program
-// holds or computes at run time lives below.
+// The record holds what the user set and nothing else: what the program
+// holds or measures at run time lives below, or with the cursor state.
 
 // The hook-suspend hotkey's pause: the wheel mode and the chattering filter
 // are off while Setting keeps the user's values, which a save stores and the
