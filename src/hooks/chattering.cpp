@@ -55,14 +55,15 @@ bool ChatteringFilter(const TMouseEvent& e, TVerdict& verdict) {
       return true;
     }
   }
-  if (Setting.ChatChangeMode == chOff) return false;
+  const std::int32_t mode = ChatModeInForce();
+  if (mode == chOff) return false;
   CursorSlowToggle = false;
   CursorAjustToggle = false;
-  if (Setting.ChatChangeMode == chRemap) {
+  if (mode == chRemap) {
     verdict = ChatRemapEvent(e.Message, xid, e.Pt);
     return true;
   }
-  if (Setting.ChatChangeMode == chDiscard) {
+  if (mode == chDiscard) {
     verdict = ChatDiscardEvent(e.Message, xid);
     return true;
   }

@@ -6,6 +6,7 @@
 #include "hooks/hook_watch.h"
 #include "hooks/wheel_machine.h"
 #include "overlays/logic/cursor_state.h"
+#include "settings/setting.h"
 
 TWheelRecord Wheel;
 TRingRecord Ring;
@@ -25,4 +26,5 @@ void ResetHookEngine() {
   EngineHost = {};
   WheelImpossibleEvents = 0;
   WheelTraceProc = nullptr;
+  HookPaused = false;
 }

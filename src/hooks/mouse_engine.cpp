@@ -63,7 +63,7 @@ TWheelEvent ButtonEvent(const TMouseEvent& e) {
 // the system for the pointer inside the hook.
 bool JoinsWaitingSteps(const TMouseEvent& e) {
   return e.Message == codes::kMove && WheelState == wsWheel && CleaningMode == cmOff &&
-         Setting.ChatChangeMode == chOff && Wheel.AlphaRestore != TAlphaRestore::NextEvent && !CursorAutoHidden &&
+         ChatModeInForce() == chOff && Wheel.AlphaRestore != TAlphaRestore::NextEvent && !CursorAutoHidden &&
          !CursorKeyHidden && !WheelStartMark;
 }
 
@@ -120,13 +120,9 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
 }
 
 void ToggleHookSuspend() {
-  if (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0) {
-    SuspendHooksOf(Setting);
-  } else {
-    Setting.WheelButton = Setting.WheelBtnSave;
-    Setting.ChatChangeMode = Setting.ChatModeSave;
-    // A Control Panel refresh meanwhile derived the button values from a
-    // wheel button of 0: derive them again, or wheel mode stays dead.
-    UpdateButtonMessages();
-  }
+  const bool pause = !HookPaused && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0);
+  SuspendHooks(pause);
+  // A Control Panel refresh meanwhile derived the button values from a
+  // wheel button of 0: derive them again, or wheel mode stays dead.
+  if (!pause) UpdateButtonMessages();
 }

@@ -130,7 +130,7 @@ TVerdict OnIdle(Ev ev, const TMouseEvent* e) {
   switch (ev) {
     case Ev::WheelPress:
       if (Prelude(*e)) return S;
-      if (Setting.WheelButton <= 0) return P;
+      if (WheelButtonInForce() <= 0) return P;
       ResolveScrollMethod(e->Pt.x, e->Pt.y);
       if (ScrollMethodV == smNone && ScrollMethodH == smNone) return P;
       SetWheelState(wsWaitStart, ev);
@@ -366,7 +366,7 @@ TVerdict OnPassThrough(Ev ev, const TMouseEvent* e) {
 // the press goes on as if we were not here, a wheel mode under way ends
 // without a trace, and the user learns why, once.
 bool PassedUnreachable(const TMouseEvent& e) {
-  if (Setting.WheelButton <= 0) return false;
+  if (WheelButtonInForce() <= 0) return false;
   // An engaged cursor window would be the window found; idle parks it at
   // this press in any case.
   if (WheelState == wsIdle && plat::CursorWindowAlpha() != plat::cwParked &&

@@ -101,8 +101,8 @@ void TMV_BigCurF::Repaint() {
 
 // ChangeCursor reverses the enlarged picture a whole picture-width away from the edge.
 void TMV_BigCurF::UpdateRevDots() {
-  Setting.BigCurRevStaDot = std::max(imgBigCur.Bitmap.Width(), imgBigCur.Bitmap.Height());
-  Setting.BigCurRevRetDot = Setting.CursorRevRetDot;
+  BigCurRevStaDot = std::max(imgBigCur.Bitmap.Width(), imgBigCur.Bitmap.Height());
+  BigCurRevRetDot = Setting.CursorRevRetDot;
 }
 
 void TMV_BigCurF::ShowWholePicture(const TDib& pic) {

@@ -2,26 +2,9 @@
 
 TACFSetting Setting;
 
-bool HookSuspended(const TACFSetting& s) {
-  return s.WheelButton == 0 && s.ChatChangeMode == 0 && (s.WheelBtnSave != 0 || s.ChatModeSave != 0);
-}
+bool HookPaused = false;
 
-TACFSetting AsUserSet(const TACFSetting& s) {
-  TACFSetting u = s;
-  if (HookSuspended(s)) {
-    u.WheelButton = s.WheelBtnSave;
-    u.ChatChangeMode = s.ChatModeSave;
-  }
-  return u;
-}
-
-void SuspendHooksOf(TACFSetting& s) {
-  if (s.WheelButton == 0 && s.ChatChangeMode == 0) return;
-  s.WheelBtnSave = s.WheelButton;
-  s.ChatModeSave = s.ChatChangeMode;
-  s.WheelButton = 0;
-  s.ChatChangeMode = 0;
-}
+void SuspendHooks(bool on) { HookPaused = on && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0); }
 
 std::wstring IniFileName;
 std::int32_t CursorWidth = 0;

@@ -60,8 +60,6 @@ struct TACFSetting {
   TShortCut HookHotKeyValue = 0;
   std::uint32_t HookHotKeyModi = 0;
   std::uint32_t HookHotKeyCode = 0;
-  std::int32_t WheelBtnSave = 0;
-  std::int32_t ChatModeSave = 0;
   bool UseHookExW = false;
   std::int32_t WheelButton = 0;
   bool WheelRelease = false;
@@ -97,8 +95,6 @@ struct TACFSetting {
   bool BigCurNoTrans = false;
   bool BigCurStartUp = false;
   std::int32_t BigCurExpRatio = 0;
-  std::int32_t BigCurRevStaDot = 0;
-  std::int32_t BigCurRevRetDot = 0;
   TShortCut BigCurHotKeyValue = 0;
   std::uint32_t BigCurHotKeyModi = 0;
   std::uint32_t BigCurHotKeyCode = 0;
@@ -132,14 +128,19 @@ struct TACFSetting {
 // All zero until LoadSetting runs.
 extern TACFSetting Setting;
 
-// The hook-suspend hotkey pauses the wheel mode and the chattering filter:
-// both live fields are 0 and the save fields hold what the user had set.
-bool HookSuspended(const TACFSetting& s);
-// The record as the user set it: while paused, with the held values in
-// force. What the settings window shows and edits, and what a save stores.
-TACFSetting AsUserSet(const TACFSetting& s);
-// Pauses a record as the hotkey does; nothing to pause leaves it alone.
-void SuspendHooksOf(TACFSetting& s);
+// The record holds what the user set and nothing else: what the program
+// holds or measures at run time lives below, or with the cursor state.
+
+// The hook-suspend hotkey's pause: the wheel mode and the chattering filter
+// are off while Setting keeps the user's values, which a save stores and the
+// settings window shows. Main thread only.
+extern bool HookPaused;
+// Starts or ends the pause. There is no pause of nothing: with the wheel
+// button and the filter both off it ends.
+void SuspendHooks(bool on);
+// What the hooks act on: the user's values, or 0 while paused.
+inline std::int32_t WheelButtonInForce() { return HookPaused ? 0 : Setting.WheelButton; }
+inline std::int32_t ChatModeInForce() { return HookPaused ? std::int32_t{chOff} : Setting.ChatChangeMode; }
 
 // Run-time values shared by several parts of the program. Written on the main
 // thread; worker threads read single aligned words without a lock.

@@ -374,8 +374,6 @@ TACFSetting DefaultSetting() {
   TACFSetting s;
   Reader<EmptyLookup> r{EmptyLookup{}, &s};
   VisitStored(r, s);
-  s.WheelBtnSave = s.WheelButton;
-  s.ChatModeSave = s.ChatChangeMode;
   return s;
 }
 
@@ -403,17 +401,11 @@ void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t curso
   }
   if (s.WheelAppList.empty()) s.WheelAppList.resize(1);
   ClampSetting(s, cursorWidth);
-  s.WheelBtnSave = s.WheelButton;
-  s.ChatModeSave = s.ChatChangeMode;
 }
 
 std::string ComposeSettingFile(const TACFSetting& s, std::string_view oldBytes) {
   Writer w;
-  // A pause of the hotkey is no setting: the file keeps the user's values.
-  if (HookSuspended(s))
-    VisitStored(w, AsUserSet(s));
-  else
-    VisitStored(w, s);
+  VisitStored(w, s);
   return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), w.updates));
 }
 
@@ -446,6 +438,7 @@ void InstallSetting(TACFSetting&& s) {
 
 void LoadSetting() {
   LoadSettingFrom(Setting, IniFileName, CursorWidth);
+  SuspendHooks(false);  // the file's values are in force
   UpdateButtonMessages();
 }
 

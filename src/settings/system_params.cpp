@@ -84,7 +84,7 @@ void UpdateButtonMessages() {
     upFlag = static_cast<std::int32_t>(physical.UpFlag);
   };
   // Wheel button 1..5 is left, right, middle, X1, X2; 0 none.
-  const std::int32_t wb = Setting.WheelButton;
+  const std::int32_t wb = WheelButtonInForce();
   derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, WheelBtnXButton,
          WheelBtnDownFlag, WheelBtnUpFlag);
 
@@ -118,7 +118,7 @@ unsigned RegisterHotKeys(bool aRegister) {
       {hkTerm, L"MovalyTerminate", Setting.TermHotKeyCode != 0, Setting.TermHotKeyModi,
        Setting.TermHotKeyCode, &TermHotKeyAtom},
       // Paused, it is the one way back.
-      {hkHook, L"MovalyHookSW", (Setting.WheelButton != 0 || HookSuspended(Setting)) && Setting.HookHotKeyCode != 0,
+      {hkHook, L"MovalyHookSW", (Setting.WheelButton != 0 || HookPaused) && Setting.HookHotKeyCode != 0,
        Setting.HookHotKeyModi, Setting.HookHotKeyCode, &HookHotKeyAtom},
       {hkBigCur, L"MovalyBigCurSW", Setting.BigCurHotKeyCode != 0, Setting.BigCurHotKeyModi,
        Setting.BigCurHotKeyCode, &BigCurHotKeyAtom},

@@ -13,7 +13,8 @@ void ReadSystemMouseParams();
 void ChangeCaretBlinkTime(std::int32_t ms);
 
 // Derives the wheel-mode and chattering button messages and input flags from
-// Setting.WheelButton, Setting.ChatteringBtn and MouseSwapped.
+// the wheel button in force (none while paused), Setting.ChatteringBtn and
+// MouseSwapped.
 void UpdateButtonMessages();
 
 // The three hotkeys, as bits of what a registration could not take.

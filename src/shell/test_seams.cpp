@@ -23,7 +23,7 @@ LRESULT AnswerTestQuery(WPARAM counter) {
     case tcRingDeferred: return Ring.Deferred;
     case tcRingDropped: return Ring.Dropped;
     case tcRingLostPresses: return Ring.LostPresses;
-    case tcWheelButton: return Setting.WheelButton;  // 0 while the hotkey suspends the hooks
+    case tcWheelButton: return WheelButtonInForce();  // 0 while the hotkey suspends the hooks
     default: return -1;
   }
 }

@@ -51,7 +51,7 @@ TMV_SettingF::TMV_SettingF(HWND owner) : TForm(L"TMV_SettingF"), owner_(owner) {
   labelTexts_.assign(n, std::wstring());
   // The filling of SettingRefresh, made as each page is built: its
   // controls come with their values, texts and states.
-  values_ = ValuesFromSetting(AsUserSet(Setting));
+  values_ = ValuesFromSetting(Setting);
   firstPage_ = LastSettingPage;
   // Each window made costs a round of messages, many times more under
   // Wine, and showing costs more again: the frame is made in steps, then

@@ -89,7 +89,7 @@ void TMV_SettingF::WriteValue(int index, const TControlValue& v) {
 
 void TMV_SettingF::SettingRefresh() {
   ++SuppressFlag;
-  const TControlValues v = ValuesFromSetting(AsUserSet(Setting));
+  const TControlValues v = ValuesFromSetting(Setting);
   for (std::size_t i = 0; i < v.size() && i < ctls_.size(); ++i) WriteValue(static_cast<int>(i), v[i]);
   RefreshAppGrid();
   if (ime_) ime_->Fill();
@@ -172,7 +172,7 @@ void TMV_SettingF::ComChange(int sender) {
 void TMV_SettingF::Apply() {
   const TControlValues& v = values_;
   const TApplyPlan plan = PlanApply(v, Setting);
-  const bool paused = HookSuspended(Setting);
+  const bool paused = HookPaused;
   if (plan.RestartRegChange && SettingHost.RestartRegChange) SettingHost.RestartRegChange();
   if (plan.ResetCrossLineToggle) CrossLineToggle = false;
   if (plan.ResetAjustToggle) CursorAjustToggle = false;
@@ -181,12 +181,11 @@ void TMV_SettingF::Apply() {
   const TRemapFields remapBefore = RemapFieldsOf(Setting);
   SettingFromValues(v, Setting);
   ReadAppGridInto();
-  Setting.WheelBtnSave = Setting.WheelButton;
-  Setting.ChatModeSave = Setting.ChatChangeMode;
   // The controls edit what the hotkey will resume; the pause goes on.
-  if (paused) SuspendHooksOf(Setting);
+  SuspendHooks(paused);
   UpdateButtonMessages();
-  if (!remapBefore_ && RemapNeedsConfirm(remapBefore, Setting)) {
+  // A remap the pause holds off is not in force: nothing to confirm yet.
+  if (!HookPaused && !remapBefore_ && RemapNeedsConfirm(remapBefore, Setting)) {
     remapBefore_ = remapBefore;
     PostMessageW(Handle(), kConfirmRemap, 0, 0);
   }
@@ -210,7 +209,6 @@ void TMV_SettingF::ConfirmRemap() {
   remapBefore_.reset();
   if (keep) return;
   PutRemapFields(before, Setting);
-  Setting.ChatModeSave = Setting.ChatChangeMode;
   UpdateButtonMessages();
   SettingRefresh();
 }

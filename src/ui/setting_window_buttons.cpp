@@ -206,11 +206,11 @@ void TMV_SettingF::btnCancelClick() {
   const bool hookKind = Setting.UseHookExW;
   TACFSetting loaded;
   const TACFSetting from = Setting;
-  const bool paused = HookSuspended(Setting);
+  const bool paused = HookPaused;
   RunOffMainThread(Handle(), [&] { loaded = LoadedSetting(from); });
-  // The file's values come back; a pause of the hotkey goes on.
-  if (paused) SuspendHooksOf(loaded);
   InstallSetting(std::move(loaded));
+  // The file's values come back; a pause of the hotkey goes on.
+  SuspendHooks(paused);
   SettingRefresh();
   // The hooks in force are of the kind the box last applied; the stored
   // kind must not wait for the next start.

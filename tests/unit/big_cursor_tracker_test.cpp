@@ -242,7 +242,7 @@ TEST_F(TrackerTest, ReversedPictureAtTheCornerTurnsAndStaysOnTheHotSpot) {
   EXPECT_EQ(fake::Overlay.drawings.back(), (fake::Drawing{0, 3, true, L""}));
   EXPECT_EQ(fake::Overlay.bigSize, (plat::Size{30, 40}));  // turned: width and height swapped
   EXPECT_EQ(fake::Overlay.bigOrigin, (plat::Point{995 + 6 - 30, 795 + 4 - 40}));
-  EXPECT_EQ(Setting.BigCurRevStaDot, 40);
+  EXPECT_EQ(BigCurRevStaDot.load(), 40);
 
   // The I-beam is not reversed by default: drawn upright, unless all turn.
   ShowPointerCursor(kIBeam);

@@ -89,7 +89,7 @@ TEST_F(Chattering, RemapReleaseFollowsItsPress) {
   Setting.ChatChangeBtn1 = 3;
   ASSERT_EQ(Hook(LDOWN), TVerdict::Swallow);
   ToggleHookSuspend();
-  ASSERT_EQ(Setting.ChatChangeMode, 0);
+  ASSERT_EQ(ChatModeInForce(), 0);
   EXPECT_EQ(Hook(LUP), TVerdict::Swallow);
   EXPECT_EQ(Ring(), (std::vector<TInputQueueItem>{{qkButton, 0x20}, {qkButton, 0x40}}));
   // ... and the next left click is the wheel engine's again.
@@ -100,7 +100,7 @@ TEST_F(Chattering, RemapReleaseFollowsItsPress) {
   // A press that passed before the mode came on lets its release pass too.
   ASSERT_EQ(Hook(LDOWN), TVerdict::Pass);
   ToggleHookSuspend();
-  ASSERT_EQ(Setting.ChatChangeMode, 1);
+  ASSERT_EQ(ChatModeInForce(), 1);
   EXPECT_EQ(Hook(LUP), TVerdict::Pass);
 
   // A disabled button's release stays swallowed after it is enabled again.

@@ -104,7 +104,7 @@ TEST_F(CursorSetTest, EdgeReversalUsesTheNearestMonitor) {
 TEST_F(CursorSetTest, BigCursorUsesItsOwnPairAndRefreshOnlyOnChange) {
   Setting.CursorReverse = true;
   Setting.CursorRevStaDot = 10;
-  Setting.BigCurRevStaDot = 40;
+  BigCurRevStaDot = 40;
   TCursorSet set;
   set.ChangeCursor(1879, 10);
   EXPECT_EQ(CurRevStatus, 0);

@@ -280,18 +280,17 @@ TEST_F(MouseEngine, SuspendHotkeyTogglesThroughTheSaveFields) {
   Setting.WheelButton = 4;
   Setting.ChatChangeMode = 2;
   ToggleHookSuspend();
-  EXPECT_EQ(Setting.WheelButton, 0);
-  EXPECT_EQ(Setting.ChatChangeMode, 0);
-  EXPECT_EQ(Setting.WheelBtnSave, 4);
-  ToggleHookSuspend();
+  EXPECT_EQ(WheelButtonInForce(), 0);
+  EXPECT_EQ(ChatModeInForce(), 0);
   EXPECT_EQ(Setting.WheelButton, 4);
-  EXPECT_EQ(Setting.ChatChangeMode, 2);
+  ToggleHookSuspend();
+  EXPECT_EQ(WheelButtonInForce(), 4);
+  EXPECT_EQ(ChatModeInForce(), 2);
   Setting.WheelButton = 0;
   Setting.ChatChangeMode = 0;
-  Setting.WheelBtnSave = 0;
-  Setting.ChatModeSave = 0;
-  ToggleHookSuspend();  // both off: restores whatever is saved, here 0
-  EXPECT_EQ(Setting.WheelButton, 0);
+  ToggleHookSuspend();  // both off: nothing to pause
+  EXPECT_EQ(WheelButtonInForce(), 0);
+  EXPECT_FALSE(HookPaused);
 }
 
 }  // namespace

@@ -30,10 +30,9 @@ S WithUnmappedFieldsSet() {
   s.WinStartupAdminSave = true;
   s.TermHotKeyModi = 3, s.TermHotKeyCode = 0x41, s.HookHotKeyModi = 5, s.HookHotKeyCode = 0x42;
   s.BigCurHotKeyModi = 6, s.BigCurHotKeyCode = 0x43;
-  s.WheelBtnSave = 4, s.ChatModeSave = 2;
   s.WheelAppList = {{}, {L"メモ帳", 1, L"Notepad", 1, 2}};
   s.CursorKeyHideFlag[0x41] = 2;
-  s.BigCurRevStaDot = 7, s.BigCurRevRetDot = 8, s.BigCurHide = true, s.ImeMarkFlip = true;
+  s.BigCurHide = true, s.ImeMarkFlip = true;
   s.ImeMarkNLst[3] = {L"あ", 1, 2};
   s.ImeMarkBLst[13] = {L"A", 30, 40};
   return s;
@@ -198,7 +197,7 @@ TEST(SettingControls, EachRuleReadsItsOwnSource) {
       {"wheel button in the combo only", [](TControlValues& v, S&) { At(v, "cmbWheelButton").Number = 2; },
        "cmbWheelMethodV", {false, true}},
       {"wheel button 5", [](TControlValues&, S& s) { s.WheelButton = 5; }, "grdWheelAppList", {true, true}},
-      {"wheel button 2 paused by the hotkey", [](TControlValues&, S& s) { s.WheelButton = 2; SuspendHooksOf(s); },
+      {"wheel button 2 paused by the hotkey", [](TControlValues&, S& s) { s.WheelButton = 2; HookPaused = true; },
        "barWheelStartTime", {true, true}},
       {"slow-down item 1", [](TControlValues&, S& s) { s.CursorSlowDown = 1; }, "boxCursorKeyMove", {true, true}},
       {"cross line double Shift", [](TControlValues&, S& s) { s.CursorCrossLine = 6; }, "barCursorToggle", {true, true}},
@@ -212,6 +211,7 @@ TEST(SettingControls, EachRuleReadsItsOwnSource) {
     TControlValues v = ValuesFromSetting(s);
     c.set(v, s);
     EXPECT_EQ(ControlStateOf(Def(c.control), v, s), c.want) << c.what << ": " << c.control;
+    HookPaused = false;
   }
   S s;
   EXPECT_FALSE(SaveButtonsEnabled(s));

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "fake_platform.h"
+#include "overlays/logic/cursor_state.h"
 #include "ini_cases.h"
 #include "platform/ini.h"
 #include "setting_checks.h"
@@ -22,6 +23,7 @@ class SettingsFile : public ::testing::Test {
   void SetUp() override {
     fake::Reset();
     Setting = TACFSetting{};
+    HookPaused = false;
     IniFileName = kFile;
     CursorWidth = kCursorWidth;
   }
@@ -177,7 +179,6 @@ TEST_F(SettingsFile, ListChoicesAndHotKeysOutOfRangeLoadAsTheirFallback) {
   EXPECT_EQ(s.WheelCursorMode, 0);
   EXPECT_EQ(s.BigCurExpRatio, 0);
   EXPECT_EQ(s.ChatChangeMode, 0);
-  EXPECT_EQ(s.ChatModeSave, 0);
   for (std::int32_t b : {s.ChatChangeBtn1, s.ChatChangeBtn2, s.ChatChangeBtn3, s.ChatChangeBtn4, s.ChatChangeBtn5})
     EXPECT_EQ(b, 0);
   Given(L"[Wheel]\nCursorMode=3\n[BigCursor]\nRatio=7\n[Chattering]\nChange=2\nChangeButton1=5\nChangeButton5=1\n");
@@ -414,8 +415,6 @@ TACFSetting SampleRecord(unsigned seed) {
   s.ImeCaretNon = true;
   s.ImeColorNon = -5;
   s.ImeCaretMaxLen = pick(4, 100000);
-  s.WheelBtnSave = s.WheelButton;
-  s.ChatModeSave = s.ChatChangeMode;
   s.WinStartupAdmin = pick(0, 1);
   s.WinStartupAdminSave = s.WinStartupAdmin;
   return s;
@@ -519,15 +518,36 @@ TEST_F(SettingsFile, SuspendedWheelAndChatteringAreSavedAsTheUserSetThem) {
   Setting = DefaultSetting();
   Setting.WheelButton = 3;
   Setting.ChatChangeMode = 2;
-  SuspendHooksOf(Setting);
-  ASSERT_TRUE(HookSuspended(Setting));
+  SuspendHooks(true);
+  ASSERT_TRUE(HookPaused);
   SaveSetting();
   const TIniText ini(fake::DumpIni(fake::Files[kFile]));
   EXPECT_EQ(ini.Read(L"Wheel", L"Button", L"?"), L"3");
   EXPECT_EQ(ini.Read(L"Chattering", L"Change", L"?"), L"2");
-  EXPECT_EQ(Setting.WheelButton, 0);
-  EXPECT_EQ(Setting.ChatChangeMode, 0);
+  EXPECT_EQ(WheelButtonInForce(), 0);
+  EXPECT_EQ(ChatModeInForce(), 0);
   EXPECT_FALSE(Setting.Changing);
+}
+
+// What the program holds or measures at run time is no setting: a save
+// writes the same bytes whether the hotkey pauses the hooks or not, and
+// whatever the big cursor measured.
+TEST_F(SettingsFile, RunTimeStateLeavesTheSavedBytesAlone) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    Setting = SampleRecord(seed);
+    Setting.WheelButton = 1 + static_cast<std::int32_t>(seed % 5);  // something to pause
+    SaveSetting();
+    const std::string plain = fake::Files[kFile].bytes;
+    fake::Files.clear();
+    SuspendHooks(true);
+    ASSERT_TRUE(HookPaused);
+    BigCurRevStaDot = 300 + static_cast<std::int32_t>(seed);
+    BigCurRevRetDot = 7;
+    SaveSetting();
+    EXPECT_TRUE(fake::Files[kFile].bytes == plain) << "seed " << seed;  // the bytes are too many to show
+    fake::Files.clear();
+    SuspendHooks(false);
+  }
 }
 
 TEST_F(SettingsFile, BadFilesLoadIntoRange) {

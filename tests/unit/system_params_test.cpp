@@ -13,6 +13,7 @@ class SystemParams : public ::testing::Test {
   void SetUp() override {
     fake::Reset();
     Setting = DefaultSetting();
+    HookPaused = false;
     MouseSwapped = false;
     WheelScrollLines = WheelScrollChars = CaretBlinkTime = CaretBlinkNow = 0;
     TermHotKeyAtom = HookHotKeyAtom = BigCurHotKeyAtom = 0;
@@ -21,7 +22,7 @@ class SystemParams : public ::testing::Test {
   // Ctrl+Alt+K ends the program, Ctrl+H suspends the hooks (with a wheel
   // button only), Shift+B switches the big cursor.
   // What the suspend hotkey does to the record.
-  static void ToggleHookSuspendFields() { SuspendHooksOf(Setting); }
+  static void ToggleHookSuspendFields() { SuspendHooks(true); }
   static void SetHotKeys(int wheelButton) {
     Setting.TermHotKeyCode = 'K';
     Setting.TermHotKeyModi = 3;
@@ -144,7 +145,7 @@ TEST_F(SystemParams, HotKeysFollowTheirConditions) {
   // Paused by the hotkey itself, the wheel button is 0 but the hotkey is
   // the one way back: it stays.
   ToggleHookSuspendFields();
-  ASSERT_EQ(Setting.WheelButton, 0);
+  ASSERT_EQ(WheelButtonInForce(), 0);
   RegisterHotKeys(true);
   EXPECT_EQ(fake::Atoms[HookHotKeyAtom], L"MovalyHookSW");
 

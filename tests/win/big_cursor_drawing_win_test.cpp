@@ -50,7 +50,7 @@ TEST_F(BigCurDrawing, EachStatusTurnsThePictureAndLeavesTheStoredOneAsItWas) {
     ASSERT_EQ(WindowSize(), win);
     ASSERT_EQ(Shown().Width(), win.Width);
     ASSERT_EQ(Shown().Height(), win.Height);
-    EXPECT_EQ(Setting.BigCurRevStaDot, W);
+    EXPECT_EQ(BigCurRevStaDot.load(), W);
     for (int v = 0; v < win.Height; ++v)
       for (int u = 0; u < win.Width; ++u) {
         const POINT p = c.from(u, v, W, H);

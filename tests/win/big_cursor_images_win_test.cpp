@@ -55,8 +55,8 @@ TEST_F(BigCurImages, MagnifiedSetScalesEveryStandardCursorAndItsHotSpot) {
     EXPECT_FALSE(BigCurGifMode);
     EXPECT_TRUE(CursorRefresh);
     EXPECT_EQ(WindowSize(), (plat::Size{W * k, H * k}));
-    EXPECT_EQ(Setting.BigCurRevStaDot, std::max(W, H) * k);
-    EXPECT_EQ(Setting.BigCurRevRetDot, 17);
+    EXPECT_EQ(BigCurRevStaDot.load(), std::max(W, H) * k);
+    EXPECT_EQ(BigCurRevRetDot.load(), 17);
     ASSERT_TRUE(MV_BigCurF->TransparentColor());
     const COLORREF key = MV_BigCurF->TransparentColorValue();
     EXPECT_TRUE(key == RGB(255, 255, 254) || key == RGB(0, 0, 1) || key == RGB(127, 127, 127)) << std::hex << key;

@@ -61,11 +61,11 @@ TEST(HookWatchWin, ADroppedHookIsInstalledAgainButSuspendAndAChangeOfKindAreNoRe
     EXPECT_EQ(reinstalls(), 0);
 
     ToggleHookSuspend();
-    ASSERT_EQ(Setting.WheelButton, 0);
+    ASSERT_EQ(WheelButtonInForce(), 0);
     MoveFor(kWhile);
     EXPECT_EQ(reinstalls(), 0) << "suspended";
     ToggleHookSuspend();
-    ASSERT_EQ(Setting.WheelButton, 3);
+    ASSERT_EQ(WheelButtonInForce(), 3);
 
     Setting.UseHookExW = !Setting.UseHookExW;
     ASSERT_TRUE(SettingHost.ReinstallHooks);

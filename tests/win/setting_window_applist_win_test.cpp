@@ -130,7 +130,8 @@ TEST_F(AppListWindow, AddModifyDeleteKeepTheListAndTheGridTogether) {
   w_->ComChange();
   EXPECT_EQ(Setting.WheelAppList, before);
 
-  Setting.WheelButton = Setting.WheelBtnSave = 0;  // no wheel button, and no pause to resume
+  Setting.WheelButton = 0;  // no wheel button, and no pause to resume
+  SuspendHooks(false);
   w_->SettingRefresh();
   EXPECT_FALSE(IsWindowEnabled(grid_->Handle()));
   EXPECT_FALSE(IsWindowEnabled(w_->Control("btnWheelIniLoad")->Handle()));

@@ -1,7 +1,7 @@
 // The settings window's Save and Close: a failed save and the start-up
 // shortcut, the hot-key duplicate check on what is registered, a pause of
-// the suspend hotkey across the window, an emptied hot-key field, and the
-// pairs and the page that "閉じる" leaves.
+// the suspend hotkey across the window (and a remap made during it), an
+// emptied hot-key field, and the pairs and the page that "閉じる" leaves.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -128,13 +128,13 @@ TEST_F(SettingWindowWin, APauseOfTheSuspendHotkeyOutlivesTheWindow) {
   PumpFor(20);
   Setting.WheelButton = 3;
   Setting.ChatChangeMode = 2;
-  SuspendHooksOf(Setting);  // what the hotkey does
+  SuspendHooks(true);  // what the hotkey does
   Open();
   const auto paused = [](int wheel, int chat) {
-    EXPECT_EQ(Setting.WheelButton, 0);
-    EXPECT_EQ(Setting.ChatChangeMode, 0);
-    EXPECT_EQ(Setting.WheelBtnSave, wheel);
-    EXPECT_EQ(Setting.ChatModeSave, chat);
+    EXPECT_EQ(WheelButtonInForce(), 0);
+    EXPECT_EQ(ChatModeInForce(), 0);
+    EXPECT_EQ(Setting.WheelButton, wheel);
+    EXPECT_EQ(Setting.ChatChangeMode, chat);
   };
   EXPECT_EQ(w_->As<TComboBox>("cmbWheelButton")->ItemIndex(), 3);
   EXPECT_EQ(w_->As<TComboBox>("cmbChatteringMode")->ItemIndex(), 2);
@@ -156,6 +156,35 @@ TEST_F(SettingWindowWin, APauseOfTheSuspendHotkeyOutlivesTheWindow) {
   w_->btnCancel.Click();
   paused(3, 2);
   EXPECT_EQ(w_->As<TComboBox>("cmbWheelButton")->ItemIndex(), 3);
+  SuspendHooks(false);
+}
+
+bool RemapAsked = false;
+// A question runs a modal loop of its own: answered at once, it goes back.
+void CALLBACK AnswerRemapQuestion(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND q = FindWindowW(L"TMV_RemapConfirmF", nullptr)) {
+    RemapAsked = true;
+    PostMessageW(q, WM_CLOSE, 0, 0);
+  }
+}
+
+// A remap made while the pause holds the filter off is not in force yet:
+// nothing to confirm, and the change stays.
+TEST_F(SettingWindowWin, ARemapMadeDuringAPauseAsksNothing) {
+  Setting.WheelButton = 3;
+  SuspendHooks(true);
+  RemapAsked = false;
+  const UINT_PTR probe = SetTimer(nullptr, 0, 20, AnswerRemapQuestion);
+  w_->As<TComboBox>("cmbChatteringMode")->SetItemIndex(chRemap);
+  w_->As<TComboBox>("cmbChatteringChgBtn1")->SetItemIndex(4);  // left acts as the fifth button
+  w_->ComChange();
+  PumpFor(300);
+  KillTimer(nullptr, probe);
+  EXPECT_FALSE(RemapAsked);
+  EXPECT_EQ(Setting.ChatChangeMode, chRemap);
+  EXPECT_EQ(Setting.ChatChangeBtn1, 4);
+  EXPECT_TRUE(HookPaused);
+  SuspendHooks(false);
 }
 
 // Backspace or Delete empties a hot-key field: a change like any other, so

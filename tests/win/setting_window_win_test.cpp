@@ -107,10 +107,8 @@ void CopyUnedited(const TACFSetting& from, TACFSetting& to) {
   to.TermHotKeyModi = from.TermHotKeyModi, to.TermHotKeyCode = from.TermHotKeyCode;
   to.HookHotKeyModi = from.HookHotKeyModi, to.HookHotKeyCode = from.HookHotKeyCode;
   to.BigCurHotKeyModi = from.BigCurHotKeyModi, to.BigCurHotKeyCode = from.BigCurHotKeyCode;
-  to.WheelBtnSave = from.WheelBtnSave, to.ChatModeSave = from.ChatModeSave;
   to.WheelAppList = from.WheelAppList;
   to.CursorKeyHideFlag = from.CursorKeyHideFlag;
-  to.BigCurRevStaDot = from.BigCurRevStaDot, to.BigCurRevRetDot = from.BigCurRevRetDot;
   to.BigCurHide = from.BigCurHide, to.ImeMarkFlip = from.ImeMarkFlip;
   to.ImeMarkNLst = from.ImeMarkNLst, to.ImeMarkBLst = from.ImeMarkBLst;
 }
@@ -187,8 +185,8 @@ TEST_F(SettingWindowWin, ARecordFillsTheControlsAndTheControlsApplyAnEqualRecord
   CopyUnedited(Setting, expected);
   EXPECT_EQ(Setting, expected);
   EXPECT_TRUE(Setting.Changing);
-  EXPECT_EQ(Setting.WheelBtnSave, 3);
-  EXPECT_EQ(Setting.ChatModeSave, 2);
+  EXPECT_EQ(WheelButtonInForce(), 3);
+  EXPECT_EQ(ChatModeInForce(), 2);
   EXPECT_TRUE(w_->btnSave.Enabled());
   EXPECT_TRUE(w_->btnCancel.Enabled());
 }
@@ -216,7 +214,7 @@ TEST_F(SettingWindowWin, ApplyingRefreshesOnlyWhatTheChangedControlNeeds) {
     c.act(*this);
     if (std::string_view(c.what) == "wheel button") {
       EXPECT_EQ(Setting.WheelButton, DefaultSetting().WheelButton + 1);
-      EXPECT_EQ(Setting.WheelBtnSave, Setting.WheelButton);
+      EXPECT_EQ(WheelButtonInForce(), Setting.WheelButton);
     }
     EXPECT_TRUE(Setting.Changing) << c.what;
     EXPECT_EQ(Reinstalls, c.reinstalls) << c.what;

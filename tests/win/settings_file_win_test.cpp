@@ -27,7 +27,6 @@ TACFSetting MarkedRecord() {
   s.WheelAppList.push_back({L"\u30E1\u30E2\u5E33", 0, L"Notepad", 1, 2});
   s.WheelAppList.push_back({L"Browser", 3, L"- \u30D6\u30E9\u30A6\u30B6", 0, 2});
   s.WheelButton = 3;
-  s.WheelBtnSave = 3;
   s.CursorKeyHideFlag[65] = 2;
   s.TermHotKeyCode = 75;
   s.TermHotKeyModi = 3;

@@ -207,11 +207,11 @@ TEST_F(ShellWin, SessionLockAndHotkeys) {
   RegisterHotKeys(true);
   ASSERT_NE(HookHotKeyAtom, 0);
   SendMessageW(w, WM_HOTKEY, HookHotKeyAtom, 0);
-  EXPECT_EQ(Setting.WheelButton, 0);
-  EXPECT_EQ(Setting.ChatChangeMode, 0);
+  EXPECT_EQ(WheelButtonInForce(), 0);
+  EXPECT_EQ(ChatModeInForce(), 0);
   SendMessageW(w, WM_HOTKEY, HookHotKeyAtom, 0);
-  EXPECT_EQ(Setting.WheelButton, 3);
-  EXPECT_EQ(Setting.ChatChangeMode, 2);
+  EXPECT_EQ(WheelButtonInForce(), 3);
+  EXPECT_EQ(ChatModeInForce(), 2);
 
   // Unknown private messages are swallowed and change nothing.
   WheelState = wsArmed;

@@ -120,8 +120,8 @@ void DrawPicture(TBigCursorTracker& t, int i, std::int32_t s, bool refresh) {
   }
   plat::DrawBigCursorPicture(i, s, Setting.BigCurRevRotate, marked ? &mark : nullptr);
   const plat::Size w = plat::BigCursorWindowSize();
-  Setting.BigCurRevStaDot = w.Width > w.Height ? w.Width : w.Height;
-  Setting.BigCurRevRetDot = Setting.CursorRevRetDot;
+  BigCurRevStaDot = w.Width > w.Height ? w.Width : w.Height;
+  BigCurRevRetDot = Setting.CursorRevRetDot;
 }
 
 void PlacePicture(int i, std::int32_t s, plat::Point at) {

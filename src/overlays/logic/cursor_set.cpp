@@ -13,8 +13,8 @@ TRevGeometry CurrentRevGeometry() {
   g.Reverse = Setting.CursorReverse;
   g.LeftHand = Setting.CursorLeftHand;
   if (BigCurOn) {
-    g.S = Setting.BigCurRevStaDot;
-    g.R = Setting.BigCurRevRetDot;
+    g.S = BigCurRevStaDot;
+    g.R = BigCurRevRetDot;
   } else {
     g.S = Setting.CursorRevStaDot;
     g.R = Setting.CursorRevRetDot;

@@ -27,6 +27,10 @@ struct TCursorFlags {
   // Wheel mode active with a cursor mode that shows the mark.
   TShared<bool> WheelCursorMark;
   TShared<bool> BigCurOn;
+  // Edge-mirroring distances while the big cursor is on, made by its
+  // renderer from the picture's size and CursorRevRetDot.
+  TShared<std::int32_t> BigCurRevStaDot;
+  TShared<std::int32_t> BigCurRevRetDot;
   // The cross lines, switched by a key gesture.
   TShared<bool> CrossLineToggle;
   // Japanese input is open in the focused window.
@@ -56,6 +60,8 @@ inline std::atomic<bool>& WheelStartMark = CursorFlags.WheelStartMark;
 inline std::atomic<bool>& WheelCursorHide = CursorFlags.WheelCursorHide;
 inline std::atomic<bool>& WheelCursorMark = CursorFlags.WheelCursorMark;
 inline std::atomic<bool>& BigCurOn = CursorFlags.BigCurOn;
+inline std::atomic<std::int32_t>& BigCurRevStaDot = CursorFlags.BigCurRevStaDot;
+inline std::atomic<std::int32_t>& BigCurRevRetDot = CursorFlags.BigCurRevRetDot;
 inline std::atomic<bool>& CrossLineToggle = CursorFlags.CrossLineToggle;
 inline std::atomic<bool>& ImeOpen = CursorFlags.ImeOpen;
 inline std::atomic<bool>& ImeMarkPreview = CursorFlags.ImeMarkPreview;

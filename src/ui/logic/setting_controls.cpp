@@ -181,9 +181,8 @@ TControlState ControlStateOf(const TControlDef& c, const TControlValues& v, cons
   TControlState st;
   if (OneOf(name, startDelay) || name == "boxStartUpAdmin") st.Enabled = Checked(v, "boxStartUp");
   // The wheel's options follow the record: boxWheelRelease is enabled by it
-  // and the rest by boxWheelRelease. A pause of the hotkey is no setting:
-  // the button it will resume counts.
-  else if (OneOf(name, wheel)) st.Enabled = (HookSuspended(s) ? s.WheelBtnSave : s.WheelButton) > 0;
+  // and the rest by boxWheelRelease.
+  else if (OneOf(name, wheel)) st.Enabled = s.WheelButton > 0;
   else if (name == "btnCursorKeyHide") st.Enabled = Checked(v, "boxCursorKeyHide");
   else if (OneOf(name, slow)) st.Enabled = s.CursorSlowDown > 0;
   else if (OneOf(name, toggle))
