@@ -1,0 +1,374 @@
+// Draws the wheel mode's state diagram by asking the machine itself: it
+// brings the real machine (over the in-memory platform) into each state,
+// hands it every event in a few situations, and writes down what it did.
+// The diagram in docs/architecture.md is this program's output, so it
+// cannot drift from the code:
+//
+//   movaly_wheel_diagram                  prints the block
+//   movaly_wheel_diagram --check FILE     exit 1 when FILE's block differs
+//   movaly_wheel_diagram --write FILE     puts the block into FILE
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_reset.h"
+#include "fake_cursor.h"
+#include "fake_platform.h"
+#include "fake_process.h"
+#include "fake_window.h"
+#include "hooks/hook_state.h"
+#include "hooks/input_ring.h"
+#include "hooks/wheel_machine.h"
+#include "platform/input_codes.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+using Ev = TWheelEvent;
+constexpr plat::Wnd kMain = 0x77;
+const char* const kBegin = "<!-- wheel-diagram: begin (made by movaly_wheel_diagram, do not edit) -->";
+const char* const kEnd = "<!-- wheel-diagram: end -->";
+const char* const kRegenerate = "cmake --build --preset native --target architecture_diagram";
+
+struct StateRow {
+  TWheelState state;
+  const char* id;
+  // How the machine gets there from idle, each step followed by the main
+  // window's loop, as in the program.
+  std::vector<Ev> road;
+};
+const std::vector<StateRow> kStates = {
+    {wsIdle, "Idle", {}},
+    {wsWaitStart, "WaitStart", {Ev::WheelPress}},
+    {wsArmed, "Armed", {Ev::WheelPress, Ev::StartTimeout}},
+    {wsWheel, "Wheel", {Ev::WheelPress, Ev::StartTimeout, Ev::WheelRelease}},
+    {wsEnding, "Ending", {Ev::WheelPress, Ev::StartTimeout, Ev::WheelRelease, Ev::WheelPress}},
+    {wsCancelled, "Cancelled", {Ev::WheelPress, Ev::Move}},
+    {wsPassThrough, "PassThrough", {Ev::WheelPress, Ev::WheelRelease}},
+};
+
+// Each situation differs from the plain one in one respect.
+enum Situation { Plain, AtAnchor, NoMethod, RingBusy, Unreachable, Refusing, ReleasePasses, EndedByOther, kSituations };
+const char* const kSituationNames[kSituations] = {
+    "",
+    "at the anchor",          // a move that reports the anchor point again
+    "no scroll method",       // both of the target's scroll methods are "none"
+    "ring busy",              // the sender has not injected everything yet
+    "unreachable window",     // the window under the pointer has higher rights
+    "target refuses",         // the window under the anchor is scroll-bar-like
+    "release passes",         // [Wheel] WheelRelease=1
+    "ended by another button" // wheel mode ended by another button's press
+};
+
+const char* StateId(std::int32_t s) {
+  for (const StateRow& r : kStates)
+    if (r.state == s) return r.id;
+  return nullptr;
+}
+
+std::vector<std::string> Problems;
+
+void Trace(TWheelState from, TWheelEvent why, TWheelState to) {
+  for (TWheelState s : {from, to})
+    if (!StateId(s))
+      Problems.push_back("state " + std::to_string(s) + " (reached by " + WheelEventName(why) +
+                         ") is not in the tool's table of states");
+}
+
+std::intptr_t RunMainWindow(plat::Wnd, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (msg == WM_APP_) WheelAppMessage(wParam, lParam);
+  return 0;
+}
+
+void RunLoop(std::size_t& delivered) {
+  while (delivered < fake::Messages.size()) {
+    const fake::Message m = fake::Messages[delivered++];
+    if (!m.sent && m.wnd == kMain && m.msg == WM_APP_) WheelAppMessage(m.wParam, m.lParam);
+  }
+}
+
+void Start(Situation sit) {
+  fake::Reset();
+  fake::ResetWindows();
+  fake::ResetCursor();
+  fake::ResetProcesses();
+  Setting = DefaultSetting();
+  Setting.WheelButton = 3;  // middle
+  if (sit == NoMethod) Setting.WheelMethodV = Setting.WheelMethodH = smNone;
+  if (sit == ReleasePasses) Setting.WheelRelease = 1;
+  ResetEngineForTest();
+  MainWndHandle = kMain;
+  fake::OnSend = RunMainWindow;
+  fake::Cursor = {500, 500};
+  fake::WindowUnderPointer = fake::AddWindow(L"Target");
+  fake::CursorWnd = fake::AddWindow(L"TMV_CursorF");
+  WheelTraceProc = Trace;
+}
+
+// Just before the event under study.
+void Prepare(Situation sit) {
+  if (sit == RingBusy) QueueInput(qkWheel, 120);
+  if (sit == Unreachable) {
+    fake::WindowProcess[fake::WindowUnderPointer] = 42;
+    fake::Processes[42].unreachable = true;
+  }
+  if (sit == Refusing) fake::WindowUnderPointer = fake::AddWindow(L"TScrollBox");
+}
+
+// atAnchor: a move reports the anchor point again; otherEnds: the press
+// that ends wheel mode is another button's.
+void Deliver(Ev ev, bool atAnchor = false, bool otherEnds = false) {
+  const codes::TButtonCodes& wheel = codes::kButtons[codes::mbMiddle];
+  const codes::TButtonCodes& other = codes::kButtons[codes::mbLeft];
+  TMouseEvent e{0, fake::Cursor, 0, 0, 0};
+  switch (ev) {
+    case Ev::WheelPress: e.Message = otherEnds ? other.Down : wheel.Down; break;
+    case Ev::WheelRelease: e.Message = wheel.Up; break;
+    case Ev::OtherPress: e.Message = other.Down; break;
+    case Ev::OtherRelease: e.Message = other.Up; break;
+    case Ev::Move:
+      e.Message = codes::kMove;
+      e.Pt = atAnchor ? WheelAnchor : plat::Point{WheelAnchor.x + 30, WheelAnchor.y + 40};
+      break;
+    default: WheelOnEvent(ev); return;
+  }
+  WheelOnEvent(otherEnds ? Ev::OtherPress : ev, &e);
+}
+
+// What one event did: where the machine went, and what it told the main
+// window and the sender.
+struct Outcome {
+  std::int32_t to = wsIdle;
+  std::string effects;
+  bool impossible = false;
+  bool operator<(const Outcome& o) const { return to != o.to ? to < o.to : effects < o.effects; }
+};
+
+std::string MessageName(const fake::Message& m) {
+  const char* verb = m.sent ? "sends " : "posts ";
+  if (m.wParam == APP_WHEEL_RESET) return std::string(verb) + "Reset";
+  if (m.wParam != APP_WHEEL) return {};  // not an event of the machine
+  switch (m.lParam) {
+    case WHEEL_START: return std::string(verb) + "Start";
+    case WHEEL_STOP: return std::string(verb) + "Stop";
+    case WHEEL_ENTER: return std::string(verb) + "Enter";
+    default: return {};
+  }
+}
+
+const char* RingItemName(std::int32_t kind) {
+  switch (kind) {
+    case qkWheelClick: return "queues click";
+    case qkWheelPress: return "queues press";
+    case qkButton: return "queues button";
+    case qkWheelPressPair: return "queues pair";
+    default: return nullptr;  // scroll steps
+  }
+}
+
+// False when the situation cannot bring the machine into the state.
+bool Run(const StateRow& row, Ev ev, Situation sit, Outcome& out, bool& messages) {
+  Start(sit);
+  std::size_t delivered = 0;
+  for (std::size_t i = 0; i < row.road.size(); ++i) {
+    const Ev step = row.road[i];
+    if (step == Ev::StartTimeout) {
+      tmScrollTimer();
+    } else {
+      Deliver(step, false, sit == EndedByOther && row.state == wsEnding && i + 1 == row.road.size());
+    }
+    RunLoop(delivered);
+  }
+  if (WheelState != row.state) return false;
+  // The sender has injected what the road queued (its replay report aside).
+  QueueReadIndex = QueueWriteIndex.load();
+  Prepare(sit);
+  const std::size_t before = fake::Messages.size();
+  const std::int32_t written = QueueWriteIndex;
+  const std::uint32_t impossible = WheelImpossibleEvents;
+  Deliver(ev, sit == AtAnchor);
+  out.to = WheelState;
+  out.impossible = WheelImpossibleEvents != impossible;
+  std::vector<std::string> said;
+  messages = false;
+  for (std::size_t i = before; i < fake::Messages.size(); ++i) {
+    const fake::Message& m = fake::Messages[i];
+    if (m.wnd != kMain || m.msg != WM_APP_) continue;
+    if (std::string name = MessageName(m); !name.empty()) said.push_back(name), messages = true;
+  }
+  for (std::int32_t i = written; i != QueueWriteIndex;) {
+    i = NextQueueIndex(i);
+    if (const char* name = RingItemName(InputQueue[i].Kind)) said.push_back(name);
+  }
+  std::set<std::string> seen;
+  for (const std::string& s : said)
+    if (seen.insert(s).second) out.effects += (out.effects.empty() ? "" : ", ") + s;
+  return true;
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* sep) {
+  std::string s;
+  for (const std::string& p : parts) s += (s.empty() ? "" : sep) + p;
+  return s;
+}
+
+std::string Diagram() {
+  struct Edge {
+    std::string to, guard, effects;
+    std::vector<std::string> events;
+    int first;
+  };
+  std::ostringstream md;
+  md << "```mermaid\nstateDiagram-v2\n    [*] --> Idle\n";
+  for (const StateRow& r : kStates) md << "    state \"" << r.id << " (" << r.state << ")\" as " << r.id << "\n";
+  std::vector<std::string> impossibleRows;
+  for (const StateRow& from : kStates) {
+    std::vector<Edge> edges;
+    std::vector<std::string> impossible;
+    for (int evi = 0; evi < WheelEventCount; ++evi) {
+      const Ev ev = static_cast<Ev>(evi);
+      std::map<Outcome, std::set<int>> reached;
+      std::set<int> applicable;
+      std::map<Outcome, bool> talks;
+      for (int s = 0; s < kSituations; ++s) {
+        Outcome o;
+        bool messages = false;
+        if (!Run(from, ev, static_cast<Situation>(s), o, messages)) {
+          if (s == Plain) Problems.push_back(std::string("the road to ") + from.id + " no longer reaches it");
+          continue;
+        }
+        applicable.insert(s);
+        if (o.impossible) {
+          if (s == Plain) impossible.push_back(WheelEventName(ev));
+          continue;
+        }
+        reached[o].insert(s);
+        talks[o] = talks[o] || messages;
+      }
+      for (const auto& [o, sits] : reached) {
+        if (o.to == from.state && !talks[o]) continue;  // nothing the diagram can show
+        std::vector<std::string> names;
+        std::string guard;
+        if (sits != applicable) {
+          const bool plain = sits.count(Plain) != 0;
+          for (int s : applicable)
+            if ((sits.count(s) != 0) != plain) names.push_back(kSituationNames[s]);
+          guard = (plain ? "unless " : "if ") + Join(names, " or ");
+        }
+        const char* to = StateId(o.to);
+        if (!to) continue;  // reported by the trace
+        bool merged = false;
+        for (Edge& e : edges)
+          if (e.to == to && e.guard == guard && e.effects == o.effects) {
+            e.events.push_back(WheelEventName(ev));
+            merged = true;
+          }
+        if (!merged) edges.push_back({to, guard, o.effects, {WheelEventName(ev)}, evi});
+      }
+    }
+    for (const Edge& e : edges) {
+      md << "    " << from.id << " --> " << e.to << " : " << Join(e.events, ", ");
+      if (!e.guard.empty()) md << " (" << e.guard << ")";
+      if (!e.effects.empty()) md << " / " << e.effects;
+      md << "\n";
+    }
+    if (!impossible.empty()) impossibleRows.push_back(std::string("| ") + from.id + " | " + Join(impossible, ", ") + " |");
+  }
+  md << "```\n\n";
+  md << "Events a state cannot receive while the program's messages and timers keep\n"
+        "their order (each one counts in `WheelImpossibleEvents` and passes):\n\n"
+        "| State | Events |\n|---|---|\n";
+  for (const std::string& row : impossibleRows) md << row << "\n";
+  return md.str();
+}
+
+std::string Block() { return std::string(kBegin) + "\n" + Diagram() + kEnd + "\n"; }
+
+bool ReadFile(const char* path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+// The block's place in the page: [begin, end) including both markers.
+bool FindBlock(const std::string& page, std::size_t& begin, std::size_t& end) {
+  begin = page.find(kBegin);
+  const std::size_t last = begin == std::string::npos ? begin : page.find(kEnd, begin);
+  if (last == std::string::npos) return false;
+  end = last + std::string(kEnd).size();
+  if (end < page.size() && page[end] == '\n') ++end;
+  return true;
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+int Check(const char* path, const std::string& block) {
+  std::string page;
+  std::size_t b = 0, e = 0;
+  if (!ReadFile(path, page) || !FindBlock(page, b, e)) {
+    std::fprintf(stderr, "%s: no wheel-mode diagram between its markers\n", path);
+    return 1;
+  }
+  const std::string now = page.substr(b, e - b);
+  if (now == block) {
+    std::printf("%s: the wheel-mode diagram is the machine's own\n", path);
+    return 0;
+  }
+  std::fprintf(stderr, "%s: the wheel-mode diagram differs from what the wheel machine does now.\n", path);
+  const std::vector<std::string> have = Lines(now), want = Lines(block);
+  const std::set<std::string> haveSet(have.begin(), have.end()), wantSet(want.begin(), want.end());
+  for (const std::string& l : have)
+    if (!wantSet.count(l)) std::fprintf(stderr, "  only in the page: %s\n", l.c_str());
+  for (const std::string& l : want)
+    if (!haveSet.count(l)) std::fprintf(stderr, "  only in the code: %s\n", l.c_str());
+  std::fprintf(stderr, "Regenerate it with: %s\n", kRegenerate);
+  return 1;
+}
+
+int Write(const char* path, const std::string& block) {
+  std::string page;
+  std::size_t b = 0, e = 0;
+  if (!ReadFile(path, page) || !FindBlock(page, b, e)) {
+    std::fprintf(stderr, "%s: no wheel-mode diagram between its markers\n", path);
+    return 1;
+  }
+  page.replace(b, e - b, block);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << page;
+  if (!out) return 1;
+  std::printf("%s: wheel-mode diagram written\n", path);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string block = Block();
+  WheelTraceProc = nullptr;
+  if (!Problems.empty()) {
+    for (const std::string& p : std::set<std::string>(Problems.begin(), Problems.end()))
+      std::fprintf(stderr, "movaly_wheel_diagram: %s\n", p.c_str());
+    return 2;
+  }
+  const std::string mode = argc >= 3 ? argv[1] : "";
+  if (mode == "--check") return Check(argv[2], block);
+  if (mode == "--write") return Write(argv[2], block);
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: movaly_wheel_diagram [--check FILE | --write FILE]\n");
+    return 2;
+  }
+  std::fputs(block.c_str(), stdout);
+  return 0;
+}
