@@ -288,25 +288,6 @@ std::string Diagram() {
 
 std::string Block() { return std::string(kBegin) + "\n" + Diagram() + kEnd + "\n"; }
 
-bool ReadFile(const char* path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
-// The block's place in the page: [begin, end) including both markers.
-bool FindBlock(const std::string& page, std::size_t& begin, std::size_t& end) {
-  begin = page.find(kBegin);
-  const std::size_t last = begin == std::string::npos ? begin : page.find(kEnd, begin);
-  if (last == std::string::npos) return false;
-  end = last + std::string(kEnd).size();
-  if (end < page.size() && page[end] == '\n') ++end;
-  return true;
-}
-
 std::vector<std::string> Lines(const std::string& s) {
   std::vector<std::string> out;
   std::istringstream in(s);
@@ -314,14 +295,30 @@ std::vector<std::string> Lines(const std::string& s) {
   return out;
 }
 
-int Check(const char* path, const std::string& block) {
-  std::string page;
-  std::size_t b = 0, e = 0;
-  if (!ReadFile(path, page) || !FindBlock(page, b, e)) {
+// Compares the page's block (both markers included) with block, or puts
+// block in its place.
+int Page(const char* path, const std::string& block, bool write) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string page = text.str();
+  const std::size_t b = page.find(kBegin);
+  std::size_t e = b == std::string::npos ? b : page.find(kEnd, b);
+  if (!in || e == std::string::npos) {
     std::fprintf(stderr, "%s: no wheel-mode diagram between its markers\n", path);
     return 1;
   }
+  e += std::string(kEnd).size();
+  if (e < page.size() && page[e] == '\n') ++e;
   const std::string now = page.substr(b, e - b);
+  if (write) {
+    page.replace(b, e - b, block);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << page;
+    if (!out) return 1;
+    std::printf("%s: wheel-mode diagram written\n", path);
+    return 0;
+  }
   if (now == block) {
     std::printf("%s: the wheel-mode diagram is the machine's own\n", path);
     return 0;
@@ -337,21 +334,6 @@ int Check(const char* path, const std::string& block) {
   return 1;
 }
 
-int Write(const char* path, const std::string& block) {
-  std::string page;
-  std::size_t b = 0, e = 0;
-  if (!ReadFile(path, page) || !FindBlock(page, b, e)) {
-    std::fprintf(stderr, "%s: no wheel-mode diagram between its markers\n", path);
-    return 1;
-  }
-  page.replace(b, e - b, block);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << page;
-  if (!out) return 1;
-  std::printf("%s: wheel-mode diagram written\n", path);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -363,8 +345,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argc >= 3 ? argv[1] : "";
-  if (mode == "--check") return Check(argv[2], block);
-  if (mode == "--write") return Write(argv[2], block);
+  if (mode == "--check" || mode == "--write") return Page(argv[2], block, mode == "--write");
   if (argc != 1) {
     std::fprintf(stderr, "usage: movaly_wheel_diagram [--check FILE | --write FILE]\n");
     return 2;
