@@ -35,7 +35,7 @@ add_test(NAME lint.include_cycles COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check
 # The architecture page's wheel-mode diagram is what the wheel machine does:
 # the tool drives the real machine through the test double and draws it.
 # `cmake --build --preset native --target architecture_diagram` writes it anew.
-add_executable(movaly_wheel_diagram tools/wheel_diagram.cpp)
+add_executable(movaly_wheel_diagram tools/wheel_diagram.cpp tools/doc_block.cpp)
 target_include_directories(movaly_wheel_diagram PRIVATE tests/unit)
 target_link_libraries(movaly_wheel_diagram PRIVATE movaly_logic movaly_fake)
 add_test(NAME docs.wheel_diagram

@@ -7,14 +7,15 @@
 //   movaly_wheel_diagram                  prints the block
 //   movaly_wheel_diagram --check FILE     exit 1 when FILE's block differs
 //   movaly_wheel_diagram --write FILE     puts the block into FILE
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "doc_block.h"
 #include "engine_reset.h"
 #include "fake_cursor.h"
 #include "fake_platform.h"
@@ -216,18 +217,24 @@ std::string Join(const std::vector<std::string>& parts, const char* sep) {
   return s;
 }
 
-std::string Diagram() {
-  struct Edge {
-    std::string to, guard, effects;
-    std::vector<std::string> events;
-    int first;
-  };
-  std::ostringstream md;
-  md << "```mermaid\nstateDiagram-v2\n    [*] --> Idle\n";
-  for (const StateRow& r : kStates) md << "    state \"" << r.id << " (" << r.state << ")\" as " << r.id << "\n";
-  std::vector<std::string> impossibleRows;
+struct Edge {
+  const char* from;
+  const char* to;
+  std::string guard, effects;
+  std::vector<std::string> events;
+  std::string Label() const {
+    std::string l = Join(events, ", ");
+    if (!guard.empty()) l += " (" + guard + ")";
+    if (!effects.empty()) l += " / " + effects;
+    return l;
+  }
+};
+
+// Every (state, event) pair in every situation, as edges in the states'
+// and the events' order; the events a state cannot receive go to impossible.
+std::vector<Edge> Edges(std::vector<std::string>& impossibleRows) {
+  std::vector<Edge> edges;
   for (const StateRow& from : kStates) {
-    std::vector<Edge> edges;
     std::vector<std::string> impossible;
     for (int evi = 0; evi < WheelEventCount; ++evi) {
       const Ev ev = static_cast<Ev>(evi);
@@ -263,22 +270,61 @@ std::string Diagram() {
         if (!to) continue;  // reported by the trace
         bool merged = false;
         for (Edge& e : edges)
-          if (e.to == to && e.guard == guard && e.effects == o.effects) {
+          if (e.from == from.id && e.to == to && e.guard == guard && e.effects == o.effects) {
             e.events.push_back(WheelEventName(ev));
             merged = true;
           }
-        if (!merged) edges.push_back({to, guard, o.effects, {WheelEventName(ev)}, evi});
+        if (!merged) edges.push_back({from.id, to, guard, o.effects, {WheelEventName(ev)}});
       }
-    }
-    for (const Edge& e : edges) {
-      md << "    " << from.id << " --> " << e.to << " : " << Join(e.events, ", ");
-      if (!e.guard.empty()) md << " (" << e.guard << ")";
-      if (!e.effects.empty()) md << " / " << e.effects;
-      md << "\n";
     }
     if (!impossible.empty()) impossibleRows.push_back(std::string("| ") + from.id + " | " + Join(impossible, ", ") + " |");
   }
+  return edges;
+}
+
+// An event that leads every other state, unconditionally and silently, to
+// one state is said once below the diagram instead of drawn from each.
+std::vector<std::string> TakeOutCommonEdges(std::vector<Edge>& edges) {
+  std::vector<std::string> notes;
+  for (int evi = 0; evi < WheelEventCount; ++evi) {
+    const std::string ev = WheelEventName(static_cast<Ev>(evi));
+    const auto plainWith = [&](const Edge& e) {
+      return e.guard.empty() && e.effects.empty() && std::find(e.events.begin(), e.events.end(), ev) != e.events.end();
+    };
+    for (const StateRow& target : kStates) {
+      std::size_t from = 0;
+      for (const Edge& e : edges) from += plainWith(e) && e.to == target.id ? 1 : 0;
+      if (from != kStates.size() - 1) continue;
+      for (Edge& e : edges)
+        if (plainWith(e)) e.events.erase(std::find(e.events.begin(), e.events.end(), ev));
+      std::erase_if(edges, [](const Edge& e) { return e.events.empty(); });
+      notes.push_back("`" + ev + "` leads every other state to " + target.id + ".");
+    }
+  }
+  return notes;
+}
+
+std::string Diagram() {
+  std::vector<std::string> impossibleRows;
+  std::vector<Edge> edges = Edges(impossibleRows);
+  const std::vector<std::string> notes = TakeOutCommonEdges(edges);
+  std::ostringstream md;
+  md << "```mermaid\nstateDiagram-v2\n    [*] --> Idle\n";
+  for (const StateRow& r : kStates) md << "    state \"" << r.id << " (" << r.state << ")\" as " << r.id << "\n";
+  for (const StateRow& r : kStates) {
+    // The loops of one state are one line: drawn apart they lie on each other.
+    std::vector<std::string> loops;
+    for (const Edge& e : edges) {
+      if (e.from != r.id) continue;
+      if (e.to == e.from)
+        loops.push_back(e.Label());
+      else
+        md << "    " << e.from << " --> " << e.to << " : " << e.Label() << "\n";
+    }
+    if (!loops.empty()) md << "    " << r.id << " --> " << r.id << " : " << Join(loops, "<br>") << "\n";
+  }
   md << "```\n\n";
+  if (!notes.empty()) md << "Not drawn: " << Join(notes, " ") << "\n\n";
   md << "Events a state cannot receive while the program's messages and timers keep\n"
         "their order (each one counts in `WheelImpossibleEvents` and passes):\n\n"
         "| State | Events |\n|---|---|\n";
@@ -287,52 +333,6 @@ std::string Diagram() {
 }
 
 std::string Block() { return std::string(kBegin) + "\n" + Diagram() + kEnd + "\n"; }
-
-std::vector<std::string> Lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-// Compares the page's block (both markers included) with block, or puts
-// block in its place.
-int Page(const char* path, const std::string& block, bool write) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string page = text.str();
-  const std::size_t b = page.find(kBegin);
-  std::size_t e = b == std::string::npos ? b : page.find(kEnd, b);
-  if (!in || e == std::string::npos) {
-    std::fprintf(stderr, "%s: no wheel-mode diagram between its markers\n", path);
-    return 1;
-  }
-  e += std::string(kEnd).size();
-  if (e < page.size() && page[e] == '\n') ++e;
-  const std::string now = page.substr(b, e - b);
-  if (write) {
-    page.replace(b, e - b, block);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << page;
-    if (!out) return 1;
-    std::printf("%s: wheel-mode diagram written\n", path);
-    return 0;
-  }
-  if (now == block) {
-    std::printf("%s: the wheel-mode diagram is the machine's own\n", path);
-    return 0;
-  }
-  std::fprintf(stderr, "%s: the wheel-mode diagram differs from what the wheel machine does now.\n", path);
-  const std::vector<std::string> have = Lines(now), want = Lines(block);
-  const std::set<std::string> haveSet(have.begin(), have.end()), wantSet(want.begin(), want.end());
-  for (const std::string& l : have)
-    if (!wantSet.count(l)) std::fprintf(stderr, "  only in the page: %s\n", l.c_str());
-  for (const std::string& l : want)
-    if (!haveSet.count(l)) std::fprintf(stderr, "  only in the code: %s\n", l.c_str());
-  std::fprintf(stderr, "Regenerate it with: %s\n", kRegenerate);
-  return 1;
-}
 
 }  // namespace
 
@@ -345,7 +345,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argc >= 3 ? argv[1] : "";
-  if (mode == "--check" || mode == "--write") return Page(argv[2], block, mode == "--write");
+  if (mode == "--check" || mode == "--write")
+    return PageBlock(argv[2], {kBegin, kEnd, "wheel-mode diagram", kRegenerate}, block, mode == "--write");
   if (argc != 1) {
     std::fprintf(stderr, "usage: movaly_wheel_diagram [--check FILE | --write FILE]\n");
     return 2;
