@@ -37,7 +37,7 @@ add_test(NAME lint.include_cycles COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check
 # `cmake --build --preset native --target architecture_diagram` writes it anew.
 add_executable(movaly_wheel_diagram tools/wheel_diagram.cpp tools/doc_block.cpp)
 target_include_directories(movaly_wheel_diagram PRIVATE tests/unit)
-target_link_libraries(movaly_wheel_diagram PRIVATE movaly_logic movaly_fake)
+target_link_libraries(movaly_wheel_diagram PRIVATE movaly_logic movaly_fake GTest::gtest)
 add_test(NAME docs.wheel_diagram
          COMMAND movaly_wheel_diagram --check ${CMAKE_SOURCE_DIR}/docs/architecture.md)
 add_custom_target(architecture_diagram

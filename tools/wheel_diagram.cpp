@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "doc_block.h"
-#include "engine_reset.h"
+#include "engine_world.h"
 #include "fake_cursor.h"
 #include "fake_platform.h"
 #include "fake_process.h"
 #include "fake_window.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "hooks/mouse_engine.h"
 #include "hooks/wheel_machine.h"
 #include "platform/input_codes.h"
 #include "settings/settings_file.h"
@@ -85,13 +86,6 @@ std::intptr_t RunMainWindow(plat::Wnd, std::uint32_t msg, std::uintptr_t wParam,
   return 0;
 }
 
-void RunLoop(std::size_t& delivered) {
-  while (delivered < fake::Messages.size()) {
-    const fake::Message m = fake::Messages[delivered++];
-    if (!m.sent && m.wnd == kMain && m.msg == WM_APP_) WheelAppMessage(m.wParam, m.lParam);
-  }
-}
-
 void Start(Situation sit) {
   fake::Reset();
   fake::ResetWindows();
@@ -120,8 +114,10 @@ void Prepare(Situation sit) {
   if (sit == Refusing) fake::WindowUnderPointer = fake::AddWindow(L"TScrollBox");
 }
 
-// atAnchor: a move reports the anchor point again; otherEnds: the press
-// that ends wheel mode is another button's.
+// Each event through the way it comes in the program: the hook's events
+// through the mouse engine, the main window's through its message, the
+// timers' and the sender's through their entry points. atAnchor: a move
+// reports the anchor point again; otherEnds: another button's press.
 void Deliver(Ev ev, bool atAnchor = false, bool otherEnds = false) {
   const codes::TButtonCodes& wheel = codes::kButtons[codes::mbMiddle];
   const codes::TButtonCodes& other = codes::kButtons[codes::mbLeft];
@@ -135,9 +131,16 @@ void Deliver(Ev ev, bool atAnchor = false, bool otherEnds = false) {
       e.Message = codes::kMove;
       e.Pt = atAnchor ? WheelAnchor : plat::Point{WheelAnchor.x + 30, WheelAnchor.y + 40};
       break;
-    default: WheelOnEvent(ev); return;
+    case Ev::StartRequest: WheelAppMessage(APP_WHEEL, WHEEL_START); return;
+    case Ev::StopRequest: WheelAppMessage(APP_WHEEL, WHEEL_STOP); return;
+    case Ev::StartTimeout: tmScrollTimer(); return;
+    case Ev::CancelTimeout: tmCancelTimer(); return;
+    case Ev::Enter: WheelAppMessage(APP_WHEEL, WHEEL_ENTER); return;
+    case Ev::TargetRefused: WheelOnEvent(ev); return;  // raised inside the program only
+    case Ev::ReplayDone: WheelReplayDone(); return;
+    case Ev::Reset: WheelAppMessage(APP_WHEEL_RESET, 0); return;
   }
-  WheelOnEvent(otherEnds ? Ev::OtherPress : ev, &e);
+  MouseHookEngine(e);
 }
 
 // What one event did: where the machine went, and what it told the main
@@ -176,13 +179,8 @@ bool Run(const StateRow& row, Ev ev, Situation sit, Outcome& out, bool& messages
   Start(sit);
   std::size_t delivered = 0;
   for (std::size_t i = 0; i < row.road.size(); ++i) {
-    const Ev step = row.road[i];
-    if (step == Ev::StartTimeout) {
-      tmScrollTimer();
-    } else {
-      Deliver(step, false, sit == EndedByOther && row.state == wsEnding && i + 1 == row.road.size());
-    }
-    RunLoop(delivered);
+    Deliver(row.road[i], false, sit == EndedByOther && row.state == wsEnding && i + 1 == row.road.size());
+    RunMainWindowLoop(delivered, kMain);
   }
   if (WheelState != row.state) return false;
   // The sender has injected what the road queued (its replay report aside).
