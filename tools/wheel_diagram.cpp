@@ -275,7 +275,8 @@ std::vector<Edge> Edges(std::vector<std::string>& impossibleRows) {
         if (!merged) edges.push_back({from.id, to, guard, o.effects, {WheelEventName(ev)}});
       }
     }
-    if (!impossible.empty()) impossibleRows.push_back(std::string("| ") + from.id + " | " + Join(impossible, ", ") + " |");
+    if (!impossible.empty())
+      impossibleRows.push_back(std::string("| ") + from.id + " | " + Join(impossible, ", ") + " |");
   }
   return edges;
 }

@@ -10,10 +10,12 @@
 //   records belong to the main thread. A worker reaches them through a
 //   synchronised call (TThread::Synchronize, platform/win32/thread.h: the
 //   main thread runs the function while the worker waits) or a posted
-//   message; the main thread never waits for a worker, except to end it.
+//   message; the main thread never waits for a worker, except to end it
+//   and for off-main work, whose end it waits for while it dispatches.
 // - A word two threads share is a TShared (platform/shared_word.h) or a
 //   std::atomic: one store, one load, no lock. The ring has one writer per
-//   index. The builders' queue alone uses a mutex, held for a swap.
+//   index. Only the builders' queue and the queue of synchronised calls
+//   use a mutex, each held for a push or a swap.
 // - A thread is ended before what it reads goes: shut-down frees the
 //   threads before the windows and the records they use
 //   (TMV_MainF::FormDestroy, shell/main_form.cpp).
