@@ -32,6 +32,18 @@ gtest_discover_tests(movaly_unit TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)
 # The source folders never include each other in a circle.
 add_test(NAME lint.include_cycles COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-include-cycles.sh)
 
+# The architecture page's wheel-mode diagram is what the wheel machine does:
+# the tool drives the real machine through the test double and draws it.
+# `cmake --build --preset native --target architecture_diagram` writes it anew.
+add_executable(movaly_wheel_diagram tools/wheel_diagram.cpp tools/doc_block.cpp)
+target_include_directories(movaly_wheel_diagram PRIVATE tests/unit)
+target_link_libraries(movaly_wheel_diagram PRIVATE movaly_logic movaly_fake GTest::gtest)
+add_test(NAME docs.wheel_diagram
+         COMMAND movaly_wheel_diagram --check ${CMAKE_SOURCE_DIR}/docs/architecture.md)
+add_custom_target(architecture_diagram
+                  COMMAND movaly_wheel_diagram --write ${CMAKE_SOURCE_DIR}/docs/architecture.md
+                  DEPENDS movaly_wheel_diagram VERBATIM)
+
 # The fuzz target's replay driver: runs the committed corpus and a seeded
 # stream of mutated files through the loader on every test run.
 add_executable(settings_fuzz_replay tests/fuzz/settings_fuzz.cpp tests/fuzz/replay_main.cpp)

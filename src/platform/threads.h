@@ -1,0 +1,189 @@
+// The thread map: every thread the program starts, who starts and stops it,
+// what it writes and reads of what another thread sees, and how it hands
+// work over. Documentation only, kept here, at the bottom of the layers, so
+// that any file may point at it; a new thread is added to this list before
+// it is written. Where a thread reads something it should not, the entry
+// says so under "Gap".
+//
+// The rules every entry keeps:
+// - Windows, cursors, pictures, the settings record and the hook engine's
+//   records belong to the main thread. A worker reaches them through a
+//   synchronised call (TThread::Synchronize, platform/win32/thread.h: the
+//   main thread runs the function while the worker waits) or a posted
+//   message; the main thread never waits for a worker, except to end it
+//   and for off-main work, whose end it waits for while it dispatches.
+// - A word two threads share is a TShared (platform/shared_word.h) or a
+//   std::atomic: one store, one load, no lock. The ring has one writer per
+//   index. Only the builders' queue and the queue of synchronised calls
+//   use a mutex, each held for a push or a swap.
+// - A thread is ended before what it reads goes: shut-down frees the
+//   threads before the windows and the records they use
+//   (TMV_MainF::FormDestroy, shell/main_form.cpp).
+//
+// Four ways start a thread: TThread (platform/win32/thread.h), TTickThread
+// (its kind whose wait a stop request cuts short), std::thread inside
+// TBuildQueue (overlays/logic/build_queue.h), and a raw CreateThread in
+// RunOffMainThread (ui/off_main_thread.h).
+//
+// ---------------------------------------------------------------------------
+// Main thread (TApplication::Run, platform/win32/forms.cpp)
+//   Starts:  the process; all other threads are started from it.
+//   Runs:    the message loop; inside it the low-level mouse and keyboard
+//            hooks (the system calls them on the thread that installed
+//            them), every window procedure and timer, the settings window,
+//            the synchronised calls of the workers (the utility window's
+//            message, CheckSynchronize), the deferred scroll steps after
+//            each hook call (SetAfterHooksWork).
+//   Writes:  everything not listed under another thread: Setting and the
+//            values derived from it (settings/setting.h), the hook engine's
+//            records (hooks/hook_state.h) but for the sender's fields below,
+//            the cursor flags (overlays/logic/cursor_state.h), the overlays,
+//            Ring.WriteIndex and the slots behind it.
+//   Hands over: ring items to the sender; build requests to the builders;
+//            nothing to the trackers, which look for themselves (below).
+//
+// Sender (TACFSndInpThread, shell/sender_thread.cpp; TThread)
+//   Starts:  TMV_MainF::FormCreate, after the overlays, before the hooks.
+//   Stops:   TMV_MainF::FormDestroy, after the hooks are out (FreeThread:
+//            terminate, wait; at most one 30 ms sleep and one pass).
+//   Cycle:   one SenderPass (hooks/input_ring.cpp) every 30 ms.
+//   Writes:  Ring.ReadIndex (it alone); Ring.ClickDownFlags and
+//            ClickDownData (it alone); WheelState from 5 to 9 only, by a
+//            compare-exchange (WheelReplayDone runs the wheel machine's
+//            dispatcher on this thread; every state but "cancelled" ignores
+//            the event, and WheelTraceProc is called here for it); the
+//            system's input queue (SendInput, each event marked InjectMarker).
+//   Reads:   Ring.WriteIndex (acquire) and the slots it published;
+//            EngineHost.HideCursorWindowSync (set before the thread starts,
+//            cleared after it ends); WheelBtnDownFlag, WheelBtnUpFlag and
+//            WheelBtnXButton.
+//   Gap:     those three are plain std::int32_t (settings/setting.h) that
+//            the main thread rewrites in UpdateButtonMessages (a settings
+//            change, a Control Panel refresh, the suspend hotkey) while the
+//            sender may be reading them: aligned words, but not shared words.
+//   Hands over: the ring (one writer per index, the slot filled before the
+//            index moves); a synchronised call (SndInpHideCursor) before a
+//            replayed wheel-button press; what it injects comes back to the
+//            main thread through the mouse hook, where InjectMarker tells it.
+//
+// Registry monitor (TACFRegMonThread, shell/reg_monitor.cpp; TThread)
+//   Starts:  TMV_MainF::FormCreate. Stops: TMV_MainF::FormDestroy
+//            (FreeThread; at most one 100 ms sleep).
+//   Cycle:   looks at the "\Control Panel" change event every 100 ms.
+//   Writes:  nothing shared (its own key and the event "RegMonitorChange").
+//   Reads:   nothing shared.
+//   Hands over: a synchronised call that restarts tmRegChange; the refresh
+//            itself (system parameters, cursor set, big-cursor pictures)
+//            runs on the main thread when that timer fires.
+//
+// Cursor tracker (TBigCursorThread, overlays/big_cursor_thread.cpp; TTickThread)
+//   Starts:  CreateBigCurForm (from FormCreate). Stops: the big cursor
+//            window's FormDestroy (StopBigCursorThread: a stop request cuts
+//            the wait short; a synchronised call in flight is served while
+//            the main thread waits for the end).
+//   Cycle:   TrackerTick every Setting.CurInterval ms (10..1000): the
+//            pointer's position and cursor, then, if a watched value moved,
+//            one update on the main thread.
+//   Writes:  CurPosLost, CursorRefresh (taken by exchange), CursorHideRestart;
+//            when the pointer cannot be read (a secure desktop), it calls
+//            the cursor set's HideCursor itself, which puts the default
+//            cursors back and writes CurHidden (it reads no handle of the set).
+//   Reads:   the cursor flags (overlays/logic/cursor_state.h), all shared
+//            words; the pointer's cursor; MV_CursorF (set before the
+//            thread starts, cleared after it ends); Setting.CurInterval,
+//            Setting.CursorCrossLine, Setting.CursorReverse and
+//            Setting.CursorLeftHand.
+//   Gap:     those four are read from the live Setting record, which the
+//            settings window writes field by field and replaces whole on
+//            "元に戻す" while the tracker runs. They should come from a copy
+//            the main thread publishes at each change.
+//   Hands over: a synchronised call (BigCursorUpdate, overlays/logic/
+//            big_cursor_tracker.cpp) that draws, places and installs on the
+//            main thread while the tracker waits.
+//
+// IME caret tracker (TImeCaretWorker, overlays/ime_caret_form.cpp; TTickThread)
+//   Starts:  CreateImeCaretForm (from FormCreate). Stops: the caret window's
+//            FormDestroy (FreeImeCaretForm from FormDestroy), which then
+//            puts the caret blink time back.
+//   Cycle:   ImeCaretTick (overlays/logic/ime_caret.cpp) every 100 ms: the
+//            focused window's caret and its input method's state.
+//   Writes:  ImeOpen; CaretBlinkNow and CaretBlinkChanges with the system's
+//            caret blink time (ChangeCaretBlinkTime); all shared words.
+//   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); Setting.ImeCaret,
+//            Setting.ImeMark, Setting.ImeCaretNon, Setting.ImeColor,
+//            Setting.ImeColorNon and Setting.ImeCaretMaxLen.
+//   Gap:     those six are read from the live Setting record, as for the
+//            cursor tracker above.
+//   Hands over: a synchronised call (ImeCaretUpdate) that moves, colours and
+//            shows the caret window on the main thread.
+//
+// Cursor-set builder (the TBuildQueue of MV_CursorF's TCursorSet; std::thread)
+//   Starts:  at the first build request or disposal after the own-cursor
+//            window asked for a worker (UseBuildWorker, overlays/cursor_form.cpp).
+//   Stops:   FreeCursorForm (StopBuilds: cancel the build in flight, join).
+//   Writes and reads: only what a request carries (settings copied, cursor
+//            copies, file names) and the queue's own fields; the table in
+//            overlays/logic/build_queue.h lists each, with DefaultCursorHolds
+//            and CursorRefresh.
+//   Hands over: the finished build under the queue's mutex, then a posted
+//            WM_OVERLAY_BUILT; the main thread installs it in one short step
+//            (DeliverBuild) and hands what it replaced back to be freed.
+//
+// Big-cursor picture builder (TMV_BigCurF::Builder, overlays/big_cursor_form.cpp;
+// a TBuildQueue, std::thread)
+//   Starts:  at the first picture request (LoadBigCursorImages).
+//   Stops:   the big cursor window's FormDestroy (Builder->Shutdown), after
+//            the cursor tracker.
+//   Writes and reads, hands over: as the cursor-set builder; it posts
+//            WM_OVERLAY_BUILT to the big cursor window.
+//
+// Off-main-thread work (RunOffMainThread, ui/off_main_thread.cpp; CreateThread)
+//   One thread per call, for work longer than the main thread may hold:
+//   the settings window's save and the start-up change that follows it
+//   (ui/setting_window_buttons.cpp), its revert (LoadedSetting), and the
+//   definition files' load and save (ui/setting_window_applist.cpp).
+//   Starts:  the call. Stops: its work returning; the caller waits for the
+//            thread's end while it dispatches messages (so the hooks go on),
+//            with the window that asked disabled.
+//   Writes:  the caller's locals it was given by reference (the result, a
+//            loaded list or record); files.
+//   Reads:   copies the caller made (the record, the list, the file name);
+//            the revert also reads IniFileName and CursorWidth.
+//   Gap:     CursorWidth is written by the main thread when the settings
+//            window's DPI changes, which the caller's message loop can run
+//            while a revert reads it.
+//   Hands over: the thread's end: the caller reads the results only after
+//            its handle is signalled.
+//
+// Dialog threads (RunDialogOffMainThread, ui/off_main_thread.cpp; CreateThread)
+//   One per common dialog: the definition file's open and save dialogs
+//   (ui/setting_window_applist.cpp), the colour dialog
+//   (ui/setting_window_apply.cpp). Each is a COM apartment of its own.
+//   Starts, stops, hands over: as the off-main-thread work.
+//   Writes:  the dialog's own record (OPENFILENAMEW, CHOOSECOLORW) in the
+//            caller's frame. Reads: that record.
+//
+// Trace writer (TTraceWriterThread, shell/trace_writer.cpp; TTickThread).
+// Comes with the user's trace ([Common] Trace=1), made on a branch of its
+// own; this entry is as that branch has it.
+//   Starts:  TraceStart, from FormCreate once the settings are read, only
+//            with Trace=1. Stops: TraceStop, last in FormDestroy: the trace
+//            points go off, what is queued is written, the thread is joined.
+//   Cycle:   every 100 ms it drains the trace ring into Movaly.log.
+//   Writes:  Movaly.log and its one rotation (it alone); the ring's reading
+//            side. Reads: the records in the ring.
+//   Hands over: the other way round: any thread, hook calls included,
+//            hands it fixed-size records through a lock-free ring of many
+//            writers and one reader (shell/logic/trace_log.h); TraceOn, a
+//            shared word, says whether to.
+//
+// GDI+'s background thread
+//   Started by GdiplusStartup (TGdiPlusSession, platform/win32/picture.cpp)
+//   with the first session (the big cursor window holds one for its life)
+//   and ended by the last session's GdiplusShutdown. It belongs to GDI+ and
+//   touches nothing of the program's.
+//
+// Any thread: the crash filter (shell/crash_restore.h) runs on the thread
+// that failed; it puts the system cursors and the caret blink time back,
+// with no allocation, lock or wait.
+#pragma once
