@@ -63,6 +63,8 @@ struct TACFSetting {
   std::int32_t WheelBtnSave = 0;
   std::int32_t ChatModeSave = 0;
   bool UseHookExW = false;
+  // Writes Movaly.log beside the settings file; switched on in the file by hand.
+  bool Trace = false;
   std::int32_t WheelButton = 0;
   bool WheelRelease = false;
   std::int32_t WheelStartTime = 0;
