@@ -262,7 +262,6 @@ void TMV_MainF::FormDestroy() {
     CloseHandle(InstanceMutex);
     InstanceMutex = nullptr;
   }
-  Trace(TTraceKind::ShutDown);
   TraceStop();
 }
 

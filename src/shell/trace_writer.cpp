@@ -30,6 +30,15 @@ class TTraceWriterThread : public TTickThread {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
 
+  // Once the thread has ended the file is the caller's: the last line comes
+  // after everything queued, and no full ring can drop it.
+  void WriteShutDown() {
+    TTraceRecord r;
+    r.Ms = TraceNowMs();
+    r.Kind = TTraceKind::ShutDown;
+    Write(r);
+  }
+
  protected:
   void Execute() override {
     while (!Terminated()) {
@@ -126,6 +135,7 @@ void TraceStop() {
   if (WheelTraceProc == TraceWheelMove) WheelTraceProc = nullptr;
   Writer->RequestStop();
   Writer->WaitFor();
+  Writer->WriteShutDown();
   delete Writer;
   Writer = nullptr;
 }

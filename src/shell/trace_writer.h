@@ -19,7 +19,7 @@ std::wstring TraceFileBeside(const std::wstring& settingsFile);
 // starts the writer thread and switches the trace points on. False, with
 // the trace off, when the file cannot be opened. Main thread.
 bool TraceStart(const std::wstring& logFile, const TTraceOptions& options = {});
-// Switches the trace points off, writes every record already queued and
-// joins the writer thread; nothing is left running. Main thread; harmless
-// when the trace never started.
+// Switches the trace points off, writes every record already queued, joins
+// the writer thread and ends the file with "shut-down"; nothing is left
+// running. Main thread; harmless when the trace never started.
 void TraceStop();
