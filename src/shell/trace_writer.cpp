@@ -13,8 +13,13 @@ void TraceWheelMove(TWheelState from, TWheelEvent why, TWheelState to) {
   Trace(TTraceKind::WheelMove, from, static_cast<std::int32_t>(why), to);
 }
 
-// Owns the log file and is the trace ring's only reader; everything else
-// it touches is its own. Started and joined by the main thread.
+// The trace writer thread, one per run while Trace=1. Owns: the log file
+// (handle, size, rotation), the rate limiter, the reading side of the trace
+// ring (TheTraceRing: any thread writes records, lock-free, this thread
+// alone takes them). Reads nothing else that is shared. Work reaches it only
+// through the ring; it wakes every TickMs or when asked to stop. Started
+// after the settings load and stopped last at shut-down, both by the main
+// thread, which writes the closing line once the thread has been joined.
 class TTraceWriterThread : public TTickThread {
  public:
   TTraceWriterThread(std::wstring file, HANDLE handle, const TTraceOptions& o)

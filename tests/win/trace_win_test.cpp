@@ -11,6 +11,8 @@
 
 #include "hooks/hook_state.h"
 #include "platform/trace.h"
+#include "platform/win32/callback_guard.h"
+#include "platform/win32/thread.h"
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "shell/main_form.h"
@@ -136,6 +138,29 @@ TEST(TraceWin, AFloodStaysWithinTheBoundAndRotatesOnce) {
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("shut-down"), std::string::npos) << lines.back();
   EXPECT_TRUE(Has(Lines(older + now), "record(s) lost, its ring was full"));
+}
+
+class TThrowingWorker : public TThread {
+ protected:
+  void Execute() override { throw 1; }
+};
+
+// The two failures no test of the program can plant from outside: an
+// exception a callback boundary catches, and a worker that dies of one.
+TEST(TraceWin, ACaughtExceptionAndAWorkerThatDiesAreNamed) {
+  ScratchDir dir(L"\u4F8B\u5916");
+  const std::wstring log = dir.File(L"Movaly.log");
+  ASSERT_TRUE(TraceStart(log));
+  const int line = __LINE__ + 1;
+  EXPECT_EQ(Guarded([]() -> int { throw 1; }, [] { return 7; }), 7);
+  auto* worker = new TThrowingWorker;
+  worker->Start();
+  FreeThread(worker);
+  TraceStop();
+  const auto lines = Lines(ReadBytes(log));
+  const std::string caught = "line " + std::to_string(line) + "; its fallback answered";
+  EXPECT_TRUE(Has(lines, "exception caught in a callback: ") && Has(lines, caught)) << ReadBytes(log);
+  EXPECT_TRUE(Has(lines, "thread end: ") && Has(lines, "TThrowingWorker, ended by an exception")) << ReadBytes(log);
 }
 
 // A storm of one kind of event writes no more than the rate allows, and

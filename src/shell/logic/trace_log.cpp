@@ -2,6 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#if defined(__GNUC__)
+#include <cxxabi.h>
+#endif
 
 #include "hooks/hook_state.h"
 #include "hooks/wheel_machine.h"
@@ -56,12 +60,21 @@ const char* SaveFailureText(std::int32_t why) {
   return "?";
 }
 
-// A thread's name as the type names it: the length prefix of a mangled
-// name goes.
-const char* Unprefixed(const char* name) {
+// A thread's name as its type names it (typeid's text: mangled by GCC,
+// "class X" by MSVC). The writer thread calls it, so it may allocate.
+std::string ThreadName(const char* name) {
   if (!name) return "?";
-  while (*name >= '0' && *name <= '9') ++name;
-  return name;
+#if defined(__GNUC__)
+  int status = 0;
+  if (char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status)) {
+    std::string s = status == 0 ? plain : name;
+    std::free(plain);
+    return s;
+  }
+#endif
+  std::string s = name;
+  if (s.rfind("class ", 0) == 0) s.erase(0, 6);
+  return s;
 }
 
 template <class... A>
@@ -91,7 +104,7 @@ std::string TraceLineText(const TTraceRecord& r) {
       return Printed("exception caught in a callback: %s, line %d; its fallback answered", r.Where ? r.Where : "?",
                      static_cast<int>(r.A));
     case K::ThreadEnd:
-      return Printed("thread end: %s%s", Unprefixed(r.Where), r.A ? ", ended by an exception" : "");
+      return Printed("thread end: %s%s", ThreadName(r.Where).c_str(), r.A ? ", ended by an exception" : "");
     case K::RingDropped:
       return Printed("input ring full: %d item(s) dropped (kind %d, value 0x%X), the event went through",
                      static_cast<int>(r.C), static_cast<int>(r.A), static_cast<unsigned>(r.B));
