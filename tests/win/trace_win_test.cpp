@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -82,6 +83,7 @@ TEST(TraceWin, AWheelCycleAHookReinstallAndAFailedSaveEachWriteTheirLine) {
     form.Destroy();
   }
   const std::vector<std::string> lines = Lines(ReadBytes(log));
+  std::printf("Movaly.log as the run left it:\n%s", ReadBytes(log).c_str());
   ASSERT_FALSE(lines.empty()) << "no trace file";
   EXPECT_NE(lines.front().find("start-up: settings file read"), std::string::npos) << lines.front();
   EXPECT_NE(lines.back().find("shut-down"), std::string::npos) << lines.back();
