@@ -12,10 +12,13 @@
 
 std::atomic<bool> TraceOn{false};
 
-TTraceRing<TraceRingSize>& TheTraceRing() {
-  static TTraceRing<TraceRingSize> ring;
-  return ring;
-}
+namespace {
+// Made before main, not at its first use: a function's static would take a
+// lock on the hook path the first time.
+TTraceRing<TraceRingSize> TraceRecords;
+}  // namespace
+
+TTraceRing<TraceRingSize>& TheTraceRing() { return TraceRecords; }
 
 std::int64_t TraceNowMs() {
   using namespace std::chrono;
