@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine_reset.h"
 #include "hooks/hook_state.h"
+#include "hooks/input_ring.h"
 #include "hooks/wheel_machine.h"
 #include "shell/logic/trace_log.h"
 
@@ -112,6 +114,38 @@ TEST(TraceLimiter, AdmitsThePerSecondCountThenCountsTheRestButNeverHoldsBackTheE
   EXPECT_FALSE(limit.Admit(Rec(TTraceKind::WheelMove, 0, 0, 0, nullptr, 1999)));
   // The next second opens a new allowance.
   EXPECT_TRUE(limit.Admit(Rec(TTraceKind::WheelMove, 0, 0, 0, nullptr, 2000)));
+}
+
+// The trace points in the engine itself, with the trace on: what reaches
+// the ring, and nothing at all with it off.
+TEST(TracePoints, AnImpossibleEventAndADroppedRingItemPutTheirRecords) {
+  const auto drained = [] {
+    std::vector<TTraceRecord> out;
+    TTraceRecord r;
+    while (TheTraceRing().Take(r)) out.push_back(r);
+    return out;
+  };
+  for (const bool on : {false, true}) {
+    ResetEngineForTest();
+    drained();
+    TraceOn = on;
+    WheelOnEvent(TWheelEvent::StartTimeout);  // idle never has the start timer running
+    while (QueueInput(qkButton, 0x1000)) {
+    }
+    TraceOn = false;
+    const auto got = drained();
+    if (!on) {
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].Kind, TTraceKind::ImpossibleEvent);
+    EXPECT_EQ(TraceLineText(got[0]), "bug: impossible event StartTimeout in state idle");
+    EXPECT_EQ(got[1].Kind, TTraceKind::RingDropped);
+    EXPECT_EQ(got[1].A, qkButton);
+    EXPECT_EQ(got[1].B, 0x1000);
+  }
+  ResetEngineForTest();
 }
 
 }  // namespace
