@@ -10,12 +10,13 @@
 # program aims at (median 1.2x, 99.9th percentile 2x), and beside them, as no
 # target, the same ratios on the events ours passed on (the only ones the
 # floor sees); asserts nothing.
-#   scripts/hook-time.sh [CYCLES] [empty|remap|applist]   (default 20; uses or starts the e2e session)
+#   scripts/hook-time.sh [CYCLES] [empty|remap|applist|trace]   (default 20; uses or starts the e2e session)
 # With "empty", an empty hook stands in our place (see hook_bench.cpp): the
 # price of reaching the floor from in front of it, for the like-with-like row.
 # With "remap", the right button is remapped: its presses ask whether the
 # window under them is the program's own. With "applist", fifty application
 # entries (half by program file name) are looked up at every wheel press.
+# With "trace", [Common] Trace=1: every wheel-mode move is traced.
 # Build first: cmake --build --preset win64 --target movaly_hook_bench
 set -euo pipefail
 CYCLES=${1:-20}

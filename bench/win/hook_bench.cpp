@@ -5,7 +5,7 @@
 // The floor beside it: an empty hook (only CallNextHookEx) behind ours in
 // the same chain, timed on the same events in the same run; what it costs
 // is taken out of our figure, since our call to the next hook runs it.
-//   movaly_hook_bench.exe STOPFILE [empty|remap|applist]    (Movaly.ini goes into the working folder)
+//   movaly_hook_bench.exe STOPFILE [empty|remap|applist|trace]    (Movaly.ini goes into the working folder)
 // With "empty" the timed hook in our place calls only CallNextHookEx: what
 // an empty hook pays in our place, reaching a hook behind it, which the
 // floor (with none behind) does not. Only the passed rows mean anything then.
@@ -14,6 +14,8 @@
 // (the target is), against the right presses of a plain run.
 // With "applist" the application list holds fifty entries, half of them by
 // program file name, none matching: each wheel press looks them all up.
+// With "trace" the trace is on ([Common] Trace=1): every wheel-mode move
+// puts a record for the trace writer; the file's size is printed at the end.
 #include <windows.h>
 
 #include <algorithm>
@@ -165,7 +167,8 @@ std::string FiftyEntries() {
 }
 
 bool WriteIni(const std::wstring& file, const std::wstring& mode) {
-  const std::string kIni = std::string("[Wheel]\r\nButton=3\r\nStartTime=2\r\nCancelTime=20\r\nVertical=25\r\nHorizontal=25\r\n") +
+  const std::string kIni = (mode == L"trace" ? std::string("[Common]\r\nTrace=1\r\n") : std::string()) +
+                           std::string("[Wheel]\r\nButton=3\r\nStartTime=2\r\nCancelTime=20\r\nVertical=25\r\nHorizontal=25\r\n") +
                            (mode == L"remap" ? "[Chattering]\r\nChange=1\r\nChangeButton2=2\r\n" : "") +
                            (mode == L"applist" ? FiftyEntries() : "");
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -315,5 +318,11 @@ int wmain(int argc, wchar_t** argv) {
   DestroyWindow(target);
   form.Destroy();
   MV_MainF = nullptr;
+  if (mode == L"trace") {
+    // What the run left in the trace file, written by its own thread.
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    if (GetFileAttributesExW((std::wstring(dir) + L"\\Movaly.log").c_str(), GetFileExInfoStandard, &a))
+      std::printf("Movaly.log: %lu bytes\n", a.nFileSizeLow);
+  }
   return 0;
 }

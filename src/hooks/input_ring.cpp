@@ -4,6 +4,7 @@
 
 #include "hooks/engine_host.h"
 #include "hooks/wheel_machine.h"
+#include "platform/trace.h"
 #include "platform/window.h"
 #include "settings/setting.h"
 
@@ -107,6 +108,7 @@ bool QueueInput(std::int32_t kind, std::int32_t value) {
   }
   if (!Fits(kind, value, free)) {
     ++QueueDropped;
+    Trace(TTraceKind::RingDropped, kind, value, 1);
     return false;
   }
   const std::int32_t next = NextQueueIndex(QueueWriteIndex);
@@ -139,6 +141,7 @@ bool QueueInputPair(std::int32_t otherButtonFlags) {
   const std::int32_t second = NextQueueIndex(first);
   if (first == QueueReadIndex || second == QueueReadIndex) {
     QueueDropped += 2;
+    Trace(TTraceKind::RingDropped, qkWheelPressPair, otherButtonFlags, 2);
     return false;
   }
   InputQueue[first] = {qkWheelPressPair, 0};

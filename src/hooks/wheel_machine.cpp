@@ -9,6 +9,7 @@
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/cursor_table.h"
 #include "platform/timers.h"
+#include "platform/trace.h"
 #include "settings/setting.h"
 
 void (*WheelTraceProc)(TWheelState, TWheelEvent, TWheelState) = nullptr;
@@ -35,8 +36,9 @@ bool SetWheelState(TWheelState to, TWheelEvent why, std::int32_t expected = kAny
   return true;
 }
 
-TVerdict Impossible() {
+TVerdict Impossible(TWheelEvent ev) {
   ++WheelImpossibleEvents;
+  Trace(TTraceKind::ImpossibleEvent, WheelState.load(), static_cast<std::int32_t>(ev));
   return P;
 }
 
@@ -142,10 +144,10 @@ TVerdict OnIdle(Ev ev, const TMouseEvent* e) {
     case Ev::Move: return CursorMotionStep(e->Pt);
     case Ev::StartRequest: return P;  // the button went up before the request arrived
     case Ev::StopRequest: StopTimers(); return P;
-    case Ev::StartTimeout: return Impossible();
-    case Ev::CancelTimeout: return Impossible();
+    case Ev::StartTimeout: return Impossible(ev);
+    case Ev::CancelTimeout: return Impossible(ev);
     case Ev::Enter: return P;  // a cycle that ended before its entry arrived
-    case Ev::TargetRefused: return Impossible();
+    case Ev::TargetRefused: return Impossible(ev);
     case Ev::ReplayDone: return P;
     case Ev::Reset: ResetToIdle(); return P;
   }
@@ -184,9 +186,9 @@ TVerdict OnWaitStart(Ev ev, const TMouseEvent* e) {
       plat::TimerStart(plat::MainTimer::Cancel, static_cast<unsigned>(Setting.WheelCancelTime) * 100);
       return P;
     }
-    case Ev::CancelTimeout: return Impossible();
+    case Ev::CancelTimeout: return Impossible(ev);
     case Ev::Enter: return P;
-    case Ev::TargetRefused: return Impossible();
+    case Ev::TargetRefused: return Impossible(ev);
     case Ev::ReplayDone: return P;
     case Ev::Reset: ResetToIdle(); return P;
   }
@@ -208,7 +210,7 @@ TVerdict OnArmed(Ev ev, const TMouseEvent* e) {
     case Ev::Move: return CancelByMove(*e);
     case Ev::StartRequest: return P;
     case Ev::StopRequest: StopTimers(); return P;
-    case Ev::StartTimeout: return Impossible();
+    case Ev::StartTimeout: return Impossible(ev);
     case Ev::CancelTimeout:
       // Held armed too long: the hold becomes an ordinary press (a drag).
       WheelStartMark = false;
@@ -218,7 +220,7 @@ TVerdict OnArmed(Ev ev, const TMouseEvent* e) {
       if (EngineHost.HideCursor) EngineHost.HideCursor(CurHidden.load());
       return P;
     case Ev::Enter: return P;
-    case Ev::TargetRefused: return Impossible();
+    case Ev::TargetRefused: return Impossible(ev);
     case Ev::ReplayDone: return P;
     case Ev::Reset: ResetToIdle(); return P;
   }
@@ -266,8 +268,8 @@ TVerdict OnWheel(Ev ev, const TMouseEvent* e) {
       return S;  // the cursor stays on the anchor
     case Ev::StartRequest: return P;
     case Ev::StopRequest: StopTimers(); return P;
-    case Ev::StartTimeout: return Impossible();
-    case Ev::CancelTimeout: return Impossible();  // the entry, posted before, stops it
+    case Ev::StartTimeout: return Impossible(ev);
+    case Ev::CancelTimeout: return Impossible(ev);  // the entry, posted before, stops it
     case Ev::Enter:
       plat::TimerStop(plat::MainTimer::Cancel);
       plat::SetCursorWindowAlpha(plat::cwParked);
@@ -303,13 +305,13 @@ TVerdict OnEnding(Ev ev, const TMouseEvent* e) {
     case Ev::Move: return P;
     case Ev::StartRequest: return P;
     case Ev::StopRequest: StopTimers(); return P;
-    case Ev::StartTimeout: return Impossible();
-    case Ev::CancelTimeout: return Impossible();
+    case Ev::StartTimeout: return Impossible(ev);
+    case Ev::CancelTimeout: return Impossible(ev);
     case Ev::Enter:
       // Wheel mode ended before its entry arrived: only its timer remains.
       plat::TimerStop(plat::MainTimer::Cancel);
       return P;
-    case Ev::TargetRefused: return Impossible();
+    case Ev::TargetRefused: return Impossible(ev);
     case Ev::ReplayDone: return P;
     case Ev::Reset: ResetToIdle(); return P;
   }
@@ -325,10 +327,10 @@ TVerdict OnCancelled(Ev ev, const TMouseEvent* e) {
     case Ev::Move: return S;
     case Ev::StartRequest: return P;
     case Ev::StopRequest: StopTimers(); return P;
-    case Ev::StartTimeout: return Impossible();
-    case Ev::CancelTimeout: return Impossible();
+    case Ev::StartTimeout: return Impossible(ev);
+    case Ev::CancelTimeout: return Impossible(ev);
     case Ev::Enter: plat::TimerStop(plat::MainTimer::Cancel); return P;
-    case Ev::TargetRefused: return Impossible();
+    case Ev::TargetRefused: return Impossible(ev);
     case Ev::ReplayDone: SetWheelState(wsPassThrough, ev, wsCancelled); return P;
     case Ev::Reset: ResetToIdle(); return P;
   }
@@ -351,10 +353,10 @@ TVerdict OnPassThrough(Ev ev, const TMouseEvent* e) {
     case Ev::Move: PostMain(APP_WHEEL_RESET, 0); return P;
     case Ev::StartRequest: return P;
     case Ev::StopRequest: StopTimers(); return P;
-    case Ev::StartTimeout: return Impossible();
-    case Ev::CancelTimeout: return Impossible();
+    case Ev::StartTimeout: return Impossible(ev);
+    case Ev::CancelTimeout: return Impossible(ev);
     case Ev::Enter: plat::TimerStop(plat::MainTimer::Cancel); return P;
-    case Ev::TargetRefused: return Impossible();
+    case Ev::TargetRefused: return Impossible(ev);
     case Ev::ReplayDone: return P;
     case Ev::Reset: ResetToIdle(); return P;
   }
@@ -417,7 +419,7 @@ TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
     case wsCancelled: return OnCancelled(ev, e);
     case wsPassThrough: return OnPassThrough(ev, e);
   }
-  return Impossible();  // 6-8 never occur
+  return Impossible(ev);  // 6-8 never occur
 }
 
 bool IsWheelButtonEvent(const TMouseEvent& e) {

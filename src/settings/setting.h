@@ -61,6 +61,8 @@ struct TACFSetting {
   std::uint32_t HookHotKeyModi = 0;
   std::uint32_t HookHotKeyCode = 0;
   bool UseHookExW = false;
+  // Writes Movaly.log beside the settings file; switched on in the file by hand.
+  bool Trace = false;
   std::int32_t WheelButton = 0;
   bool WheelRelease = false;
   std::int32_t WheelStartTime = 0;

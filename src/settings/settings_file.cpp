@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/ini.h"
+#include "platform/trace.h"
 #include "settings/ini_text.h"
 #include "settings/system_params.h"
 
@@ -59,6 +60,7 @@ void VisitStored(V& v, std::conditional_t<V::kConst, const TACFSetting, TACFSett
   v.Card(L"HookHotKeyModifiers", s.HookHotKeyModi);
   v.Card(L"HookHotKeyCode", s.HookHotKeyCode);
   v.Bool(L"UseHookExW", s.UseHookExW, false);
+  v.ByHand(L"Trace", s.Trace);
   v.AfterCommon();
 
   v.Section(L"Wheel");
@@ -166,6 +168,7 @@ struct Reader {
     f = static_cast<TShortCut>(ParseIniInt(Text(key), 0) & 0xFFFF);
   }
   void Bool(std::wstring_view key, bool& f, bool d) { f = ParseIniInt(Text(key), d ? 1 : 0) != 0; }
+  void ByHand(std::wstring_view key, bool& f) { Bool(key, f, false); }
   void Str(std::wstring_view key, std::wstring& f, const wchar_t* d) { f = lookup.Read(section, key, d); }
   void KeyFlag(std::wstring_view key, std::uint8_t& f) {
     const std::int32_t v = ParseIniInt(Text(key), 0);
@@ -226,6 +229,12 @@ struct Writer {
   }
   void ShortCut(std::wstring_view key, const TShortCut& f) { Put(key, Decimal(f)); }
   void Bool(std::wstring_view key, const bool& f, bool) { Put(key, f ? L"1" : L"0"); }
+  // A switch set in the file by hand (off when absent): written only while
+  // on, so the files of those who never use it stay as they were, and a save
+  // keeps a switch the user put in the file.
+  void ByHand(std::wstring_view key, const bool& f) {
+    if (f) Put(key, L"1");
+  }
   void Str(std::wstring_view key, const std::wstring& f, const wchar_t*) { Put(key, IniValueText(f)); }
   void KeyFlag(std::wstring_view key, const std::uint8_t& f) { Put(key, Decimal(f)); }
   void AfterCommon() {}
@@ -419,9 +428,15 @@ bool SaveSettingTo(const TACFSetting& s, const std::wstring& file) {
   try {
     std::string bytes;
     // What cannot be read cannot be kept: leave such a file alone.
-    if (plat::ReadWholeFile(file, bytes) == plat::TFileRead::Failed) return false;
-    return plat::ReplaceWholeFile(file, ComposeSettingFile(s, bytes));
+    if (plat::ReadWholeFile(file, bytes) == plat::TFileRead::Failed) {
+      Trace(TTraceKind::SaveFailed, tsfUnreadable);
+      return false;
+    }
+    if (plat::ReplaceWholeFile(file, ComposeSettingFile(s, bytes))) return true;
+    Trace(TTraceKind::SaveFailed, tsfNotWritten);
+    return false;
   } catch (...) {
+    Trace(TTraceKind::SaveFailed, tsfException);
     return false;
   }
 }

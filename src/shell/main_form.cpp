@@ -21,6 +21,7 @@
 #include "platform/ini.h"
 #include "platform/overlay.h"
 #include "platform/timers.h"
+#include "platform/trace.h"
 #include "platform/window.h"
 #include "platform/win32/callback_guard.h"
 #include "settings/setting.h"
@@ -32,6 +33,7 @@
 #include "shell/logic/idle_timer.h"
 #include "shell/reg_monitor.h"
 #include "shell/sender_thread.h"
+#include "shell/trace_writer.h"
 
 TMV_MainF* MV_MainF = nullptr;
 
@@ -174,6 +176,8 @@ void TMV_MainF::FormCreate() {
     ResetHookEngine();
     ReloadSystemCursors();  // a cursor set left behind by an earlier run
     LoadSetting();
+    if (Setting.Trace) TraceStart(TraceFileBeside(IniFileName));
+    Trace(TTraceKind::StartUp, plat::FileExists(IniFileName) ? 1 : 0);
     if (Setting.WinStartup && Setting.WinStartDelay > 0) Sleep(static_cast<DWORD>(Setting.WinStartDelay) * 1000);
     LookUpPhysicalToLogicalPoint();
     ReadSystemMouseParams();
@@ -258,9 +262,11 @@ void TMV_MainF::FormDestroy() {
     CloseHandle(InstanceMutex);
     InstanceMutex = nullptr;
   }
+  TraceStop();
 }
 
 void TMV_MainF::HookProc(bool aInit) {
+  const bool again = MouseHookHandle != 0 || KeyboardHookHandle != 0;
   if (MouseHookHandle != 0) {
     UnhookWindowsHookEx(reinterpret_cast<HHOOK>(MouseHookHandle));
     MouseHookHandle = 0;
@@ -279,12 +285,15 @@ void TMV_MainF::HookProc(bool aInit) {
   auto install = Setting.UseHookExW ? SetWindowsHookExW : SetWindowsHookExA;
   KeyboardHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_KEYBOARD_LL, KeyboardHookProc, self, 0));
   MouseHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_MOUSE_LL, MouseHookProc, self, 0));
+  Trace(TTraceKind::HooksInstalled, MouseHookHandle != 0, KeyboardHookHandle != 0, Setting.UseHookExW,
+        again ? "reinstalled" : "installed");
   HookWatchArm(LastInputTick());
   tmHookWatch.SetEnabled(true);
 }
 
 void TMV_MainF::tmHookWatchTimer() {
   if (!HookWatchCheck(GetTickCount(), LastInputTick())) return;
+  Trace(TTraceKind::HooksLost);
   HookProc(true);  // the same choice of API as every other install
   HookWatchReinstalled(LastInputTick());
 }

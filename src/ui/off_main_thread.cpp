@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "platform/trace.h"
 #include "platform/win32/forms.h"
 
 namespace {
@@ -11,6 +12,7 @@ DWORD WINAPI RunWork(void* p) {
     (*static_cast<const std::function<void()>*>(p))();
   } catch (...) {
     // The work reports through what it writes; nothing may escape the thread.
+    Trace(TTraceKind::ThreadEnd, 1, 0, 0, "work off the main thread");
   }
   return 0;
 }

@@ -650,3 +650,27 @@ TEST_F(SettingsFile, HugeFileLoads) {
 }
 
 }  // namespace
+
+// The trace switch is set in the file by hand: absent it is off, and a save
+// writes it only while it is on, so everyone else's file stays as it was.
+TEST_F(SettingsFile, TraceLoadsFromTheFileAndIsSavedOnlyWhileOn) {
+  Given(L"[Common]\nUseHookExW=1\n");
+  EXPECT_FALSE(Load().Trace);
+  Given(L"[Common]\nTrace=1\n");
+  Setting = Load();
+  ASSERT_TRUE(Setting.Trace);
+  SaveSetting();
+  const auto key = [&](const wchar_t* name) -> std::wstring {
+    const auto common = Section(L"Common");
+    for (const auto& kv : common->keys)
+      if (kv.first == name) return kv.second;
+    return L"(absent)";
+  };
+  EXPECT_EQ(key(L"Trace"), L"1");
+  EXPECT_TRUE(Load().Trace);
+  Given(L"[Wheel]\nButton=1\n");
+  Setting = DefaultSetting();
+  SaveSetting();
+  EXPECT_EQ(key(L"Trace"), L"(absent)");
+  EXPECT_FALSE(Load().Trace);
+}

@@ -3,7 +3,9 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <typeinfo>
 
+#include "platform/trace.h"
 #include "platform/win32/forms.h"
 
 void PostSyncRequest();
@@ -81,11 +83,15 @@ void TThread::Start() {
 }
 
 DWORD WINAPI TThread::ThreadMain(void* self) {
+  TThread* t = static_cast<TThread*>(self);
+  bool threw = false;
   try {
-    static_cast<TThread*>(self)->Execute();
+    t->Execute();
   } catch (...) {
     // A worker's failure must not take the process down; it just ends.
+    threw = true;
   }
+  Trace(TTraceKind::ThreadEnd, threw ? 1 : 0, 0, 0, typeid(*t).name());
   return 0;
 }
 
