@@ -164,18 +164,20 @@
 //            caller's frame. Reads: that record.
 //
 // Trace writer (TTraceWriterThread, shell/trace_writer.cpp; TTickThread).
-// Comes with the user's trace ([Common] Trace=1), made on a branch of its
-// own; this entry is as that branch has it.
+// Only with the user's trace ([Common] Trace=1).
 //   Starts:  TraceStart, from FormCreate once the settings are read, only
 //            with Trace=1. Stops: TraceStop, last in FormDestroy: the trace
-//            points go off, what is queued is written, the thread is joined.
+//            points go off, what is queued is written, the thread is joined,
+//            and the main thread writes the last line ("shut-down") itself.
 //   Cycle:   every 100 ms it drains the trace ring into Movaly.log.
 //   Writes:  Movaly.log and its one rotation (it alone); the ring's reading
 //            side. Reads: the records in the ring.
 //   Hands over: the other way round: any thread, hook calls included,
 //            hands it fixed-size records through a lock-free ring of many
-//            writers and one reader (shell/logic/trace_log.h); TraceOn, a
-//            shared word, says whether to.
+//            writers and one reader (shell/logic/trace_log.h), dropping and
+//            counting when full; TraceOn, an atomic word, says whether to.
+//            WheelTraceProc is set by the main thread before the sender
+//            starts and cleared after it ends.
 //
 // GDI+'s background thread
 //   Started by GdiplusStartup (TGdiPlusSession, platform/win32/picture.cpp)
