@@ -129,7 +129,7 @@ TEST_F(WheelGestures, ScrollingMovesLeaveTheNudgeAndTheirStepsForAfterTheHook) {
     EXPECT_TRUE(PendingRingItems().empty()) << "a move's hook ran a step";
     EXPECT_EQ(fake::Messages.size(), posted + (ownLoop ? 0 : 1));
     if (ownLoop) {
-      RunDeferredScrollSteps();  // the loop, on its way out of that call
+      RunEngineWork();  // the loop, on its way out of that call
     } else {
       RunLoop();
     }
