@@ -15,6 +15,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 
 namespace {
 

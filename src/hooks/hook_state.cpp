@@ -4,7 +4,6 @@
 
 #include "hooks/engine_host.h"
 #include "hooks/hook_watch.h"
-#include "hooks/wheel_machine.h"
 #include "overlays/logic/cursor_state.h"
 #include "settings/setting.h"
 
@@ -24,7 +23,5 @@ void ResetHookEngine() {
   HookWatch = {};
   ResetCursorState();
   EngineHost = {};
-  WheelImpossibleEvents = 0;
-  WheelTraceProc = nullptr;
   HookPaused = false;
 }

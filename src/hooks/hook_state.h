@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/input_codes.h"
 #include "platform/shared_word.h"
@@ -23,13 +24,30 @@ enum TWheelState : std::int32_t {
   wsPassThrough = 9,
 };
 
+enum class TWheelEvent : std::uint8_t {
+  WheelPress,     // the wheel button's press (hook)
+  WheelRelease,   // the wheel button's release (hook)
+  OtherPress,     // any other button's press (hook)
+  OtherRelease,   // any other button's release (hook)
+  Move,           // a move (hook)
+  StartRequest,   // WHEEL_START reached the main window
+  StopRequest,    // WHEEL_STOP reached the main window
+  StartTimeout,   // tmScroll fired: the button was held still long enough
+  CancelTimeout,  // tmCancel fired: the button was held armed too long
+  Enter,          // WHEEL_ENTER reached the main window
+  TargetRefused,  // the target determination gave wheel mode up
+  ReplayDone,     // the sender injected a cancelled press again (its ring result)
+  Reset,          // APP_WHEEL_RESET reached the main window
+};
+constexpr int WheelEventCount = 13;
+
 // What happens to the own-cursor window's opacity that a click in wheel
 // mode put aside: it may come back only once the click's release has been
 // delivered, or the release would land on the window instead.
 enum class TAlphaRestore : std::uint8_t { None, AfterRelease, NextEvent };
 
 struct TWheelRecord {
-  TShared<std::int32_t> State{wsIdle};  // the sender thread moves it from 5 to 9
+  TShared<std::int32_t> State{wsIdle};
   plat::Point Anchor;                   // where wheel mode was armed
   std::uint8_t SavedCursorAlpha = 0;    // cursor window opacity put aside during a click
   TAlphaRestore AlphaRestore = TAlphaRestore::None;
@@ -48,7 +66,13 @@ struct TWheelRecord {
   std::int32_t StepCount = 0;
   bool AnchorNudgeWaiting = false;  // the arm mark's nudge, run before the steps
   bool StepsPosted = false;  // the message that runs them is on its way
+  bool RunAtHookEnd = false;  // neither the message nor the main loop will run them
   bool UnreachableNoticed = false;  // the user was told once why a window ignores wheel mode
+  std::uint32_t ImpossibleEvents = 0;  // see WheelImpossibleEvents
+  // An event a handler raised (the target's refusal): the dispatcher runs it
+  // after that handler, so no handler re-enters the machine.
+  std::optional<TWheelEvent> Raised;
+  void (*TraceProc)(TWheelState from, TWheelEvent why, TWheelState to) = nullptr;
   bool operator==(const TWheelRecord&) const = default;
 };
 
@@ -88,6 +112,10 @@ struct TRingRecord {
   // release undoes exactly that press even if the buttons were swapped in
   // between; 0 when its last press was not replayed.
   std::array<std::int32_t, codes::kButtonCount> ReplayedUp{};
+  // The sender's result: the wheel-button presses it has injected again
+  // (qkWheelPress), counted; the main thread only reads it.
+  TShared<std::uint32_t> PressesReplayed;
+  std::uint32_t ReplaysSeen = 0;  // how many of them the machine has taken in; main thread
   // The replayed wheel-button click in flight; sender thread only.
   std::uint32_t ClickDownFlags = 0;
   std::int32_t ClickDownData = 0;

@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "hooks/engine_host.h"
-#include "hooks/wheel_machine.h"
 #include "platform/trace.h"
 #include "platform/window.h"
 #include "settings/setting.h"
@@ -170,7 +169,8 @@ bool SenderPass() {
     case qkWheelPress:
       HideCursorWindowFirst();
       Inject(WheelPressInput());
-      WheelReplayDone();  // the hook may have moved on meanwhile
+      // The machine takes it in at its next entry; the hook may have moved on meanwhile.
+      Ring.PressesReplayed.fetch_add(1, std::memory_order_release);
       break;
     case qkButton:
       Inject(ButtonInput(item.Value));

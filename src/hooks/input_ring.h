@@ -43,5 +43,7 @@ bool TakeLostPress(std::int32_t value);
 bool QueueInputPair(std::int32_t otherButtonFlags);
 
 // One pass of the sender: handles one item, one pair or one run of wheel
-// items, and advances the read index. False when the ring was empty.
+// items, and advances the read index. False when the ring was empty. A
+// replayed wheel press is reported in Ring.PressesReplayed, never to the
+// wheel machine itself.
 bool SenderPass();

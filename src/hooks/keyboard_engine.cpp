@@ -4,6 +4,7 @@
 #include "hooks/hook_state.h"
 #include "hooks/motion_control.h"
 #include "hooks/scroll_delivery.h"
+#include "hooks/wheel_machine.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/input.h"
 #include "platform/timers.h"
@@ -105,7 +106,7 @@ TVerdict KeyDown(std::uint32_t vk) {
 }  // namespace
 
 TVerdict KeyboardHookEngine(std::uint32_t message, std::uint32_t vk) {
-  RunDeferredScrollSteps();  // a key may change the cursor window the steps look at
+  EngineBeforeEvent();  // a key may change the cursor window the steps look at
   if (CleaningMode == cmMouse) {
     // The key that chose mouse cleaning from the menu is still going up:
     // only a new key ends it.

@@ -27,7 +27,15 @@ void IdleReset() {
   }
 }
 
-void ArmMarkReset() {
+// Whether the wheel machine sees this event as no more than another step
+// for the list, or not at all: then what it leaves may wait for the hook
+// call's end. Any other event must find it done first.
+bool MachineLetsWorkWait(const TMouseEvent& e) {
+  if (e.Message == codes::kMove) return WheelState == wsWheel;
+  return !codes::IsButton(e.Message);
+}
+
+void ArmMarkReset(const TMouseEvent& e) {
   if (!WheelStartMark || WheelState == wsArmed) return;
   WheelStartMark = false;
   if (plat::CursorWindowAlpha() == plat::cwParked) {
@@ -35,8 +43,10 @@ void ArmMarkReset() {
     // abandoned entry it would stay under the pointer and eat clicks.
     if (WheelCursorHide && WheelState == wsWheel)
       plat::SetCursorWindowAlpha(plat::cwAnchor);
-    else if (!WheelCursorHide)
+    else if (!WheelCursorHide && MachineLetsWorkWait(e))
       DeferAnchorNudge();
+    else if (!WheelCursorHide)
+      plat::NudgeCursorAt(WheelAnchor);
   }
   CursorRefresh = true;
 }
@@ -72,7 +82,7 @@ TVerdict Decide(const TMouseEvent& e) {
   if (TVerdict chat = TVerdict::Pass; ChatteringFilter(e, chat)) return chat;
 
   IdleReset();
-  ArmMarkReset();
+  ArmMarkReset(e);
 
   if (e.Message == codes::kWheel || e.Message == codes::kHWheel) return TVerdict::Pass;
   if (e.Message == codes::kMove) return WheelOnEvent(TWheelEvent::Move, &e);
@@ -88,8 +98,8 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
   // first must still see them done. Our own injection may go first when it
   // changes nothing they look at (the steps wait only in wheel mode, where
   // it just passes): the sender's notches may come before the message.
-  if (ours ? CleaningMode != cmOff || Wheel.AlphaRestore == TAlphaRestore::NextEvent : !JoinsWaitingSteps(e))
-    RunDeferredScrollSteps();
+  EngineBeforeHookEvent(ours ? CleaningMode == cmOff && Wheel.AlphaRestore != TAlphaRestore::NextEvent
+                             : JoinsWaitingSteps(e) && !DeferredStepsFull());
   if (CleaningMode != cmOff) {
     // Both cleaning modes freeze the mouse, our own injections included.
     if (CleaningMode == cmKeyboard && (e.Message == codes::kLUp || e.Message == codes::kRUp) &&
@@ -116,6 +126,7 @@ TVerdict MouseHookEngine(const TMouseEvent& e) {
   if (codes::IsRelease(e.Message))
     if (const codes::TButton b = codes::ButtonOf(e.Message, XButtonId(e)); b != codes::mbNone)
       Ring.ReplayedUp[b] = 0;
+  EngineAfterHookEvent();
   return v;
 }
 

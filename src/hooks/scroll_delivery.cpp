@@ -2,7 +2,7 @@
 
 #include "hooks/input_ring.h"
 #include "hooks/process_facts.h"
-#include "hooks/wheel_machine.h"
+#include "hooks/wheel_messages.h"
 #include "settings/setting.h"
 
 namespace {
@@ -95,8 +95,6 @@ void PostScroll(plat::Wnd receiver, std::uint32_t msg, std::int64_t count, std::
     plat::PostToWindow(receiver, msg, code, static_cast<std::intptr_t>(bar));
 }
 
-void AbandonWheelMode() { WheelOnEvent(TWheelEvent::TargetRefused); }
-
 }  // namespace
 
 bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wstring_view text) {
@@ -169,23 +167,17 @@ bool ScrollBarEnumProc(plat::Wnd w) {
   return true;
 }
 
-void DetermineScrollTarget() {
+bool DetermineScrollTarget() {
   TargetWnd = plat::WindowAtPoint(WheelAnchor);
   HScrollBarWnd = 0;
   VScrollBarWnd = 0;
-  if (TargetWnd == 0) {
-    AbandonWheelMode();
-    return;
-  }
+  if (TargetWnd == 0) return false;
   wchar_t buf[kTargetChars];
   TargetIsDirectUI = SameIgnoringAsciiCase(ClassOf(TargetWnd, buf, kTargetChars), L"DirectUIHWND");
   for (plat::Wnd w = TargetWnd; w != 0; w = plat::ParentOf(w)) {
-    if (ContainsIgnoringAsciiCase(ClassOf(w, buf, kTargetChars), L"SCROLL")) {
-      AbandonWheelMode();
-      return;
-    }
+    if (ContainsIgnoringAsciiCase(ClassOf(w, buf, kTargetChars), L"SCROLL")) return false;
   }
-  if (!plat::ForEachDescendant(TargetWnd, ScrollBarEnumProc)) AbandonWheelMode();
+  return plat::ForEachDescendant(TargetWnd, ScrollBarEnumProc);
 }
 
 void WheelScrollStep(plat::Point pt) {
@@ -260,16 +252,22 @@ void WheelScrollStep(plat::Point pt) {
 
 namespace {
 
+// Without the message (it could not be posted) the hook call's end runs them.
 void PostForWaitingWork() {
   if (Wheel.StepsPosted || plat::LoopRunsAfterHooksWork()) return;
   Wheel.StepsPosted = plat::PostToWindow(MainWndHandle, WM_APP_, APP_WHEEL_STEPS, 0);
-  if (!Wheel.StepsPosted) RunDeferredScrollSteps();  // no message would come for them
+  Wheel.RunAtHookEnd = !Wheel.StepsPosted;
 }
 
 }  // namespace
 
 void DeferScrollStep(plat::Point pt) {
-  if (Wheel.StepCount == static_cast<std::int32_t>(Wheel.StepPoints.size())) RunDeferredScrollSteps();
+  // The engine's entry made room (DeferredStepsFull); a full list would be a
+  // fault there, and the step is better run at once than written past the end.
+  if (DeferredStepsFull()) {
+    WheelScrollStep(pt);
+    return;
+  }
   Wheel.StepPoints[static_cast<std::size_t>(Wheel.StepCount++)] = pt;
   PostForWaitingWork();
 }
@@ -280,6 +278,7 @@ void DeferAnchorNudge() {
 }
 
 void RunDeferredScrollSteps() {
+  Wheel.RunAtHookEnd = false;
   if (Wheel.AnchorNudgeWaiting) {
     Wheel.AnchorNudgeWaiting = false;
     plat::NudgeCursorAt(WheelAnchor);

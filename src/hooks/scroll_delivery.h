@@ -19,9 +19,10 @@ bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wst
 // ScrollMethodV and ScrollMethodH for the window chain under (x, y).
 void ResolveScrollMethod(std::int32_t x, std::int32_t y);
 
-// Run on wheel-mode entry: TargetWnd and its scroll bars; over anything
-// scroll-bar-like the wheel machine is told the target refused.
-void DetermineScrollTarget();
+// Run on wheel-mode entry: TargetWnd and its scroll bars. False when the
+// target refuses wheel mode (no window, or anything scroll-bar-like); the
+// caller raises that event.
+bool DetermineScrollTarget();
 bool ScrollBarEnumProc(plat::Wnd w);
 
 // One move in wheel mode, pt being where the pointer would go. Steps that
@@ -33,10 +34,15 @@ void WheelScrollStep(plat::Point pt);
 // costs a round trip to the X server. The steps run right after the hook,
 // on the main window's APP_WHEEL_STEPS, and in any case before the engine
 // handles anything but another such move, so what reaches the applications
-// keeps its order.
+// keeps its order. The engine's entries decide when (wheel_machine.h); this
+// file only keeps the list.
 void DeferScrollStep(plat::Point pt);
 // The anchor nudge that drops the arm mark's cursor waits with the steps: two
 // SetCursorPos calls, each of which under Wine warps the X pointer.
 void DeferAnchorNudge();
 // Runs what waits: the nudge, then the steps, oldest first.
 void RunDeferredScrollSteps();
+inline bool DeferredStepsFull() {
+  return Wheel.StepCount == static_cast<std::int32_t>(Wheel.StepPoints.size());
+}
+

@@ -12,28 +12,16 @@
 #include "platform/trace.h"
 #include "settings/setting.h"
 
-void (*WheelTraceProc)(TWheelState, TWheelEvent, TWheelState) = nullptr;
-std::uint32_t WheelImpossibleEvents = 0;
-
 namespace {
 
 using codes::TButton;
 using Ev = TWheelEvent;
 constexpr TVerdict P = TVerdict::Pass, S = TVerdict::Swallow;
 
-constexpr std::int32_t kAnyState = -1;
-
-// The only writer of WheelState. The sender thread's replay is the one
-// change made on another thread: it names the state it expects, so a reset
-// that got there first wins.
-bool SetWheelState(TWheelState to, TWheelEvent why, std::int32_t expected = kAnyState) {
-  std::int32_t from = expected;
-  if (expected == kAnyState)
-    from = WheelState.exchange(to);
-  else if (!WheelState.compare_exchange_strong(from, to))
-    return false;
+// The only writer of WheelState; main thread only.
+void SetWheelState(TWheelState to, TWheelEvent why) {
+  const std::int32_t from = WheelState.exchange(to);
   if (WheelTraceProc) WheelTraceProc(static_cast<TWheelState>(from), why, to);
-  return true;
 }
 
 TVerdict Impossible(TWheelEvent ev) {
@@ -273,7 +261,7 @@ TVerdict OnWheel(Ev ev, const TMouseEvent* e) {
     case Ev::Enter:
       plat::TimerStop(plat::MainTimer::Cancel);
       plat::SetCursorWindowAlpha(plat::cwParked);
-      DetermineScrollTarget();
+      if (!DetermineScrollTarget()) Wheel.Raised = Ev::TargetRefused;
       return P;
     case Ev::TargetRefused:
       // Over anything scroll-bar-like: give the press and release back.
@@ -331,7 +319,7 @@ TVerdict OnCancelled(Ev ev, const TMouseEvent* e) {
     case Ev::CancelTimeout: return Impossible(ev);
     case Ev::Enter: plat::TimerStop(plat::MainTimer::Cancel); return P;
     case Ev::TargetRefused: return Impossible(ev);
-    case Ev::ReplayDone: SetWheelState(wsPassThrough, ev, wsCancelled); return P;
+    case Ev::ReplayDone: SetWheelState(wsPassThrough, ev); return P;
     case Ev::Reset: ResetToIdle(); return P;
   }
   return P;
@@ -405,11 +393,9 @@ const char* WheelEventName(TWheelEvent ev) {
   return "?";
 }
 
-TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
-  // Whatever comes next sees the scroll steps of the moves before it done;
-  // a move in wheel mode only adds its own to them.
-  if (ev != Ev::ReplayDone && !(ev == Ev::Move && WheelState == wsWheel)) RunDeferredScrollSteps();
-  if (ev == Ev::WheelPress && PassedUnreachable(*e)) return P;
+namespace {
+
+TVerdict OnState(Ev ev, const TMouseEvent* e) {
   switch (static_cast<TWheelState>(WheelState.load())) {
     case wsIdle: return OnIdle(ev, e);
     case wsWaitStart: return OnWaitStart(ev, e);
@@ -420,6 +406,50 @@ TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
     case wsPassThrough: return OnPassThrough(ev, e);
   }
   return Impossible(ev);  // 6-8 never occur
+}
+
+// The one dispatcher: an event a handler raised runs after that handler.
+TVerdict Dispatch(Ev ev, const TMouseEvent* e) {
+  const TVerdict v = OnState(ev, e);
+  while (const std::optional<Ev> raised = Wheel.Raised) {
+    Wheel.Raised.reset();
+    OnState(*raised, nullptr);
+  }
+  return v;
+}
+
+// The sender's replayed presses since the last look: one event for them all,
+// as only the cancelled state reacts, and only once.
+void TakeReplays() {
+  const std::uint32_t done = Ring.PressesReplayed.load(std::memory_order_acquire);
+  if (done == Ring.ReplaysSeen) return;
+  Ring.ReplaysSeen = done;
+  Dispatch(Ev::ReplayDone, nullptr);
+}
+
+}  // namespace
+
+void EngineBeforeEvent(bool onlyAddsStep) {
+  TakeReplays();
+  // Whatever comes next sees the scroll steps of the moves before it done;
+  // a move in wheel mode only adds its own to them.
+  if (!onlyAddsStep) RunDeferredScrollSteps();
+}
+
+void EngineAfterEvent() {
+  // The main loop runs them after the hook call, or the posted message does;
+  // when neither will, the hook call's end is the last chance.
+  RunDeferredScrollSteps();
+}
+
+void RunEngineWork() {
+  TakeReplays();
+  RunDeferredScrollSteps();
+}
+
+TVerdict WheelOnEvent(TWheelEvent ev, const TMouseEvent* e) {
+  if (ev == Ev::WheelPress && PassedUnreachable(*e)) return P;
+  return Dispatch(ev, e);
 }
 
 bool IsWheelButtonEvent(const TMouseEvent& e) {
@@ -441,35 +471,38 @@ std::int32_t ReplayValue(const TMouseEvent& e) {
   return up != 0 ? up : codes::ItemFlags(physical, false);
 }
 
+namespace {
+
+void Deliver(Ev ev) {
+  EngineBeforeEvent();
+  Dispatch(ev, nullptr);
+}
+
+}  // namespace
+
 void WheelAppMessage(std::uintptr_t wParam, std::intptr_t lParam) {
   // Every WM_APP stops here; unknown codes change nothing.
   if (wParam == APP_WHEEL) {
     switch (lParam) {
-      case WHEEL_START: WheelOnEvent(Ev::StartRequest); break;
-      case WHEEL_STOP: WheelOnEvent(Ev::StopRequest); break;
-      case WHEEL_ENTER: WheelOnEvent(Ev::Enter); break;
+      case WHEEL_START: Deliver(Ev::StartRequest); break;
+      case WHEEL_STOP: Deliver(Ev::StopRequest); break;
+      case WHEEL_ENTER: Deliver(Ev::Enter); break;
       default: break;
     }
   } else if (wParam == APP_WHEEL_RESET) {
-    WheelOnEvent(Ev::Reset);
+    Deliver(Ev::Reset);
   } else if (wParam == APP_WHEEL_STEPS) {
     Wheel.StepsPosted = false;
-    RunDeferredScrollSteps();
+    RunEngineWork();
   }
 }
 
 void tmScrollTimer() {
   plat::TimerStop(plat::MainTimer::Scroll);
-  WheelOnEvent(Ev::StartTimeout);
+  Deliver(Ev::StartTimeout);
 }
 
 void tmCancelTimer() {
   plat::TimerStop(plat::MainTimer::Cancel);
-  WheelOnEvent(Ev::CancelTimeout);
-}
-
-void WheelReplayDone() {
-  // Sender thread: only the cancelled state reacts, and only by a
-  // conditional store; every other handler ignores the event.
-  WheelOnEvent(Ev::ReplayDone);
+  Deliver(Ev::CancelTimeout);
 }

@@ -307,3 +307,44 @@ std::wstring ComposeIni(const TIniText& old, const std::vector<TIniSectionUpdate
   }
   return out;
 }
+
+namespace {
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+int HexValue(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t ParseIniInt(const std::wstring& text, std::int32_t dflt) {
+  const std::size_t n = text.size();
+  if (n > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) {
+    // Up to 32 bits; the bits are the value, as the file's writers of colours expect.
+    std::uint64_t v = 0;
+    for (std::size_t i = 2; i < n; ++i) {
+      const int h = HexValue(text[i]);
+      if (h < 0) return dflt;
+      v = v * 16 + static_cast<unsigned>(h);
+      if (v > 0xFFFFFFFFull) return dflt;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < n && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
+  if (i == n) return dflt;
+  std::int64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return dflt;
+    v = v * 10 + (text[i] - L'0');
+    if (v > 2147483648LL) return dflt;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) return dflt;
+  return static_cast<std::int32_t>(v);
+}

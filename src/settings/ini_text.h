@@ -1,7 +1,7 @@
 // The text of an INI file, read and composed in one pass each: the settings
 // file and the application-list definition files share it. Reads follow the
 // rules of the Windows private-profile reader, so files written by earlier
-// versions or by hand read as they always did. Portable.
+// versions or by hand read as they always did, numbers included. Portable.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,11 @@ struct TIniSectionUpdate {
   // after that section's last key; a missing section is added at the end.
   bool whole = false;
 };
+
+// A decimal integer (optional sign), or hexadecimal after "0x"/"0X" when the
+// text is longer than 2 characters; anything else, or a value outside 32 bits,
+// gives dflt.
+std::int32_t ParseIniInt(const std::wstring& text, std::int32_t dflt);
 
 // The old text with the updates made, in one pass. New lines end in CR LF.
 std::wstring ComposeIni(const TIniText& old, const std::vector<TIniSectionUpdate>& updates);

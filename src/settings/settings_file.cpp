@@ -241,15 +241,6 @@ struct Writer {
   void AppList(const std::vector<TACFAppList>& list) { updates.push_back(AppListUpdate(list)); }
 };
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-int HexValue(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
 // Cuts the text before the next TAB off `rest`; without a TAB the field is
 // empty and `rest` stays as it is.
 std::wstring TakeField(std::wstring& rest) {
@@ -265,34 +256,6 @@ void Clamp(std::int32_t& v, std::int32_t lo, std::int32_t hi, std::int32_t repl)
 }
 
 }  // namespace
-
-std::int32_t ParseIniInt(const std::wstring& text, std::int32_t dflt) {
-  const std::size_t n = text.size();
-  if (n > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) {
-    // Up to 32 bits; the bits are the value, as the file's writers of colours expect.
-    std::uint64_t v = 0;
-    for (std::size_t i = 2; i < n; ++i) {
-      const int h = HexValue(text[i]);
-      if (h < 0) return dflt;
-      v = v * 16 + static_cast<unsigned>(h);
-      if (v > 0xFFFFFFFFull) return dflt;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-  }
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < n && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
-  if (i == n) return dflt;
-  std::int64_t v = 0;
-  for (; i < n; ++i) {
-    if (!IsDigit(text[i])) return dflt;
-    v = v * 10 + (text[i] - L'0');
-    if (v > 2147483648LL) return dflt;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL) return dflt;
-  return static_cast<std::int32_t>(v);
-}
 
 TACFAppList ParseAppListEntry(const std::wstring& value) {
   std::wstring rest = value;

@@ -11,11 +11,6 @@
 #include "settings/ini_text.h"
 #include "settings/setting.h"
 
-// A decimal integer (optional sign), or hexadecimal after "0x"/"0X" when the
-// text is longer than 2 characters; anything else, or a value outside 32 bits,
-// gives dflt.
-std::int32_t ParseIniInt(const std::wstring& text, std::int32_t dflt);
-
 // One AppList value: AppName TAB DiscMode TAB DiscName TAB MethodV TAB MethodH.
 // A missing TAB yields an empty field and leaves the rest as it was; the three
 // numbers are put into their ranges.

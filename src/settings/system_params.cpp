@@ -6,7 +6,7 @@
 #include "platform/input_codes.h"
 #include "platform/registry.h"
 #include "platform/system.h"
-#include "settings/settings_file.h"
+#include "settings/ini_text.h"
 #include "settings/setting.h"
 
 namespace {

@@ -280,7 +280,7 @@ void TMV_MainF::HookProc(bool aInit) {
     tmHookWatch.SetEnabled(false);
     return;
   }
-  plat::SetAfterHooksWork(&RunDeferredScrollSteps);
+  plat::SetAfterHooksWork(&RunEngineWork);
   HINSTANCE self = Application.Instance();
   auto install = Setting.UseHookExW ? SetWindowsHookExW : SetWindowsHookExA;
   KeyboardHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_KEYBOARD_LL, KeyboardHookProc, self, 0));

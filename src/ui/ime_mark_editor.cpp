@@ -17,7 +17,6 @@
 #include "overlays/logic/cursor_table.h"
 #include "platform/win32/callback_guard.h"
 #include "settings/setting.h"
-#include "ui/setting_form.h"
 
 namespace {
 
@@ -440,7 +439,7 @@ void TImeMarkEditor::EditorExit(TMarkGridKind kind) {
 void TImeMarkEditor::ApplyRefresh(const TMarkRefresh& r) {
   if (!r.Apply) return;
   if (r.ReloadBigCursor) LoadBigCursorImages();
-  form_.ControlStateRefresh();
+  if (applied_) applied_();
   if (r.RebuildCursorSet && MV_CursorF) {
     MV_CursorF->CursorInitialization();  // the set in force stays until the new one is in
   }

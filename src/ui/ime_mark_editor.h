@@ -8,12 +8,12 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/logic/ime_marks.h"
 #include "ui/string_grid.h"
-
-class TMV_SettingF;
 
 // The panel's own controls take ids from here on; the window hands their
 // notifications back through OnCommand and OnDrawItem.
@@ -21,7 +21,8 @@ constexpr int ImeMarkFirstId = 3000;
 
 class TImeMarkEditor : public TPanel {
  public:
-  explicit TImeMarkEditor(TMV_SettingF& form) : form_(form) {}
+  // applied: what the window refreshes after an edit took effect.
+  explicit TImeMarkEditor(std::function<void()> applied) : applied_(std::move(applied)) {}
   ~TImeMarkEditor() override;
   // The panel alone; its own controls come in MakeSteps steps, each a
   // short piece of work of its own, so the main thread is never held long.
@@ -84,7 +85,7 @@ class TImeMarkEditor : public TPanel {
   // The tab order follows the rows: each control after those above it.
   void OrderTabsByRows();
 
-  TMV_SettingF& form_;
+  std::function<void()> applied_;
   TMarkGridModel normal_{TMarkGridKind::Normal}, big_{TMarkGridKind::Big};
   TStringGrid grdNormal_, grdBig_;
   HWND edtNormal_ = nullptr, edtBig_ = nullptr;

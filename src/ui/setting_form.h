@@ -18,7 +18,6 @@
 #include "ui/logic/app_list.h"
 #include "ui/logic/remap_confirm.h"
 #include "ui/logic/setting_controls.h"
-#include "ui/setting_window.h"
 #include "ui/string_grid.h"
 
 // Shows a pop-up menu and returns the chosen item's id, 0 for none; the

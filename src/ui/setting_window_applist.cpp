@@ -10,6 +10,7 @@
 #include "ui/logic/app_list.h"
 #include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 
 TAppEntryShowFn AppEntryShow = [](TMV_SettingSubF& f) { return f.ShowModal(); };
 

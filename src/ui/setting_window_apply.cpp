@@ -20,6 +20,7 @@
 #include "ui/off_main_thread.h"
 #include "ui/remap_confirm_dialog.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "settings/setting.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ void TMV_SettingF::MakeControl(std::size_t i) {
       CreateAppGrid(parent, id, r, enabled);
       break;
     case TCtl::Panel: {
-      auto c = make(std::make_unique<TImeMarkEditor>(*this));
+      auto c = make(std::make_unique<TImeMarkEditor>([this] { ControlStateRefresh(); }));
       c->Create(parent, id, r, dpi_);
       ime_ = c.get();
       // Its own children are made enabled.

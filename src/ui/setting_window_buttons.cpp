@@ -13,6 +13,7 @@
 #include "ui/ime_mark_editor.h"
 #include "ui/off_main_thread.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "ui/logic/startup_plan.h"
 #include "ui/startup_shortcut.h"
 #include "ui/startup_task.h"

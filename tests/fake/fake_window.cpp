@@ -14,6 +14,7 @@ std::vector<Placement> Placements;
 bool EnumFails = false;
 std::vector<Message> Messages;
 bool LoopTakesIn = false;
+bool PostFails = false;
 void (*AfterHooksWork)() = nullptr;
 std::vector<Injection> Injections;
 plat::Point Cursor;
@@ -33,6 +34,7 @@ void ResetWindows() {
   EnumFails = false;
   Messages.clear();
   LoopTakesIn = false;
+  PostFails = false;
   Injections.clear();
   Cursor = {};
   CursorMoves.clear();
@@ -110,6 +112,7 @@ bool LoopRunsAfterHooksWork() { return fake::LoopTakesIn; }
 void SetAfterHooksWork(void (*work)()) { fake::AfterHooksWork = work; }
 
 bool PostToWindow(Wnd w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (fake::PostFails) return false;
   fake::Messages.push_back({w, msg, wParam, lParam, false});
   return true;
 }

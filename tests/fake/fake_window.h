@@ -46,6 +46,8 @@ extern bool EnumFails;
 extern std::vector<Message> Messages;
 // The program's own loop is taking in messages (the hooks run inside it).
 extern bool LoopTakesIn;
+// PostToWindow refuses every message (a window gone, a full queue).
+extern bool PostFails;
 extern void (*AfterHooksWork)();
 extern std::vector<Injection> Injections;
 extern plat::Point Cursor;

@@ -4,6 +4,7 @@
 #include "hooks/engine_host.h"
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
+#include "hooks/wheel_machine.h"
 #include "settings/setting.h"
 
 namespace {
@@ -146,11 +147,34 @@ TEST_F(InputRing, ReplayedPressEndsTheCancelledState) {
   WheelState = wsCancelled;
   QueueInput(qkWheelPress, 0);
   SenderPass();
+  EngineBeforeEvent();  // the machine's next entry takes the sender's report in
   EXPECT_EQ(WheelState, wsPassThrough);
   WheelState = wsWheel;  // any other state is left alone
   QueueInput(qkWheelPress, 0);
   SenderPass();
+  EngineBeforeEvent();
   EXPECT_EQ(WheelState, wsWheel);
+}
+
+// The sender thread never writes the machine's state: its replay is a count
+// in the ring that the main thread's next entry of the engine takes in, once.
+TEST_F(InputRing, SenderReportsTheReplayThroughTheRing) {
+  std::vector<TWheelState> seen;
+  static std::vector<TWheelState>* trace;
+  trace = &seen;
+  WheelTraceProc = [](TWheelState, TWheelEvent, TWheelState to) { trace->push_back(to); };
+  WheelState = wsCancelled;
+  const std::uint32_t before = Ring.PressesReplayed.load();
+  QueueInput(qkWheelPress, 0);
+  SenderPass();
+  EXPECT_EQ(WheelState, wsCancelled);
+  EXPECT_EQ(Ring.PressesReplayed.load(), before + 1);
+  EXPECT_TRUE(seen.empty());
+  RunEngineWork();  // the main loop after a hook call is an entry too
+  RunEngineWork();
+  EXPECT_EQ(WheelState, wsPassThrough);
+  EXPECT_EQ(seen, std::vector<TWheelState>{wsPassThrough});
+  WheelTraceProc = nullptr;
 }
 
 TEST_F(InputRing, PairIsWrittenWholeOrNotAtAll) {

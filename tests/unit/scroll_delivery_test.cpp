@@ -5,6 +5,7 @@
 #include "hooks/hook_state.h"
 #include "hooks/input_ring.h"
 #include "hooks/scroll_delivery.h"
+#include "hooks/wheel_machine.h"
 #include "ring_items.h"
 #include "settings/settings_file.h"
 
@@ -140,7 +141,7 @@ TEST_F(ScrollDelivery, ScrollLikeWindowsAndFailuresGiveTheClickBack) {
     const plat::Wnd parent = fake::AddWindow(c.parentClass);
     fake::WindowUnderPointer = c.noWindow ? 0 : fake::AddWindow(c.targetClass, L"", parent);
     fake::EnumFails = c.enumFails;
-    DetermineScrollTarget();
+    WheelAppMessage(APP_WHEEL, WHEEL_ENTER);  // the entry determines the target
     EXPECT_EQ(WheelState, wsPassThrough) << c.name;
     EXPECT_EQ(Ring(), (std::vector<TInputQueueItem>{{qkWheelPress, 0}, {qkWheelClick, 1}})) << c.name;
   }

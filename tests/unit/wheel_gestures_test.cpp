@@ -129,7 +129,7 @@ TEST_F(WheelGestures, ScrollingMovesLeaveTheNudgeAndTheirStepsForAfterTheHook) {
     EXPECT_TRUE(PendingRingItems().empty()) << "a move's hook ran a step";
     EXPECT_EQ(fake::Messages.size(), posted + (ownLoop ? 0 : 1));
     if (ownLoop) {
-      RunDeferredScrollSteps();  // the loop, on its way out of that call
+      RunEngineWork();  // the loop, on its way out of that call
     } else {
       RunLoop();
     }
@@ -139,6 +139,24 @@ TEST_F(WheelGestures, ScrollingMovesLeaveTheNudgeAndTheirStepsForAfterTheHook) {
     EXPECT_EQ(WheelTotal(), 360);
     EXPECT_TRUE(problems.empty());
   }
+}
+
+// When the message for them cannot be posted, nothing else would come for
+// the nudge and the steps: they run before the hook call returns, in order.
+TEST_F(WheelGestures, WithoutItsMessageAMovesWorkRunsBeforeTheHookReturns) {
+  Start();
+  EnterWheelMode();
+  const plat::Point anchor = fake::Cursor;
+  fake::PostFails = true;
+  EXPECT_EQ(MoveBy(0, -25), TVerdict::Swallow);
+  EXPECT_EQ(fake::CursorMoves, (std::vector<plat::Point>{{anchor.x, anchor.y - 1}, anchor}));
+  EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}}));
+  EXPECT_EQ(MoveBy(0, -50), TVerdict::Swallow);
+  EXPECT_EQ(PendingRingItems(), (std::vector<TInputQueueItem>{{qkWheel, 120}, {qkWheel, 240}}));
+  fake::PostFails = false;
+  Settle();
+  EXPECT_EQ(WheelTotal(), 360);
+  EXPECT_TRUE(problems.empty());
 }
 
 // At one pixel a notch, fast scrolling fills the ring between two sender

@@ -17,6 +17,7 @@
 #include "settings/settings_file.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "settings_sandbox.h"
 #include "win_test_util.h"
 

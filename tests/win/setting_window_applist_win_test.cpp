@@ -14,6 +14,7 @@
 #include "settings/settings_file.h"
 #include "ui/app_entry_dialog.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "settings_sandbox.h"
 #include "win_test_util.h"
 

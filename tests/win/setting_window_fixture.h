@@ -14,6 +14,7 @@
 #include "platform/win32/forms.h"
 #include "settings/setting.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "settings_sandbox.h"
 #include "win_test_util.h"
 

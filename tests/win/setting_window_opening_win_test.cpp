@@ -13,6 +13,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "settings_sandbox.h"
 #include "win_test_util.h"
 

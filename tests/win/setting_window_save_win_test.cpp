@@ -12,6 +12,7 @@
 #include "settings/setting.h"
 #include "settings/settings_file.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "ui/startup_shortcut.h"
 #include "setting_window_fixture.h"
 #include "win_test_util.h"

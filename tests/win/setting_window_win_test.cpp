@@ -22,6 +22,7 @@
 #include "settings/settings_file.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "picture_files.h"
 #include "platform/win32/picture.h"
 #include "setting_window_fixture.h"

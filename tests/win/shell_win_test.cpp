@@ -19,6 +19,7 @@
 #include "shell/test_seams.h"
 #include "shell/reg_monitor.h"
 #include "ui/setting_form.h"
+#include "ui/setting_window.h"
 #include "main_form_run.h"
 
 namespace {

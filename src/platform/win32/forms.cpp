@@ -51,12 +51,12 @@ std::string WideToUtf8(const std::wstring& s) {
   return out;
 }
 
-}  // namespace
-
-// Wakes the main thread for synchronised calls; used by the thread layer.
+// Wakes the main thread for synchronised calls.
 void PostSyncRequest() {
   if (HWND w = Application.UtilityWindow()) PostMessageW(w, kSyncMessage, 0, 0);
 }
+
+}  // namespace
 
 EMovalyError::EMovalyError(std::wstring text) : std::runtime_error(WideToUtf8(text)), text_(std::move(text)) {}
 
@@ -71,6 +71,7 @@ std::wstring Utf8ToWide(const std::string& s) {
 void TApplication::Initialize(HINSTANCE instance) {
   instance_ = instance;
   mainThreadId_ = GetCurrentThreadId();
+  BindSyncMainThread(mainThreadId_, PostSyncRequest);
   terminated_ = false;
   if (utility_) return;
   WNDCLASSEXW wc{};

@@ -6,11 +6,11 @@
 #include <typeinfo>
 
 #include "platform/trace.h"
-#include "platform/win32/forms.h"
-
-void PostSyncRequest();
 
 namespace {
+
+std::atomic<DWORD> SyncMainThreadId{0};
+std::atomic<void (*)()> SyncWake{nullptr};
 
 struct SyncRequest {
   const std::function<void()>* fn;
@@ -41,6 +41,11 @@ std::deque<SyncRequest*>& Queue() {
 }
 
 }  // namespace
+
+void BindSyncMainThread(DWORD threadId, void (*wake)()) {
+  SyncMainThreadId.store(threadId, std::memory_order_relaxed);
+  SyncWake.store(wake, std::memory_order_release);
+}
 
 HANDLE SyncEvent() {
   static HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -97,7 +102,7 @@ DWORD WINAPI TThread::ThreadMain(void* self) {
 
 void TThread::WaitFor() {
   if (!handle_) return;
-  if (GetCurrentThreadId() != Application.MainThreadId()) {
+  if (GetCurrentThreadId() != SyncMainThreadId.load(std::memory_order_relaxed)) {
     WaitForSingleObject(handle_, INFINITE);
     return;
   }
@@ -113,7 +118,7 @@ void TThread::WaitFor() {
 }
 
 void TThread::Synchronize(const std::function<void()>& fn) {
-  if (GetCurrentThreadId() == Application.MainThreadId()) {
+  if (GetCurrentThreadId() == SyncMainThreadId.load(std::memory_order_relaxed)) {
     fn();
     return;
   }
@@ -124,7 +129,7 @@ void TThread::Synchronize(const std::function<void()>& fn) {
     Queue().push_back(&request);
   }
   SetEvent(SyncEvent());
-  PostSyncRequest();
+  if (void (*wake)() = SyncWake.load(std::memory_order_acquire)) wake();
   // The request stays queued until the main thread has run it, so this
   // frame must not end before: without an event (none could be made), poll.
   if (request.done) {

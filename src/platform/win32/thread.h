@@ -72,6 +72,9 @@ void FreeThread(T*& thread) {
 
 // Runs the synchronised calls that are waiting. Main thread only.
 void CheckSynchronize();
+// Names the thread that runs synchronised calls and how to wake it; the
+// application layer binds it when it starts, so this layer needs no forms.
+void BindSyncMainThread(DWORD threadId, void (*wake)());
 // Makes the auto-reset event a thread waits on for its synchronised calls,
 // once per thread; null when none can be made (the call then still waits).
 // Tests replace it to count the events or to refuse them.
