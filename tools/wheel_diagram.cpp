@@ -137,7 +137,11 @@ void Deliver(Ev ev, bool atAnchor = false, bool otherEnds = false) {
     case Ev::CancelTimeout: tmCancelTimer(); return;
     case Ev::Enter: WheelAppMessage(APP_WHEEL, WHEEL_ENTER); return;
     case Ev::TargetRefused: WheelOnEvent(ev); return;  // raised inside the program only
-    case Ev::ReplayDone: WheelReplayDone(); return;
+    case Ev::ReplayDone:
+      // The sender counts a replayed press; the main thread's next entry takes it in.
+      Ring.PressesReplayed.fetch_add(1, std::memory_order_release);
+      RunEngineWork();
+      return;
     case Ev::Reset: WheelAppMessage(APP_WHEEL_RESET, 0); return;
   }
   MouseHookEngine(e);
