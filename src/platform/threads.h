@@ -48,11 +48,11 @@
 //            terminate, wait; at most one 30 ms sleep and one pass).
 //   Cycle:   one SenderPass (hooks/input_ring.cpp) every 30 ms.
 //   Writes:  Ring.ReadIndex (it alone); Ring.ClickDownFlags and
-//            ClickDownData (it alone); WheelState from 5 to 9 only, by a
-//            compare-exchange (WheelReplayDone runs the wheel machine's
-//            dispatcher on this thread; every state but "cancelled" ignores
-//            the event, and WheelTraceProc is called here for it); the
-//            system's input queue (SendInput, each event marked InjectMarker).
+//            ClickDownData (it alone); Ring.PressesReplayed (it alone: a
+//            replayed wheel-button press is counted there, and the main
+//            thread's next engine entry takes it in; the sender never calls
+//            the wheel machine); the system's input queue (SendInput, each
+//            event marked InjectMarker).
 //   Reads:   Ring.WriteIndex (acquire) and the slots it published;
 //            EngineHost.HideCursorWindowSync (set before the thread starts,
 //            cleared after it ends); WheelBtnDownFlag, WheelBtnUpFlag and
@@ -176,8 +176,7 @@
 //            hands it fixed-size records through a lock-free ring of many
 //            writers and one reader (shell/logic/trace_log.h), dropping and
 //            counting when full; TraceOn, an atomic word, says whether to.
-//            WheelTraceProc is set by the main thread before the sender
-//            starts and cleared after it ends.
+//            WheelTraceProc is set and called on the main thread only.
 //
 // GDI+'s background thread
 //   Started by GdiplusStartup (TGdiPlusSession, platform/win32/picture.cpp)
