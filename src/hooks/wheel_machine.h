@@ -2,9 +2,11 @@
 // an event: the hook's button and move events, the start and cancel timers,
 // the main window's wheel messages, the scroll target's refusal and the
 // sender's replay of a cancelled press (a count in the ring, taken in at the
-// next entry). One handler per state decides each event; a handler never
-// calls the machine again (an event it raises runs after it), and
-// SetWheelState is the only writer of WheelState.
+// next entry). One handler per state decides each event; an event a handler
+// raises runs after it, never inside it. The one nesting left is a message
+// a handler sends to the main window (APP_WHEEL_RESET, WHEEL_STOP), which
+// comes back in through WheelAppMessage within the handler. SetWheelState is
+// the only writer of WheelState.
 #pragma once
 
 #include <cstdint>
