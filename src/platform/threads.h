@@ -48,19 +48,19 @@
 //            terminate, wait; at most one 30 ms sleep and one pass).
 //   Cycle:   one SenderPass (hooks/input_ring.cpp) every 30 ms.
 //   Writes:  Ring.ReadIndex (it alone); Ring.ClickDownFlags and
-//            ClickDownData (it alone); WheelState from 5 to 9 only, by a
-//            compare-exchange (WheelReplayDone runs the wheel machine's
-//            dispatcher on this thread; every state but "cancelled" ignores
-//            the event, and WheelTraceProc is called here for it); the
-//            system's input queue (SendInput, each event marked InjectMarker).
+//            ClickDownData (it alone); Ring.PressesReplayed, a count the
+//            main thread takes at its next hook entry (TakeReplays,
+//            hooks/wheel_machine.cpp), so WheelState has the main thread as
+//            its one writer; the system's input queue (SendInput, each
+//            event marked InjectMarker).
 //   Reads:   Ring.WriteIndex (acquire) and the slots it published;
 //            EngineHost.HideCursorWindowSync (set before the thread starts,
 //            cleared after it ends); WheelBtnDownFlag, WheelBtnUpFlag and
-//            WheelBtnXButton.
-//   Gap:     those three are plain std::int32_t (settings/setting.h) that
-//            the main thread rewrites in UpdateButtonMessages (a settings
-//            change, a Control Panel refresh, the suspend hotkey) while the
-//            sender may be reading them: aligned words, but not shared words.
+//            WheelBtnXButton, shared words (settings/setting.h) that the
+//            main thread derives anew in UpdateButtonMessages (a settings
+//            change, a Control Panel refresh, the suspend hotkey). Each is
+//            read on its own: a press replayed in the instant they change
+//            may mix the old button and the new.
 //   Hands over: the ring (one writer per index, the slot filled before the
 //            index moves); a synchronised call (SndInpHideCursor) before a
 //            replayed wheel-button press; what it injects comes back to the
@@ -148,10 +148,9 @@
 //   Writes:  the caller's locals it was given by reference (the result, a
 //            loaded list or record); files.
 //   Reads:   copies the caller made (the record, the list, the file name);
-//            the revert also reads IniFileName and CursorWidth.
-//   Gap:     CursorWidth is written by the main thread when the settings
-//            window's DPI changes, which the caller's message loop can run
-//            while a revert reads it.
+//            the revert also reads IniFileName and CursorWidth, a shared
+//            word, as the main thread writes it when the settings window's
+//            DPI changes, which the caller's message loop can run meanwhile.
 //   Hands over: the thread's end: the caller reads the results only after
 //            its handle is signalled.
 //

@@ -85,8 +85,11 @@ void UpdateButtonMessages() {
   };
   // Wheel button 1..5 is left, right, middle, X1, X2; 0 none.
   const std::int32_t wb = WheelButtonInForce();
-  derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, WheelBtnXButton,
-         WheelBtnDownFlag, WheelBtnUpFlag);
+  std::int32_t wX = 0, wDownFlag = 0, wUpFlag = 0;
+  derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, wX, wDownFlag, wUpFlag);
+  WheelBtnXButton = wX;
+  WheelBtnDownFlag = wDownFlag;
+  WheelBtnUpFlag = wUpFlag;
 
   // The chattering button 0..4 is left, right, middle, X1, X2; its up flag
   // carries the X-button id like every ring value.
