@@ -15,7 +15,10 @@
 // - A word two threads share is a TShared (platform/shared_word.h) or a
 //   std::atomic: one store, one load, no lock. The ring has one writer per
 //   index. Only the builders' queue and the queue of synchronised calls
-//   use a mutex, each held for a push or a swap.
+//   use a mutex, each held for a push or a swap. A write to a word the
+//   map gives to the main thread names its owner (OwnerWrite, CheckOwner:
+//   platform/thread_owner.h), which the native test build checks; so far
+//   the sender's wheel-button words and WheelState.
 // - A thread is ended before what it reads goes: shut-down frees the
 //   threads before the windows and the records they use
 //   (TMV_MainF::FormDestroy, shell/main_form.cpp).

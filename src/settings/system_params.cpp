@@ -6,6 +6,7 @@
 #include "platform/input_codes.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/thread_owner.h"
 #include "settings/ini_text.h"
 #include "settings/setting.h"
 
@@ -87,9 +88,9 @@ void UpdateButtonMessages() {
   const std::int32_t wb = WheelButtonInForce();
   std::int32_t wX = 0, wDownFlag = 0, wUpFlag = 0;
   derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, wX, wDownFlag, wUpFlag);
-  WheelBtnXButton = wX;
-  WheelBtnDownFlag = wDownFlag;
-  WheelBtnUpFlag = wUpFlag;
+  OwnerWrite(WheelBtnXButton, wX, TThreadRole::Main);
+  OwnerWrite(WheelBtnDownFlag, wDownFlag, TThreadRole::Main);
+  OwnerWrite(WheelBtnUpFlag, wUpFlag, TThreadRole::Main);
 
   // The chattering button 0..4 is left, right, middle, X1, X2; its up flag
   // carries the X-button id like every ring value.
