@@ -18,7 +18,7 @@
 //   use a mutex, each held for a push or a swap. A write to a word the
 //   map gives to the main thread names its owner (OwnerWrite, CheckOwner:
 //   platform/thread_owner.h), which the native test build checks; so far
-//   the sender's wheel-button words and WheelState.
+//   the sender's wheel-button words, Ring.WriteIndex and WheelState.
 // - A thread is ended before what it reads goes: shut-down frees the
 //   threads before the windows and the records they use
 //   (TMV_MainF::FormDestroy, shell/main_form.cpp).

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "hook_fixture.h"
+#include "hooks/input_ring.h"
 #include "hooks/wheel_machine.h"
 #include "platform/thread_owner.h"
 #include "settings/system_params.h"
@@ -43,6 +44,7 @@ TEST_F(ThreadOwner, MainThreadWritersCountAWriteFromAnotherThread) {
   } writers[] = {
       {"UpdateButtonMessages", [] { UpdateButtonMessages(); }},
       {"the wheel state", [] { WheelOnEvent(TWheelEvent::Reset); }},
+      {"the ring's write index", [] { QueueInput(qkWheel, 120); }},
   };
   for (const auto& w : writers) {
     SCOPED_TRACE(w.name);
@@ -52,6 +54,7 @@ TEST_F(ThreadOwner, MainThreadWritersCountAWriteFromAnotherThread) {
   // The writes themselves are what they were.
   EXPECT_EQ(WheelBtnDownFlag, 0x20);
   EXPECT_EQ(WheelState, wsIdle);
+  EXPECT_EQ(PendingQueueItems(), 2);
 }
 
 }  // namespace
