@@ -93,13 +93,14 @@
 //            cursors back and writes CurHidden (it reads no handle of the set).
 //   Reads:   the cursor flags (overlays/logic/cursor_state.h), all shared
 //            words; the pointer's cursor; MV_CursorF (set before the
-//            thread starts, cleared after it ends); Setting.CurInterval,
-//            Setting.CursorCrossLine, Setting.CursorReverse and
-//            Setting.CursorLeftHand.
-//   Gap:     those four are read from the live Setting record, which the
-//            settings window writes field by field and replaces whole on
-//            "元に戻す" while the tracker runs. They should come from a copy
-//            the main thread publishes at each change.
+//            thread starts, cleared after it ends); CurInterval,
+//            CursorCrossLine, CursorReverse and CursorLeftHand from
+//            TrackerSetting (settings/setting.h), shared words the main
+//            thread copies from Setting at each change of the record
+//            (PublishTrackerSetting: the settings window's apply and remap
+//            undo, InstallSetting, LoadSetting, and the tracker's start),
+//            never from the live record, which the settings window writes
+//            field by field and replaces whole on "元に戻す".
 //   Hands over: a synchronised call (BigCursorUpdate, overlays/logic/
 //            big_cursor_tracker.cpp) that draws, places and installs on the
 //            main thread while the tracker waits.
@@ -112,11 +113,9 @@
 //            focused window's caret and its input method's state.
 //   Writes:  ImeOpen; CaretBlinkNow and CaretBlinkChanges with the system's
 //            caret blink time (ChangeCaretBlinkTime); all shared words.
-//   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); Setting.ImeCaret,
-//            Setting.ImeMark, Setting.ImeCaretNon, Setting.ImeColor,
-//            Setting.ImeColorNon and Setting.ImeCaretMaxLen.
-//   Gap:     those six are read from the live Setting record, as for the
-//            cursor tracker above.
+//   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); ImeCaret,
+//            ImeMark, ImeCaretNon, ImeColor, ImeColorNon and ImeCaretMaxLen
+//            from TrackerSetting, published as for the cursor tracker above.
 //   Hands over: a synchronised call (ImeCaretUpdate) that moves, colours and
 //            shows the caret window on the main thread.
 //

@@ -4,6 +4,23 @@ TACFSetting Setting;
 
 bool HookPaused = false;
 
+TTrackerSetting TrackerSetting;
+
+void PublishTrackerSetting() {
+  TTrackerSetting& t = TrackerSetting;
+  const TACFSetting& s = Setting;
+  t.CurInterval = s.CurInterval;
+  t.CursorCrossLine = s.CursorCrossLine;
+  t.ImeCaretMaxLen = s.ImeCaretMaxLen;
+  t.CursorReverse = s.CursorReverse;
+  t.CursorLeftHand = s.CursorLeftHand;
+  t.ImeCaret = s.ImeCaret;
+  t.ImeMark = s.ImeMark;
+  t.ImeCaretNon = s.ImeCaretNon;
+  t.ImeColor = s.ImeColor;
+  t.ImeColorNon = s.ImeColorNon;
+}
+
 void SuspendHooks(bool on) { HookPaused = on && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0); }
 
 std::wstring IniFileName;

@@ -174,5 +174,18 @@ extern std::uint16_t TermHotKeyAtom;
 extern std::uint16_t HookHotKeyAtom;
 extern std::uint16_t BigCurHotKeyAtom;
 
+// What the cursor tracker and the IME caret tracker read on their own
+// threads: a copy the main thread publishes at each change of the record,
+// one shared word a field, as the settings window writes the record field
+// by field and its revert replaces it whole while the trackers run.
+struct TTrackerSetting {
+  TShared<std::int32_t> CurInterval, CursorCrossLine, ImeCaretMaxLen;
+  TShared<bool> CursorReverse, CursorLeftHand, ImeCaret, ImeMark, ImeCaretNon;
+  TShared<TColor> ImeColor, ImeColorNon;
+};
+extern TTrackerSetting TrackerSetting;
+// Main thread, after every change of Setting.
+void PublishTrackerSetting();
+
 // Window handle of the hidden main window, as an integer; 0 before it exists.
 extern std::uintptr_t MainWndHandle;
