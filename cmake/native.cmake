@@ -2,6 +2,10 @@
 # driver that also runs the Windows tiers under Wine.
 enable_testing()
 
+# Everything native is a test build: the writes that name their thread check
+# it (src/platform/thread_owner.h). Movaly.exe never defines this.
+target_compile_definitions(movaly_logic PUBLIC MOVALY_OWNER_CHECKS)
+
 add_library(movaly_fake STATIC tests/fake/fake_platform.cpp tests/fake/fake_cursor.cpp tests/fake/fake_window.cpp
             tests/fake/fake_input.cpp tests/fake/fake_process.cpp
             tests/fake/fake_overlay.cpp tests/fake/fake_ime.cpp)

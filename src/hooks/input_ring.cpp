@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "hooks/engine_host.h"
+#include "platform/thread_owner.h"
 #include "platform/trace.h"
 #include "platform/window.h"
 #include "settings/setting.h"
@@ -14,7 +15,10 @@ namespace {
 constexpr int kMaxRun = 80;
 
 // The slot is complete before the index that makes it visible moves.
-void PublishWriteIndex(std::int32_t next) { QueueWriteIndex.store(next, std::memory_order_release); }
+void PublishWriteIndex(std::int32_t next) {
+  CheckOwner(TThreadRole::Main);
+  QueueWriteIndex.store(next, std::memory_order_release);
+}
 
 plat::MouseInput ButtonInput(std::int32_t value) {
   plat::MouseInput in;

@@ -8,6 +8,7 @@
 #include "overlays/logic/cursor_set.h"
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/cursor_table.h"
+#include "platform/thread_owner.h"
 #include "platform/timers.h"
 #include "platform/trace.h"
 #include "settings/setting.h"
@@ -20,6 +21,7 @@ constexpr TVerdict P = TVerdict::Pass, S = TVerdict::Swallow;
 
 // The only writer of WheelState; main thread only.
 void SetWheelState(TWheelState to, TWheelEvent why) {
+  CheckOwner(TThreadRole::Main);
   const std::int32_t from = WheelState.exchange(to);
   if (WheelTraceProc) WheelTraceProc(static_cast<TWheelState>(from), why, to);
 }

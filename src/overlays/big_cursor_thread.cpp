@@ -31,7 +31,7 @@ class TBigCursorThread : public TTickThread {
       }, [] {});
       // The update waits for the main thread, which also answers the hooks:
       // counted from the tick's start, the pointer is read every interval.
-      WaitTick(TickWait(nowMs() - began, Setting.CurInterval));
+      WaitTick(TickWait(nowMs() - began, TrackerSetting.CurInterval));
     }
   }
 
@@ -49,6 +49,7 @@ TBigCursorThread* Tracker = nullptr;
 
 void StartBigCursorThread() {
   if (Tracker) return;
+  PublishTrackerSetting();  // the tracker starts from the record as it is
   Tracker = new TBigCursorThread;
   Tracker->Start();
 }

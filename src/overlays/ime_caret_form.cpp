@@ -8,6 +8,7 @@
 #include "overlays/logic/cursor_state.h"
 #include "platform/win32/callback_guard.h"
 #include "platform/win32/thread.h"
+#include "settings/setting.h"
 
 TMV_ImeCaretF* MV_ImeCaretF = nullptr;
 
@@ -125,6 +126,7 @@ void CreateImeCaretForm() {
   // until then nothing comes on screen, not even where opacity 0 is drawn.
   BringToTopMost(form->Handle());
   MV_ImeCaretF = form.release();
+  PublishTrackerSetting();  // the tracker starts from the record as it is
   Worker = new TImeCaretWorker;
   Worker->Start();
 }

@@ -16,5 +16,11 @@ struct TShared : std::atomic<T> {
     this->store(o.load());
     return *this;
   }
-  friend bool operator==(const TShared& a, const TShared& b) { return a.load() == b.load(); }
 };
+
+// A template, so that a plain value compared with a shared word converts the
+// word rather than making the comparison ambiguous.
+template <class T>
+bool operator==(const TShared<T>& a, const TShared<T>& b) {
+  return a.load() == b.load();
+}

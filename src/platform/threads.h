@@ -15,7 +15,10 @@
 // - A word two threads share is a TShared (platform/shared_word.h) or a
 //   std::atomic: one store, one load, no lock. The ring has one writer per
 //   index. Only the builders' queue and the queue of synchronised calls
-//   use a mutex, each held for a push or a swap.
+//   use a mutex, each held for a push or a swap. A write to a word the
+//   map gives to the main thread names its owner (OwnerWrite, CheckOwner:
+//   platform/thread_owner.h), which the native test build checks; so far
+//   the sender's wheel-button words, Ring.WriteIndex and WheelState.
 // - A thread is ended before what it reads goes: shut-down frees the
 //   threads before the windows and the records they use
 //   (TMV_MainF::FormDestroy, shell/main_form.cpp).
@@ -48,19 +51,19 @@
 //            terminate, wait; at most one 30 ms sleep and one pass).
 //   Cycle:   one SenderPass (hooks/input_ring.cpp) every 30 ms.
 //   Writes:  Ring.ReadIndex (it alone); Ring.ClickDownFlags and
-//            ClickDownData (it alone); Ring.PressesReplayed (it alone: a
-//            replayed wheel-button press is counted there, and the main
-//            thread's next engine entry takes it in; the sender never calls
-//            the wheel machine); the system's input queue (SendInput, each
+//            ClickDownData (it alone); Ring.PressesReplayed, a count the
+//            main thread takes at its next hook entry (TakeReplays,
+//            hooks/wheel_machine.cpp), so WheelState has the main thread as
+//            its one writer; the system's input queue (SendInput, each
 //            event marked InjectMarker).
 //   Reads:   Ring.WriteIndex (acquire) and the slots it published;
 //            EngineHost.HideCursorWindowSync (set before the thread starts,
 //            cleared after it ends); WheelBtnDownFlag, WheelBtnUpFlag and
-//            WheelBtnXButton.
-//   Gap:     those three are plain std::int32_t (settings/setting.h) that
-//            the main thread rewrites in UpdateButtonMessages (a settings
-//            change, a Control Panel refresh, the suspend hotkey) while the
-//            sender may be reading them: aligned words, but not shared words.
+//            WheelBtnXButton, shared words (settings/setting.h) that the
+//            main thread derives anew in UpdateButtonMessages (a settings
+//            change, a Control Panel refresh, the suspend hotkey). Each is
+//            read on its own: a press replayed in the instant they change
+//            may mix the old button and the new.
 //   Hands over: the ring (one writer per index, the slot filled before the
 //            index moves); a synchronised call (SndInpHideCursor) before a
 //            replayed wheel-button press; what it injects comes back to the
@@ -90,13 +93,14 @@
 //            cursors back and writes CurHidden (it reads no handle of the set).
 //   Reads:   the cursor flags (overlays/logic/cursor_state.h), all shared
 //            words; the pointer's cursor; MV_CursorF (set before the
-//            thread starts, cleared after it ends); Setting.CurInterval,
-//            Setting.CursorCrossLine, Setting.CursorReverse and
-//            Setting.CursorLeftHand.
-//   Gap:     those four are read from the live Setting record, which the
-//            settings window writes field by field and replaces whole on
-//            "元に戻す" while the tracker runs. They should come from a copy
-//            the main thread publishes at each change.
+//            thread starts, cleared after it ends); CurInterval,
+//            CursorCrossLine, CursorReverse and CursorLeftHand from
+//            TrackerSetting (settings/setting.h), shared words the main
+//            thread copies from Setting at each change of the record
+//            (PublishTrackerSetting: the settings window's apply and remap
+//            undo, InstallSetting, LoadSetting, and the tracker's start),
+//            never from the live record, which the settings window writes
+//            field by field and replaces whole on "元に戻す".
 //   Hands over: a synchronised call (BigCursorUpdate, overlays/logic/
 //            big_cursor_tracker.cpp) that draws, places and installs on the
 //            main thread while the tracker waits.
@@ -109,11 +113,9 @@
 //            focused window's caret and its input method's state.
 //   Writes:  ImeOpen; CaretBlinkNow and CaretBlinkChanges with the system's
 //            caret blink time (ChangeCaretBlinkTime); all shared words.
-//   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); Setting.ImeCaret,
-//            Setting.ImeMark, Setting.ImeCaretNon, Setting.ImeColor,
-//            Setting.ImeColorNon and Setting.ImeCaretMaxLen.
-//   Gap:     those six are read from the live Setting record, as for the
-//            cursor tracker above.
+//   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); ImeCaret,
+//            ImeMark, ImeCaretNon, ImeColor, ImeColorNon and ImeCaretMaxLen
+//            from TrackerSetting, published as for the cursor tracker above.
 //   Hands over: a synchronised call (ImeCaretUpdate) that moves, colours and
 //            shows the caret window on the main thread.
 //
@@ -148,10 +150,9 @@
 //   Writes:  the caller's locals it was given by reference (the result, a
 //            loaded list or record); files.
 //   Reads:   copies the caller made (the record, the list, the file name);
-//            the revert also reads IniFileName and CursorWidth.
-//   Gap:     CursorWidth is written by the main thread when the settings
-//            window's DPI changes, which the caller's message loop can run
-//            while a revert reads it.
+//            the revert also reads IniFileName and CursorWidth, a shared
+//            word, as the main thread writes it when the settings window's
+//            DPI changes, which the caller's message loop can run meanwhile.
 //   Hands over: the thread's end: the caller reads the results only after
 //            its handle is signalled.
 //

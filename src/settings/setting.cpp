@@ -4,10 +4,27 @@ TACFSetting Setting;
 
 bool HookPaused = false;
 
+TTrackerSetting TrackerSetting;
+
+void PublishTrackerSetting() {
+  TTrackerSetting& t = TrackerSetting;
+  const TACFSetting& s = Setting;
+  t.CurInterval = s.CurInterval;
+  t.CursorCrossLine = s.CursorCrossLine;
+  t.ImeCaretMaxLen = s.ImeCaretMaxLen;
+  t.CursorReverse = s.CursorReverse;
+  t.CursorLeftHand = s.CursorLeftHand;
+  t.ImeCaret = s.ImeCaret;
+  t.ImeMark = s.ImeMark;
+  t.ImeCaretNon = s.ImeCaretNon;
+  t.ImeColor = s.ImeColor;
+  t.ImeColorNon = s.ImeColorNon;
+}
+
 void SuspendHooks(bool on) { HookPaused = on && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0); }
 
 std::wstring IniFileName;
-std::int32_t CursorWidth = 0;
+TShared<std::int32_t> CursorWidth = 0;
 bool MouseSwapped = false;
 std::int32_t WheelScrollLines = 0;
 std::int32_t WheelScrollChars = 0;
@@ -16,9 +33,9 @@ std::atomic<std::int32_t> CaretBlinkNow{0};
 std::atomic<std::uint32_t> CaretBlinkChanges{0};
 std::int32_t WheelBtnDownMsg = 0;
 std::int32_t WheelBtnUpMsg = 0;
-std::int32_t WheelBtnXButton = 0;
-std::int32_t WheelBtnDownFlag = 0;
-std::int32_t WheelBtnUpFlag = 0;
+TShared<std::int32_t> WheelBtnXButton = 0;
+TShared<std::int32_t> WheelBtnDownFlag = 0;
+TShared<std::int32_t> WheelBtnUpFlag = 0;
 std::int32_t ChatBtnDownMsg = 0;
 std::int32_t ChatBtnUpMsg = 0;
 std::int32_t ChatBtnUpFlag = 0;

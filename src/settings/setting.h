@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared_word.h"
+
 using TShortCut = std::uint16_t;  // virtual key in bits 0..7, 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt
 using TColor = std::int32_t;      // 0x00BBGGRR
 
@@ -147,7 +149,8 @@ inline std::int32_t ChatModeInForce() { return HookPaused ? std::int32_t{chOff} 
 // Run-time values shared by several parts of the program. Written on the main
 // thread; worker threads read single aligned words without a lock.
 extern std::wstring IniFileName;
-extern std::int32_t CursorWidth;
+// The settings window's revert reads it off the main thread.
+extern TShared<std::int32_t> CursorWidth;
 extern bool MouseSwapped;
 extern std::int32_t WheelScrollLines;
 extern std::int32_t WheelScrollChars;
@@ -159,9 +162,10 @@ extern std::atomic<std::int32_t> CaretBlinkNow;
 extern std::atomic<std::uint32_t> CaretBlinkChanges;
 extern std::int32_t WheelBtnDownMsg;
 extern std::int32_t WheelBtnUpMsg;
-extern std::int32_t WheelBtnXButton;
-extern std::int32_t WheelBtnDownFlag;
-extern std::int32_t WheelBtnUpFlag;
+// The sender reads these three while the main thread may derive them anew.
+extern TShared<std::int32_t> WheelBtnXButton;
+extern TShared<std::int32_t> WheelBtnDownFlag;
+extern TShared<std::int32_t> WheelBtnUpFlag;
 extern std::int32_t ChatBtnDownMsg;
 extern std::int32_t ChatBtnUpMsg;
 extern std::int32_t ChatBtnUpFlag;
@@ -169,6 +173,19 @@ extern std::int32_t ChatBtnXButton;
 extern std::uint16_t TermHotKeyAtom;
 extern std::uint16_t HookHotKeyAtom;
 extern std::uint16_t BigCurHotKeyAtom;
+
+// What the cursor tracker and the IME caret tracker read on their own
+// threads: a copy the main thread publishes at each change of the record,
+// one shared word a field, as the settings window writes the record field
+// by field and its revert replaces it whole while the trackers run.
+struct TTrackerSetting {
+  TShared<std::int32_t> CurInterval, CursorCrossLine, ImeCaretMaxLen;
+  TShared<bool> CursorReverse, CursorLeftHand, ImeCaret, ImeMark, ImeCaretNon;
+  TShared<TColor> ImeColor, ImeColorNon;
+};
+extern TTrackerSetting TrackerSetting;
+// Main thread, after every change of Setting.
+void PublishTrackerSetting();
 
 // Window handle of the hidden main window, as an integer; 0 before it exists.
 extern std::uintptr_t MainWndHandle;

@@ -412,12 +412,14 @@ TACFSetting LoadedSetting(TACFSetting from) {
 void InstallSetting(TACFSetting&& s) {
   Setting = std::move(s);
   UpdateButtonMessages();
+  PublishTrackerSetting();
 }
 
 void LoadSetting() {
   LoadSettingFrom(Setting, IniFileName, CursorWidth);
   SuspendHooks(false);  // the file's values are in force
   UpdateButtonMessages();
+  PublishTrackerSetting();
 }
 
 void SaveSetting() {

@@ -6,6 +6,7 @@
 #include "platform/input_codes.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/thread_owner.h"
 #include "settings/ini_text.h"
 #include "settings/setting.h"
 
@@ -85,8 +86,11 @@ void UpdateButtonMessages() {
   };
   // Wheel button 1..5 is left, right, middle, X1, X2; 0 none.
   const std::int32_t wb = WheelButtonInForce();
-  derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, WheelBtnXButton,
-         WheelBtnDownFlag, WheelBtnUpFlag);
+  std::int32_t wX = 0, wDownFlag = 0, wUpFlag = 0;
+  derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, wX, wDownFlag, wUpFlag);
+  OwnerWrite(WheelBtnXButton, wX, TThreadRole::Main);
+  OwnerWrite(WheelBtnDownFlag, wDownFlag, TThreadRole::Main);
+  OwnerWrite(WheelBtnUpFlag, wUpFlag, TThreadRole::Main);
 
   // The chattering button 0..4 is left, right, middle, X1, X2; its up flag
   // carries the X-button id like every ring value.

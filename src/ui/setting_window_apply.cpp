@@ -185,6 +185,7 @@ void TMV_SettingF::Apply() {
   // The controls edit what the hotkey will resume; the pause goes on.
   SuspendHooks(paused);
   UpdateButtonMessages();
+  PublishTrackerSetting();
   // A remap the pause holds off is not in force: nothing to confirm yet.
   if (!HookPaused && !remapBefore_ && RemapNeedsConfirm(remapBefore, Setting)) {
     remapBefore_ = remapBefore;
@@ -211,6 +212,7 @@ void TMV_SettingF::ConfirmRemap() {
   if (keep) return;
   PutRemapFields(before, Setting);
   UpdateButtonMessages();
+  PublishTrackerSetting();
   SettingRefresh();
 }
 

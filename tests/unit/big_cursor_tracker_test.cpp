@@ -65,6 +65,7 @@ class TrackerTest : public ::testing::Test {
     Setting.BigCurHotPointY = hot.y;
   }
   bool Tick() {
+    PublishTrackerSetting();  // what the settings window's last change did
     return TrackerTick(t_, set_, [](TBigCursorTracker& t) { BigCursorUpdate(t, *Set); });
   }
   // A first update, so the cases below start from a settled tracker.
@@ -443,6 +444,7 @@ TEST_F(TrackerTest, ARequestRaisedDuringTheUpdateIsKept) {
   PointAt(5, 5);
   Settle();
   CursorRefresh = true;
+  PublishTrackerSetting();
   const bool ran = TrackerTick(t_, set_, [](TBigCursorTracker& t) {
     BigCursorUpdate(t, *Set);
     // Shift goes down meanwhile; the keyboard hook asks for the lines.

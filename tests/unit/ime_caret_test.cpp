@@ -57,7 +57,9 @@ class ImeCaretTest : public ::testing::Test {
   void LeaveField() { fake::Ime.gui = {}; }
 
   // The update as the main thread runs it; meanwhile nothing else runs there.
-  bool Tick() {
+  // Unless told otherwise, the settings as the last change published them.
+  bool Tick(bool publish = true) {
+    if (publish) PublishTrackerSetting();
     return ImeCaretTick(t_, [](TImeCaretThread& t) {
       InUpdate = true;
       Updates.push_back(ImeCaretWindowFor(t));
@@ -240,6 +242,23 @@ TEST_F(ImeCaretTest, ImeOpenFollowsTheInputMethod) {
     EXPECT_EQ(DecideHideCursor(false).ImeMark, c.mark && c.imeOpen) << c.name;
     if (!c.caret && !c.mark) EXPECT_EQ(fake::Ime.queries, 0) << c.name;
   }
+}
+
+// The settings window writes the record field by field on the main thread
+// (and its revert replaces it whole); the tracker goes on with the copy
+// published at the last change, so it never acts on half an edit.
+TEST_F(ImeCaretTest, TheTrackerReadsThePublishedSettingsNotTheRecordMidEdit) {
+  FocusField();
+  JapaneseInput(true);
+  Tick();
+  ASSERT_TRUE(Shown());
+  Setting.ImeColor = kNonColor;
+  Setting.ImeCaret = false;
+  Tick(false);
+  ASSERT_TRUE(Shown()) << "the tracker read the record in the middle of its change";
+  EXPECT_EQ(Shown()->Color, kImeColor);
+  Tick();
+  EXPECT_FALSE(Shown());
 }
 
 TEST_F(ImeCaretTest, InputMethodSwitchedOffChangesColourOrHides) {

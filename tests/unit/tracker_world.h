@@ -30,6 +30,7 @@ class TrackerWorld : public ::testing::Test {
     BigCurSet = {};
   }
   bool Tick() {
+    PublishTrackerSetting();  // what the settings window's last change did
     return TrackerTick(t_, set_, [](TBigCursorTracker& t) { BigCursorUpdate(t, *Current()); });
   }
 

@@ -220,6 +220,7 @@ TEST_F(ImeCaretWin, ImeOpenFollowsTheDefaultImeWindow) {
   EXPECT_EQ(MV_ImeCaretF->Color(), static_cast<COLORREF>(kImeColor));
   // Only the marks asked for: ImeOpen still follows, nothing is drawn.
   Setting.ImeCaret = false;
+  PublishTrackerSetting();  // as the settings window's change does
   EXPECT_TRUE(WaitShown(false));
   PumpFor(300);
   EXPECT_TRUE(ImeOpen);

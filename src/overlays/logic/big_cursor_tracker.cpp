@@ -255,8 +255,9 @@ bool OnlyTheCountdownMoves(const TBigCursorTracker& t) {
   if (t.FNewCurHnd != t.FSavCurHnd || ImeWanted() != t.FSavIME || CurHidden != t.FSavHide ||
       CrossLineToggle != t.FSavCross)
     return false;
-  if (Setting.CursorCrossLine >= kcScrollLock && Setting.CursorCrossLine <= kcCtrlHeld) return false;
-  return !Setting.CursorReverse && CurRevStatus == (Setting.CursorLeftHand ? 1 : 0);
+  const TTrackerSetting& s = TrackerSetting;
+  if (s.CursorCrossLine >= kcScrollLock && s.CursorCrossLine <= kcCtrlHeld) return false;
+  return !s.CursorReverse && CurRevStatus == (s.CursorLeftHand ? 1 : 0);
 }
 
 }  // namespace

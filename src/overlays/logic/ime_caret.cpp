@@ -48,7 +48,7 @@ const TImeCaretKindRow& ImeCaretTargetKind(const wchar_t* cls, std::uint32_t sty
 
 TImeCaretSample SampleImeCaret() {
   TImeCaretSample s;
-  if (ImeCaretPaused || !(Setting.ImeCaret || Setting.ImeMark)) return s;
+  if (ImeCaretPaused || !(TrackerSetting.ImeCaret || TrackerSetting.ImeMark)) return s;
   plat::GuiThreadInfo gui;
   if (!plat::ForegroundGuiThreadInfo(gui)) return s;
   const plat::Wnd target = gui.Caret ? gui.Caret : gui.Focus;
@@ -72,7 +72,7 @@ TImeCaretSample SampleImeCaret() {
   }
   s.Busy = s.Busy || !mode;
 
-  if (!Setting.ImeCaret) return s;
+  if (!TrackerSetting.ImeCaret) return s;
   plat::ScreenRect client;
   s.ClientOk = plat::ClientRect(target, client);
   if (!s.ClientOk) return s;
@@ -99,14 +99,14 @@ TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample
     d.OpenStatus = s.Busy ? t.FOpenStatus : s.OpenStatus;
     if (d.ModeAnswered) {
       d.ImeOpen = d.OpenStatus;
-      nonIme = Setting.ImeCaretNon && kind.NonImeWithMode;
+      nonIme = TrackerSetting.ImeCaretNon && kind.NonImeWithMode;
     } else {
-      nonIme = Setting.ImeCaretNon && kind.NonImeWithoutMode;
+      nonIme = TrackerSetting.ImeCaretNon && kind.NonImeWithoutMode;
     }
   }
-  d.Color = d.ImeOpen ? Setting.ImeColor : Setting.ImeColorNon;
+  d.Color = d.ImeOpen ? TrackerSetting.ImeColor : TrackerSetting.ImeColorNon;
 
-  bool wanted = Setting.ImeCaret && (d.ImeOpen || nonIme) && s.Target && s.ClientOk;
+  bool wanted = TrackerSetting.ImeCaret && (d.ImeOpen || nonIme) && s.Target && s.ClientOk;
   std::int64_t x = 0, y = 0, w = 0, h = 0;
   const auto sane = [](std::int64_t v) { return v >= kCoordMin && v <= kCoordMax; };
   wanted = wanted && sane(s.Caret.Left) && sane(s.Caret.Top) && sane(s.Caret.Right) && sane(s.Caret.Bottom);
@@ -117,7 +117,7 @@ TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample
     h = std::int64_t{s.Caret.Bottom} - s.Caret.Top;
     // A one-pixel caret is too thin to see; a wide one is a block or a
     // selection, not where the next character goes.
-    if (w == 1 || w > Setting.ImeCaretMaxLen) w = 4;
+    if (w == 1 || w > TrackerSetting.ImeCaretMaxLen) w = 4;
     if (w < 1) w = 0;
     if (h == 1) h = 4;
     if (h < 1) h = 0;
