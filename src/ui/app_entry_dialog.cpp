@@ -61,18 +61,7 @@ void TMV_SettingSubF::CreateParams(TCreateParams& p) {
   p.ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   p.Parent = owner_;
   p.Caption = L"アプリケーション情報登録画面";
-  RECT r{0, 0, Scale(404), Scale(156)};
-  AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
-  p.Width = r.right - r.left;
-  p.Height = r.bottom - r.top;
-  RECT o{};
-  if (owner_ && GetWindowRect(owner_, &o)) {
-    p.X = o.left + ((o.right - o.left) - p.Width) / 2;
-    p.Y = o.top + ((o.bottom - o.top) - p.Height) / 2;
-  } else {
-    p.X = (GetSystemMetrics(SM_CXSCREEN) - p.Width) / 2;
-    p.Y = (GetSystemMetrics(SM_CYSCREEN) - p.Height) / 2;
-  }
+  SizeAndCentreDialog(p, Scale(404), Scale(156));
 }
 
 void TMV_SettingSubF::CreateControls() {

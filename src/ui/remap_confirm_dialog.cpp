@@ -46,18 +46,7 @@ void TMV_RemapConfirmF::CreateParams(TCreateParams& p) {
   p.ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_TOPMOST;
   p.Parent = owner_;
   p.Caption = kRemapConfirmCaption;
-  RECT r{0, 0, Scale(kClientW), Scale(kClientH)};
-  AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
-  p.Width = r.right - r.left;
-  p.Height = r.bottom - r.top;
-  RECT o{};
-  if (owner_ && GetWindowRect(owner_, &o)) {
-    p.X = o.left + ((o.right - o.left) - p.Width) / 2;
-    p.Y = o.top + ((o.bottom - o.top) - p.Height) / 2;
-  } else {
-    p.X = (GetSystemMetrics(SM_CXSCREEN) - p.Width) / 2;
-    p.Y = (GetSystemMetrics(SM_CYSCREEN) - p.Height) / 2;
-  }
+  SizeAndCentreDialog(p, Scale(kClientW), Scale(kClientH));
 }
 
 void TMV_RemapConfirmF::Timer1Timer() {

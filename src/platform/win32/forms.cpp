@@ -426,3 +426,18 @@ std::int32_t TimerTag(MainTimer t) {
 }
 
 }  // namespace plat
+
+void SizeAndCentreDialog(TCreateParams& p, int clientW, int clientH) {
+  RECT r{0, 0, clientW, clientH};
+  AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
+  p.Width = r.right - r.left;
+  p.Height = r.bottom - r.top;
+  RECT o{};
+  if (p.Parent && GetWindowRect(p.Parent, &o)) {
+    p.X = o.left + ((o.right - o.left) - p.Width) / 2;
+    p.Y = o.top + ((o.bottom - o.top) - p.Height) / 2;
+  } else {
+    p.X = (GetSystemMetrics(SM_CXSCREEN) - p.Width) / 2;
+    p.Y = (GetSystemMetrics(SM_CYSCREEN) - p.Height) / 2;
+  }
+}

@@ -74,6 +74,10 @@ struct TCreateParams {
   std::wstring Caption;
 };
 
+// A dialog's outer size for this client size, centred over its owner (or
+// the screen when it has none).
+void SizeAndCentreDialog(TCreateParams& p, int clientW, int clientH);
+
 // A top-level window whose class name is the form's type name.
 class TForm {
  public:
