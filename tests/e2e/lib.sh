@@ -325,6 +325,11 @@ e2e_probe() {
   e2e_probe_args "$@"
   timeout $((60 * ${E2E_WAIT_SCALE:-1})) wine "$PROBE_EXE" "${E2E_PROBE_ARGS[@]}" </dev/null 2>"$E2E_RUN/probe.err" || rc=$?
   cat "$E2E_RUN/probe.err" >&2
+  # A probe that fails says why; one that ends silently is named with its
+  # exit code (a failed post once left no other trace).
+  if [ "$rc" != 0 ] && [ ! -s "$E2E_RUN/probe.err" ]; then
+    echo "probe ${E2E_PROBE_ARGS[*]} ended with code $rc and wrote nothing to its standard error" >&2
+  fi
   return $rc
 }
 
