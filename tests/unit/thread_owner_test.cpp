@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "fake_platform.h"
 #include "hook_fixture.h"
 #include "hooks/input_ring.h"
 #include "hooks/wheel_machine.h"
@@ -42,20 +43,24 @@ class ThreadOwner : public HookEngineTest {
 
 TEST_F(ThreadOwner, MainThreadWritersCountAWriteFromAnotherThread) {
   Setting.WheelButton = 3;
+  fake::Registry[L"Control Panel\\Desktop"] = {};  // the caret blink time is read
+  const std::function<void()> none = [] {};
   const struct {
     const char* name;
     std::function<void()> write;
+    // A writer it calls, whose own mismatches it must exceed.
+    std::function<void()> inner;
   } writers[] = {
-      {"UpdateButtonMessages", [] { UpdateButtonMessages(); }},
-      {"the wheel state", [] { WheelOnEvent(TWheelEvent::Reset); }},
-      {"the ring's write index", [] { QueueInput(qkWheel, 120); }},
-      {"the trackers' settings", [] { PublishTrackerSetting(); }},
-      {"the user's caret blink time", [] { ReadSystemMouseParams(); }},
+      {"UpdateButtonMessages", [] { UpdateButtonMessages(); }, none},
+      {"the wheel state", [] { WheelOnEvent(TWheelEvent::Reset); }, none},
+      {"the ring's write index", [] { QueueInput(qkWheel, 120); }, none},
+      {"the trackers' settings", [] { PublishTrackerSetting(); }, none},
+      {"the user's caret blink time", [] { ReadSystemMouseParams(); }, [] { UpdateButtonMessages(); }},
   };
   for (const auto& w : writers) {
     SCOPED_TRACE(w.name);
     EXPECT_EQ(Mismatches(w.write, false), 0u);
-    EXPECT_GT(Mismatches(w.write, true), 0u);
+    EXPECT_GT(Mismatches(w.write, true), Mismatches(w.inner, true));
   }
   // The writes themselves are what they were.
   EXPECT_EQ(WheelBtnDownFlag, 0x20);
