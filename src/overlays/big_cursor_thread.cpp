@@ -7,6 +7,7 @@
 
 #include "overlays/cursor_form.h"
 #include "overlays/logic/big_cursor_tracker.h"
+#include "platform/thread_owner.h"
 #include "platform/win32/callback_guard.h"
 #include "platform/win32/thread.h"
 #include "settings/setting.h"
@@ -16,6 +17,7 @@ namespace {
 class TBigCursorThread : public TTickThread {
  protected:
   void Execute() override {
+    const TOwnerBinding owner(TThreadRole::CursorTracker);
     TBigCursorTracker t;
     LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);

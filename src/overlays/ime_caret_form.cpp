@@ -6,6 +6,7 @@
 
 #include "overlays/cursor_form.h"
 #include "overlays/logic/cursor_state.h"
+#include "platform/thread_owner.h"
 #include "platform/win32/callback_guard.h"
 #include "platform/win32/thread.h"
 #include "settings/setting.h"
@@ -27,6 +28,7 @@ class TImeCaretWorker : public TTickThread {
  protected:
   void Execute() override {
     NameThisThread(L"MovalyImeCaret");
+    const TOwnerBinding owner(TThreadRole::ImeCaretTracker);
     ImeOpen = false;
     TImeCaretThread t;
     while (!Terminated()) {

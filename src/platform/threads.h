@@ -15,10 +15,19 @@
 // - A word two threads share is a TShared (platform/shared_word.h) or a
 //   std::atomic: one store, one load, no lock. The ring has one writer per
 //   index. Only the builders' queue and the queue of synchronised calls
-//   use a mutex, each held for a push or a swap. A write to a word the
-//   map gives to the main thread names its owner (OwnerWrite, CheckOwner:
-//   platform/thread_owner.h), which the native test build checks; so far
-//   the sender's wheel-button words, Ring.WriteIndex and WheelState.
+//   use a mutex, each held for a push or a swap. A write to a word with
+//   one owner names it (OwnerWrite, CheckOwner: platform/thread_owner.h),
+//   which the native test build checks. The sender and the two trackers
+//   claim their role at the top of their thread (TOwnerBinding); a role
+//   nobody holds is the main thread's. Checked: on the main thread the
+//   sender's wheel-button words, Ring.WriteIndex, WheelState, TrackerSetting
+//   (PublishTrackerSetting), CaretBlinkTime, CursorWidth, ImeCaretPaused
+//   and the session lock's ForceSysCursor; the sender's pass (SenderPass:
+//   Ring.ReadIndex, ClickDownFlags and ClickDownData, PressesReplayed); the
+//   cursor tracker's tick (CurPosLost, CursorHideRestart); the IME caret
+//   tracker's tick (ImeOpen, its caret blink change). Not yet: the other
+//   cursor flags, which many main-thread paths write, and the words with
+//   two writers (CursorRefresh, CurHidden, CaretBlinkNow).
 // - A thread is ended before what it reads goes: shut-down frees the
 //   threads before the windows and the records they use
 //   (TMV_MainF::FormDestroy, shell/main_form.cpp).

@@ -1,5 +1,7 @@
 #include "settings/setting.h"
 
+#include "platform/thread_owner.h"
+
 TACFSetting Setting;
 
 bool HookPaused = false;
@@ -7,6 +9,7 @@ bool HookPaused = false;
 TTrackerSetting TrackerSetting;
 
 void PublishTrackerSetting() {
+  CheckOwner(TThreadRole::Main);
   TTrackerSetting& t = TrackerSetting;
   const TACFSetting& s = Setting;
   t.CurInterval = s.CurInterval;

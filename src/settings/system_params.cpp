@@ -46,7 +46,7 @@ void ReadSystemMouseParams() {
         user = CaretBlinkTime;
     }
     if (quiet) {
-      CaretBlinkTime = user;
+      OwnerWrite(CaretBlinkTime, user, TThreadRole::Main);
       CaretBlinkNow = live;
     }
     plat::RegClose(key);

@@ -20,6 +20,7 @@
 #include "overlays/logic/cursor_state.h"
 #include "platform/ini.h"
 #include "platform/overlay.h"
+#include "platform/thread_owner.h"
 #include "platform/timers.h"
 #include "platform/trace.h"
 #include "platform/window.h"
@@ -349,14 +350,14 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
-        ImeCaretPaused = true;
+        OwnerWrite(ImeCaretPaused, true, TThreadRole::Main);
         HookWatchPause(true, LastInputTick());
-        ForceSysCursor = true;
+        OwnerWrite(ForceSysCursor, true, TThreadRole::Main);
         if (EngineHost.HideCursor) EngineHost.HideCursor(false);
       } else if (wParam == WTS_SESSION_UNLOCK) {
-        ImeCaretPaused = false;
+        OwnerWrite(ImeCaretPaused, false, TThreadRole::Main);
         HookWatchPause(false, LastInputTick());
-        ForceSysCursor = false;
+        OwnerWrite(ForceSysCursor, false, TThreadRole::Main);
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }
       return 0;
@@ -399,5 +400,5 @@ void InitializeCommonValues() {
     exe.resize(exe.size() * 2);
   }
   IniFileName = ChangeFileExt(exe, L".ini");
-  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+  OwnerWrite(CursorWidth, GetSystemMetrics(SM_CXCURSOR), TThreadRole::Main);
 }

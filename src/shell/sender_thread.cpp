@@ -2,6 +2,7 @@
 
 #include "hooks/engine_host.h"
 #include "hooks/input_ring.h"
+#include "platform/thread_owner.h"
 #include "platform/window.h"
 
 void SndInpHideCursor() {
@@ -10,6 +11,7 @@ void SndInpHideCursor() {
 }
 
 void TACFSndInpThread::Execute() {
+  const TOwnerBinding owner(TThreadRole::Sender);
   while (!Terminated()) {
     SenderPass();
     Sleep(30);

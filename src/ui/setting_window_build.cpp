@@ -2,6 +2,7 @@
 // the monitor's DPI, and the rescaling when that DPI changes. Windows only.
 #include <algorithm>
 
+#include "platform/thread_owner.h"
 #include "settings/setting.h"
 #include "ui/ime_mark_editor.h"
 #include "ui/setting_form.h"
@@ -422,7 +423,7 @@ void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
   Layout(true);
   StretchAppGrid();
   ImeMarkRefresh();
-  CursorWidth = GetSystemMetrics(SM_CXCURSOR);
+  OwnerWrite(CursorWidth, GetSystemMetrics(SM_CXCURSOR), TThreadRole::Main);
   SizeToDesign();
   InvalidateRect(Handle(), nullptr, TRUE);
   --SuppressFlag;

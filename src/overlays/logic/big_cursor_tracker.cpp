@@ -7,6 +7,7 @@
 #include "overlays/logic/cursor_table.h"
 #include "platform/input.h"
 #include "platform/overlay.h"
+#include "platform/thread_owner.h"
 #include "platform/timers.h"
 #include "settings/key_condition.h"
 #include "settings/setting.h"
@@ -269,6 +270,7 @@ std::uint32_t TickWait(double elapsedMs, std::int32_t interval) {
 }
 
 bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
+  CheckOwner(TThreadRole::CursorTracker);  // CurPosLost, CursorHideRestart
   plat::Point p;
   if (!plat::TryCursorPosition(p)) {
     // A secure desktop: only the defaults may show until the pointer is back.

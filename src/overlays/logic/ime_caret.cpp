@@ -9,6 +9,7 @@
 
 #include "overlays/logic/cursor_state.h"
 #include "platform/ime.h"
+#include "platform/thread_owner.h"
 #include "settings/system_params.h"
 
 std::atomic<bool> ImeCaretPaused{false};
@@ -154,6 +155,7 @@ std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load
 }  // namespace
 
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
+  CheckOwner(TThreadRole::ImeCaretTracker);  // ImeOpen, the blink time in force
   const TImeCaretDecision d = DecideImeCaret(t, SampleImeCaret());
   ImeOpen = d.ImeOpen;
   t.FCount = d.Count;
