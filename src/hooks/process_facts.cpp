@@ -48,9 +48,10 @@ std::wstring_view ProgramFileOf(plat::Wnd w) {
 
 bool PressTargetUnreachable(plat::Point pt) {
   const plat::Wnd w = plat::WindowAtPoint(pt);
-  if (w == 0 || plat::IsOwnWindow(w)) return false;
+  // Our own windows are never shut off; asked only in the rare case, so a
+  // press asks the system for the window's process once, not twice.
   const plat::ProcessFacts* f = FactsOfWindow(w);
-  return f != nullptr && f->Unreachable;
+  return f != nullptr && f->Unreachable && !plat::IsOwnWindow(w);
 }
 
 void ResetProcessFacts() {
