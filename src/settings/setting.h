@@ -31,6 +31,9 @@ struct TACFAppList {
   std::wstring DiscName;
   std::int32_t MethodV = 0;  // 0 wheel, 1 scroll bar, 2 none
   std::int32_t MethodH = 0;
+  // Whole notches for this application even with smooth scrolling on; kept
+  // apart from the line of five fields, which older readers know.
+  bool WholeNotches = false;
 
   bool operator==(const TACFAppList&) const = default;
 };
@@ -75,6 +78,10 @@ struct TACFSetting {
   std::int32_t WheelMethodH = 0;
   std::vector<TACFAppList> WheelAppList;  // element 0 is a placeholder, never matched or saved
   std::int32_t WheelCursorMode = 0;
+  // Scrolling finer than a notch ([Wheel] Smooth 0/1) and its speed curve
+  // ([Wheel] Accel 0 none, 1 light, 2 strong); both off by default.
+  std::int32_t WheelSmooth = 0;
+  std::int32_t WheelAccel = 0;
   std::int32_t CursorHideTime = 0;
   bool CursorKeyHide = false;
   std::array<std::uint8_t, 256> CursorKeyHideFlag{};
