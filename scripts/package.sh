@@ -2,8 +2,8 @@
 # Builds the shipped program (32-bit, Release) and the release package:
 #   scripts/package.sh [--out DIR]     (default: dist/)
 # writes DIR/Movaly-<version>.zip, the version read from the program's
-# version resource: one folder "Movaly" with Movaly.exe, the help file
-# Movaly.html and its pictures, the sample folders BigCursor and ImeCursor,
+# version resource: one folder "Movaly" with Movaly.exe, the manuals
+# Movaly.html (Japanese) and Movaly.en.html (English) with their pictures, the sample folders BigCursor and ImeCursor,
 # and readme.txt. The same commit gives the same bytes. Installs what it
 # needs first (Debian packages), like every script here.
 set -euo pipefail

@@ -4,8 +4,8 @@
   package.py EXE OUT_DIR
 
 writes OUT_DIR/Movaly-<version>.zip, the version read from the exe's version
-resource, holding one folder "Movaly" with Movaly.exe, Movaly.html and its
-pictures (docs/), the sample folders BigCursor and ImeCursor (drawn by
+resource, holding one folder "Movaly" with Movaly.exe, the manuals Movaly.html
+(Japanese) and Movaly.en.html (English) with their pictures (docs/), the sample folders BigCursor and ImeCursor (drawn by
 make_samples.py) and readme.txt (docs/readme.txt, with a byte-order mark
 and CR LF). The same sources and exe
 give the same bytes: entries in a fixed order, every timestamp the commit's
@@ -26,6 +26,8 @@ sys.path.insert(0, HERE)
 import make_samples  # noqa: E402
 
 TOP = "Movaly"
+# The manual of each language; they share Movaly_files.
+MANUALS = ("Movaly.html", "Movaly.en.html")
 
 
 def read_version(exe):
@@ -92,7 +94,8 @@ def stage(exe, folder):
     os.makedirs(top)
     shutil.copyfile(exe, os.path.join(top, "Movaly.exe"))
     docs = os.path.join(SOURCE, "docs")
-    shutil.copyfile(os.path.join(docs, "Movaly.html"), os.path.join(top, "Movaly.html"))
+    for manual in MANUALS:
+        shutil.copyfile(os.path.join(docs, manual), os.path.join(top, manual))
     shutil.copytree(os.path.join(docs, "Movaly_files"), os.path.join(top, "Movaly_files"))
     # Notepad of Windows 7 reads UTF-8 only with a byte-order mark, and wants CR LF.
     with open(os.path.join(docs, "readme.txt"), encoding="utf-8") as f:

@@ -4,7 +4,8 @@
   check_package.py PACKAGE.zip VERSION
 
 - its name is Movaly-VERSION.zip and it holds one folder, Movaly, with
-  exactly Movaly.exe, Movaly.html, readme.txt and the folders Movaly_files,
+  exactly Movaly.exe, the two manuals Movaly.html (Japanese) and
+  Movaly.en.html (English), readme.txt and the folders Movaly_files,
   BigCursor and ImeCursor (no settings file: a first start must greet);
 - Movaly.exe is a 32-bit (i386) Windows GUI program whose version
   resource says VERSION;
@@ -106,7 +107,7 @@ def main():
     check(all(n.startswith(TOP) for n in names), "everything inside one folder %s" % TOP)
     top_level = sorted({n[len(TOP):].split("/")[0] + ("/" if "/" in n[len(TOP):] else "")
                         for n in names if n.startswith(TOP) and n != TOP})
-    expected = ["BigCursor/", "ImeCursor/", "Movaly.exe", "Movaly.html", "Movaly_files/", "readme.txt"]
+    expected = ["BigCursor/", "ImeCursor/", "Movaly.en.html", "Movaly.exe", "Movaly.html", "Movaly_files/", "readme.txt"]
     check(top_level == expected, "exactly %s (found %s)" % (", ".join(expected), ", ".join(top_level)))
     check(not any(n.lower().endswith(".ini") for n in names), "no settings file")
     check(len({i.date_time for i in infos}) == 1, "one timestamp for every entry")
