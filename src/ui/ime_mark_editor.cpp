@@ -80,7 +80,7 @@ void TImeMarkEditor::MakeNext() {
     case 1:
       // Drawn here: the system's push-like check box looks the same pressed
       // whether enabled or not.
-      if (step == 0) toggle_ = Child(L"BUTTON", L"描画", on | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle, ToggleRect());
+      if (step == 0) toggle_ = Child(L"BUTTON", Tx(TText::DrawToggle), on | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle, ToggleRect());
       for (int i = step == 0 ? 0 : half; i < (step == 0 ? half : CursorKindCount); ++i) {
         const auto k = static_cast<std::size_t>(i);
         images_[k] = Child(L"STATIC", L"", on | WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i, PreviewRect(i));
@@ -240,12 +240,12 @@ void TImeMarkEditor::DrawToggleButton(const DRAWITEMSTRUCT& dis) const {
     RECT e = t;
     OffsetRect(&e, 1, 1);
     SetTextColor(dis.hDC, GetSysColor(COLOR_3DHILIGHT));
-    DrawTextW(dis.hDC, L"描画", -1, &e, fmt);
+    DrawTextW(dis.hDC, Tx(TText::DrawToggle), -1, &e, fmt);
     SetTextColor(dis.hDC, GetSysColor(COLOR_GRAYTEXT));
   } else {
     SetTextColor(dis.hDC, GetSysColor(COLOR_BTNTEXT));
   }
-  DrawTextW(dis.hDC, L"描画", -1, &t, fmt);
+  DrawTextW(dis.hDC, Tx(TText::DrawToggle), -1, &t, fmt);
   SelectObject(dis.hDC, oldFont);
   if (dis.itemState & ODS_FOCUS) {
     RECT f = r;

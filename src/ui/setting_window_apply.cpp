@@ -241,7 +241,7 @@ void TMV_SettingF::ImeMarkRefresh() {
 void TMV_SettingF::btnImeCursorFileClick() {
   auto* edit = Control("edtImeCursorFile");
   if (!edit) return;
-  if (const auto file = PickFile(Handle(), edit->Text(), L"ImeCursor", L"マウスカーソル(CUR)\0*.cur\0"))
+  if (const auto file = PickFile(Handle(), edit->Text(), L"ImeCursor", TxFilter(TText::CursorFilter).c_str()))
     ImeCursorFilePicked(*file);
 }
 
@@ -259,7 +259,7 @@ void TMV_SettingF::btnBigCurFileClick() {
   auto* edit = Control("edtBigCurImageFile");
   if (!edit) return;
   if (const auto file = PickFile(Handle(), edit->Text(), L"BigCursor",
-                                 L"画像イメージ(PNG,GIF,JPG,BMP)\0*.png;*.gif;*.jpg;*.bmp\0"))
+                                 TxFilter(TText::ImageFilter).c_str()))
     BigCurFilePicked(*file);
 }
 

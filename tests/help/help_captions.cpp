@@ -106,7 +106,7 @@ void Editors() {
   for (const wchar_t* t : ScrollMethodTexts) Emit("app-list", "cmbMethodV", t);
   for (const wchar_t* t : MarkRowHeaders) Emit("page-ime", "grdImeMarkNLst", t);
   for (const wchar_t* t : KeyGroupTexts) Emit("key-map", "cmbList", t);
-  for (const TStdCursor& c : StdCursors) Emit("cursor-kinds", "StdCursors", c.Label);
+  for (const TStdCursor& c : StdCursors) Emit("cursor-kinds", "StdCursors", c.Label.c_str());
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ TEST_F(SettingsFile, SaveWritesSectionsAndKeysInOrder) {
             (std::vector<std::wstring>{L"WindowsStartup", L"WindowsStartupAdmin", L"WindowsStartDelay", L"TrayLeftClick",
                                        L"OriginalCursor", L"CursorInterval", L"HotKeyValue",
                                        L"HotKeyModifiers", L"HotKeyCode", L"HookHotKeyValue",
-                                       L"HookHotKeyModifiers", L"HookHotKeyCode", L"UseHookExW"}));
+                                       L"HookHotKeyModifiers", L"HookHotKeyCode", L"UseHookExW", L"Language"}));
   EXPECT_EQ(keys(L"Wheel"), (std::vector<std::wstring>{L"Button", L"Release", L"StartTime", L"CancelTime",
                                                        L"Vertical", L"Horizontal", L"MethodV", L"MethodH",
                                                        L"CursorMode"}));

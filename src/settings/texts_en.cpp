@@ -1,0 +1,282 @@
+// Glossary: wheel mode, wheel-mode button, scroll method, chattering, big cursor, cross line, IME (Japanese input), IME mark, cursor (the mouse pointer), caret (the text cursor), hotkey, cleaning, application list, definition file, tray icon.
+// The program's words in English. Keys may come in any order; each once.
+#include <iterator>
+
+#include "settings/texts.h"
+
+using enum TText;
+
+extern const TTextEntry TextsEn[] = {
+    {None, L""},
+    {AppTitle, L"Movaly"},
+    {ErrorCaption, L"Error"},
+    {LanguageName, L"English"},
+    {LanguageSameAsWindows, L"Same as Windows"},
+
+    {EnvironmentError, L"Movaly cannot run on this system. Check the system requirements."},
+    {FirstRunCaption, L"Welcome"},
+    {FirstRunText,
+     L"Thank you for using Movaly.\r\r"
+     L"Set up the features you want to use, then save the settings.\r"
+     L"(This message appears while there is no settings file.)\r\r"
+     L"For details on each feature, press the Help button in the settings window."},
+
+    {TrayReset, L"&Reinitialize"},
+    {TrayBigCursor, L"&Big cursor"},
+    {TrayCleaning, L"&Cleaning"},
+    {TrayKeyboard, L"&Keyboard"},
+    {TrayTrackball, L"&Mouse/trackball"},
+    {TraySetting, L"&Settings"},
+    {TrayRestartAdmin, L"Restart as &administrator"},
+    {TrayExit, L"E&xit"},
+    {CleaningClick, L"When you have finished cleaning, click."},
+    {CleaningKey, L"When you have finished cleaning, press any key."},
+
+    {SettingTitle, L"Settings"},
+    {PageIntro, L"Introduction"},
+    {PageCommon, L"General"},
+    {PageWheel, L"Wheel mode"},
+    {PageCursor, L"Cursor control"},
+    {PageBigCur, L"Big cursor"},
+    {PageChattering, L"Chattering"},
+    {PageIme, L"IME"},
+    {ButtonHelp, L"Help"},
+    {ButtonMouse, L"Mouse properties"},
+    {ButtonSave, L"Save"},
+    {ButtonRevert, L"Revert"},
+    {ButtonClose, L"Close"},
+    {IntroText,
+     L"Every change you make here takes effect at once, without pressing \"Save\".\r"
+     L"So you can try a feature or fine-tune a value without saving first.\r"
+     L"(A few settings are exceptions; see the help for details.)\r"
+     L"\r"
+     L"\"Revert\" takes every changed setting back to what it was.\r"
+     L"Note that once you have saved, you cannot go back to what was there before.\r"
+     L"\r"
+     L"If you close this window without saving, your changes stay in force until Movaly exits.\r"
+     L"If Movaly exits without saving, the next start uses the settings as they were before.\r"
+     L"\r"
+     L"For details, press the Help button to open the manual.\r"
+     L"\r"
+     L"\r"},
+    {VersionPrefix, L"Version "},
+    {PickButton, L"Browse"},
+
+    {boxStartUp, L"Start Movaly when Windows starts"},
+    {boxStartUpAdmin, L"Start as administrator"},
+    {lblWinStartDelay, L"Initialize right after start-up"},
+    {boxOrgCursorHide, L"Also hide applications' own cursors"},
+    {lblTrayLeftClick, L"Left-click on the tray icon"},
+    {cmbTrayLeftClick,
+     L"Do nothing\nShow the pop-up menu\nOpen the settings\nClean the keyboard\n"
+     L"Clean the mouse/trackball\nBig cursor on/off\nReinitialize\nExit"},
+    {lblCurInterval, L"Cursor check interval"},
+    {lblTermHotKey, L"Emergency exit hotkey"},
+    {lblHookHotKey, L"Hotkey to suspend the hooks"},
+    {boxUseHookExW, L"Go back to SetWindowsHookExW"},
+    {lblLanguage, L"Language"},
+
+    {lblWheelButton, L"Wheel-mode button"},
+    {WheelButtonOff, L"Do not use the wheel mode"},
+    {Button1, L"Button 1 (left)"},
+    {Button2, L"Button 2 (right)"},
+    {Button3, L"Button 3 (middle)"},
+    {Button4, L"Button 4 (back)"},
+    {Button5, L"Button 5 (forward)"},
+    {boxWheelRelease, L"Leave the wheel mode with the wheel-mode button"},
+    {lblWheelStartTime, L"Hold time before the wheel mode"},
+    {lblWheelCancelTime, L"Never cancel a held wheel-mode button"},
+    {lblWheelVertical, L"No vertical scrolling"},
+    {lblWheelHorizontal, L"No horizontal scrolling"},
+    {lblWheelMethodV, L"Scroll method (vertical)"},
+    {lblWheelMethodH, L"Scroll method (horizontal)"},
+    {lblWheelCursorMode, L"Cursor in the wheel mode"},
+    {cmbWheelCursorMode,
+     L"Normal cursor\nMovaly's cursor (hidden while scrolling)\nMovaly's cursor (always shown)\nNo cursor"},
+    {lblWheelAppList, L"Scroll method per application"},
+    {btnWheelIniLoad, L"Load list"},
+    {btnWheelIniSave, L"Save list"},
+
+    {lblCursorHideTime, L"Never hide the cursor when idle"},
+    {boxCursorKeyHide, L"Hide the cursor when typing"},
+    {btnCursorKeyHide, L"Keys..."},
+    {lblCursorCrossLine, L"Show the cross line"},
+    {CrossLineOff, L"Never"},
+    {lblCursorAjust, L"Straighten moves to one axis"},
+    {AjustOff, L"Never"},
+    {lblCursorSlowDown, L"Slow the cursor down"},
+    {SlowDownOff, L"Never"},
+    {Conditions,
+     L"While Scroll Lock is on\nWhile Caps Lock is on\nWhile Num Lock is on\nWhile Shift is held\nWhile Ctrl is held\n"
+     L"Toggle by pressing Shift twice\nToggle by pressing Ctrl twice\nToggle with Pause (Break)"},
+    {lblCursorSlowValue, L"Slow-down amount ("},
+    {boxCursorKeyMove, L"While slowed down, move the cursor with the arrow keys"},
+    {lblCursorToggle, L"Double-press interval for Shift, Ctrl ("},
+    {boxCursorReverse, L"Mirror the cursor at screen edges"},
+    {lblCursorRevStaDot, L"Mirror from (pixels)"},
+    {lblCursorRevRetDot, L"Back from (pixels)"},
+    {boxCursorLeftHand, L"Mirror the cursor for left-handed use"},
+    {boxCursorRevAll, L"Mirror every kind of cursor"},
+
+    {lblBigCurFile, L"Picture file for the big cursor (none, or a file not found: a magnified cursor)"},
+    {btnBigCurFileClear, L"Clear"},
+    {lblBigCurHotPointX, L"Hot spot X="},
+    {lblBigCurHotPointY, L"Y="},
+    {btnBigCurHotPointCalc, L"Centre"},
+    {boxBigCurNoTrans, L"Do not make the picture's bottom-right colour transparent"},
+    {boxBigCurStdCurDisp, L"With a picture set, show the normal cursor where the set has no picture for it"},
+    {lblBigCurExpRatio, L"Magnification without a picture file"},
+    {cmbBigCurExpRatio, L"2x\n3x\n4x\n5x\n6x\n7x\n8x\n9x"},
+    {lblBigCurAlphaValue, L"Big cursor opacity ("},
+    {boxBigCurRevRotate, L"Turn the picture instead of flipping it upside down"},
+    {boxBigCurStartup, L"Show the big cursor from start-up"},
+    {lblBigCurHotkey, L"Big cursor on/off hotkey"},
+    {lblBigCurTopMost, L"Bring to front every N updates ("},
+    {lblBigCurOrgCur, L"Over an application's own cursor"},
+    {cmbBigCurOrgCur,
+     L"Show its own cursor only\nShow the big cursor only (Type1)\nShow the big cursor only (Type2)\nShow both"},
+
+    {lblChatteringMode, L"Chattering filter"},
+    {cmbChatteringMode, L"Off\nChange what a button does\nDiscard a button's bounces"},
+    {gbxChatteringMode1, L"Change what a button does"},
+    {gbxChatteringMode2, L"Discard a button's bounces"},
+    {ChatNoChange, L"No change (not filtered)"},
+    {ChatDisable, L"Do not use this button (disabled)"},
+    {ChatActsAs, L"Act as %1"},
+    {lblChatteringButton, L"Button to filter"},
+    {lblChatteringTime, L"Chattering interval ("},
+
+    {boxImeMark, L"Mark the cursor while the IME is on"},
+    {lblImeMarkNLst, L"For the normal cursor    Font size="},
+    {lblImeMarkBLst, L"For the big cursor       Font size="},
+    {boxImeCursorChg, L"Instead of marks, change the normal cursor to this cursor file"},
+    {boxImeCaret, L"Colour the caret while the IME is on"},
+    {ColourLabel, L"Click here to choose"},
+    {boxImeCaretNon, L"Colour the caret while the IME is off too"},
+    {lblImeCaretMaxLen, L"Caret maximum width"},
+    {DrawToggle, L"Draw"},
+    {MarkRowText, L"Mark"},
+    {MarkRowX, L"X"},
+    {MarkRowY, L"Y"},
+    {MarkGridHint, L"The mark shown on the cursor while the IME is on, and where it goes"},
+    {Cursor0, L"Normal select"},
+    {Cursor1, L"Help select"},
+    {Cursor2, L"Working in background"},
+    {Cursor3, L"Busy"},
+    {Cursor4, L"Precision select"},
+    {Cursor5, L"Text select"},
+    {Cursor6, L"Unavailable"},
+    {Cursor7, L"Vertical resize"},
+    {Cursor8, L"Horizontal resize"},
+    {Cursor9, L"Diagonal resize 1"},
+    {Cursor10, L"Diagonal resize 2"},
+    {Cursor11, L"Move"},
+    {Cursor12, L"Alternate select"},
+    {Cursor13, L"Link select"},
+
+    {ValWinStartDelayHead, L"Initialize "},
+    {ValWinStartDelayTail, L" s after start-up"},
+    {ValCurIntervalHead, L" ("},
+    {ValCurIntervalTail, L" ms)"},
+    {ValWheelStartTimeHead, L"Hold time before the wheel mode ("},
+    {ValWheelStartTimeTail, L" s)"},
+    {ValWheelCancelTimeHead, L"Cancel a held wheel-mode button after ("},
+    {ValWheelCancelTimeTail, L" s)"},
+    {ValWheelVerticalHead, L"Vertical scrolling amount and direction ("},
+    {ValWheelVerticalTail, L")"},
+    {ValWheelHorizontalHead, L"Horizontal scrolling amount and direction ("},
+    {ValWheelHorizontalTail, L")"},
+    {ValCursorHideTimeHead, L"Hide the cursor after "},
+    {ValCursorHideTimeTail, L" s idle"},
+    {ValCursorSlowValueTail, L")"},
+    {ValCursorToggleTail, L" ms)"},
+    {ValBigCurAlphaValueTail, L")"},
+    {ValBigCurTopMostTail, L")"},
+    {ValChatteringTimeTail, L" ms)"},
+
+    {DiscMode0, L"Class name, exact"},
+    {DiscMode1, L"Class name, partial"},
+    {DiscMode2, L"Caption, exact"},
+    {DiscMode3, L"Caption, partial"},
+    {DiscMode4, L"(None)"},
+    {DiscMode5, L"File name, exact"},
+    {DiscMode6, L"File name, partial"},
+    {Method0, L"Wheel"},
+    {Method1, L"Scroll bar"},
+    {Method2, L"None"},
+    {AppGridHeader0, L"Application"},
+    {AppGridHeader1, L"Match by"},
+    {AppGridHeader2, L"Class name/caption"},
+    {AppGridHeader3, L"Vertical"},
+    {AppGridHeader4, L"Horizontal"},
+    {AppMenuAdd, L"Add"},
+    {AppMenuModify, L"Edit"},
+    {AppMenuDelete, L"Delete"},
+    {AppEntryTitle, L"Application entry"},
+    {EntryButton, L"OK"},
+    {CancelButton, L"Cancel"},
+    {NoDiscMode, L"Choose how to match the application."},
+    {AppNameMissing, L"Enter the application's name."},
+    {DiscNameMissing, L"Give the class name or caption."},
+    {MethodVMissing, L"Choose the vertical scroll method."},
+    {MethodHMissing, L"Choose the horizontal scroll method."},
+    {AppNameTaken, L"An application of that name is already in the list."},
+    {DiscNameTaken, L"That class name or caption is already in the list."},
+    {Countdown, L"Move the cursor over\rthe application's window.\rIts name is read in %1 s."},
+    {IniFilter, L"INI files (*.INI)|*.INI"},
+    {ImageFilter, L"Pictures (PNG, GIF, JPG, BMP)|*.png;*.gif;*.jpg;*.bmp"},
+    {CursorFilter, L"Cursors (CUR)|*.cur"},
+
+    {KeyMapTitle, L"Keys that hide the cursor, show it, or do nothing"},
+    {KeyHide, L"Hide"},
+    {KeyShow, L"Show"},
+    {KeyNone, L"Do nothing"},
+    {KeyChange, L"Set"},
+    {KeyGroup0, L"All keys"},
+    {KeyGroup1, L"Letter, digit and symbol keys"},
+    {KeyGroup2, L"All but letter, digit and symbol keys"},
+    {KeyGroup3, L"Modifier keys (Win, Shift, Ctrl, Alt)"},
+    {KeyGroup4, L"Arrow keys"},
+    {KeyGroup5, L"Numeric keypad"},
+    {KeyGroup6, L"Function keys"},
+
+    {ErrorCode, L"Error %1"},
+    {StartupTaskRefused,
+     L"The task that starts Movaly as administrator could not be registered or deleted.\r\n"
+     L"Windows did not allow it: this needs administrator rights.\r\n"
+     L"Restart Movaly with \"Restart as administrator\" in the tray menu, then save again.\r\n"
+     L"The start-up setting is as it was. The other settings have been saved."},
+    {StartupTaskFailed,
+     L"The task that starts Movaly as administrator could not be registered or deleted.\r\n"
+     L"The start-up setting is as it was. The other settings have been saved.\r\n\r\n"},
+    {RestartAdminFailed, L"Movaly could not restart as administrator. It keeps running as it is.\r\n\r\n"},
+    {HotKeyDuplicate, L"Two hotkeys cannot use the same key combination."},
+    {HelpMissing, L"The help file \"Movaly.html\" was not found."},
+    {SaveFailed,
+     L"The settings file could not be saved.\r\n"
+     L"Check that the file is not read-only and that no other program is using it.\r\n"
+     L"Your changes are not saved, but they stay in force.\r\n\r\n"},
+    {DefinitionSaveFailed,
+     L"The definition file could not be saved.\r\n"
+     L"Check that the file is not read-only and that no other program is using it.\r\n\r\n"},
+    {HotKeyRefused,
+     L"These hotkeys could not be registered:\r\n"
+     L"check that no other program uses the same key combination.\r\n\r\n"},
+    {BigCurTooLarge,
+     L"The picture file you chose is too large for the big cursor.\r\n"
+     L"A picture may be at most 2048x2048 pixels and 64 MB.\r\n"
+     L"A magnified cursor is shown instead."},
+    {UnreachableTitle, L"This window runs as administrator"},
+    {UnreachableText,
+     L"Windows keeps the wheel mode from reaching a window that runs as administrator. "
+     L"Its buttons work as usual.\r\n"
+     L"To scroll it, restart Movaly with \"Restart as administrator\" in the tray menu."},
+    {RemapCaption, L"Confirm button change"},
+    {RemapKeep, L"Keep this setting"},
+    {RemapRevert, L"Go back"},
+    {RemapText,
+     L"You changed what button 1 (left) or button 2 (right) does.\r\n"
+     L"Keep this setting?\r\n"
+     L"It goes back in %1 s."},
+};
+extern const std::size_t TextsEnSize = std::size(TextsEn);
