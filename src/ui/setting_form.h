@@ -39,6 +39,9 @@ extern TMessageBoxFn SettingMessageBox;
 // help file, the pickers' folders and the start-up shortcut are found there.
 std::wstring ExePath();
 std::wstring ExeFolder();
+// The manual "Help" opens from folder: the one of the language, else
+// another language's; empty when the folder holds none.
+std::wstring HelpFileIn(const std::wstring& folder, TLanguage language);
 
 // Every open and save dialog of the window goes through here, so the tests
 // can pick the file instead of a user. False when the user cancels.

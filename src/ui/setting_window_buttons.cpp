@@ -207,12 +207,41 @@ void TMV_SettingF::btnCloseClick() {
   DestroyWindow(Handle());
 }
 
+namespace {
+
+// The manual of each language beside the program.
+const wchar_t* ManualOf(TLanguage language) {
+  switch (language) {
+    case TLanguage::English: return L"Movaly.en.html";
+    case TLanguage::Japanese: break;
+  }
+  return L"Movaly.html";
+}
+
+bool IsFile(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::wstring HelpFileIn(const std::wstring& folder, TLanguage language) {
+  if (folder.empty()) return {};
+  // A manual in another language still helps more than none.
+  std::vector<TLanguage> order{language};
+  for (const TTextTable& t : TextTables()) order.push_back(t.Language);
+  for (TLanguage l : order) {
+    const std::wstring path = folder + L"\\" + ManualOf(l);
+    if (IsFile(path)) return path;
+  }
+  return {};
+}
+
 void TMV_SettingF::btnHelpClick() {
   // Only beside the program: never a file of that name in the current folder.
   const std::wstring folder = ExeFolder();
-  const std::wstring help = folder + L"\\Movaly.html";
-  const DWORD a = GetFileAttributesW(help.c_str());
-  if (folder.empty() || a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) {
+  const std::wstring help = HelpFileIn(folder, LanguageInForce());
+  if (help.empty()) {
     SettingMessageBox(Handle(), kHelpMissingText, Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
     return;
   }

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
-"""Checks the help file as it ships, inside the release zip:
+"""Checks the manuals as they ship, inside the release zip:
 
   check_help.py PACKAGE.zip CAPTIONS_TOOL
 
-- Movaly.html is UTF-8 HTML5 (doctype, lang, charset), its elements are
-  closed in order, and its ids are unique;
+Each manual (Movaly.html in Japanese, Movaly.en.html in English) is checked
+on its own, against the captions of its own language:
+
+- it is UTF-8 HTML5 (doctype, its language in lang, charset), its elements
+  are closed in order, and its ids are unique;
 - every link and picture resolves inside the package: a "#part" names an
   id of the page, any other address is a relative path to a file of the
   package (nothing outside it, nothing on the network);
-- every file of the help's picture folder is used by the page;
+- every file of the help's picture folder is used by one of the manuals;
 - each settings page has its section with a screenshot;
-- every caption that CAPTIONS_TOOL prints (the program's own tables: page
-  names, option captions, list items, as the value labels read with the
-  default settings) appears in the section of the help that the tool names.
+- every caption that CAPTIONS_TOOL LANG prints (the program's own table of
+  that language: page names, option captions, list items, as the value
+  labels read with the default settings) appears in the section of the
+  manual that the tool names.
 """
 import html.parser
 import os
@@ -25,7 +29,8 @@ import urllib.parse
 import zipfile
 
 TOP = "Movaly"
-HELP = TOP + "/Movaly.html"
+# Each manual with its language (the captions tool's argument and <html lang>).
+MANUALS = ((TOP + "/Movaly.html", "ja"), (TOP + "/Movaly.en.html", "en"))
 PICTURES = TOP + "/Movaly_files/"
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 # Inside inline SVG, elements may close themselves.
@@ -106,35 +111,30 @@ def normal(text):
     return re.sub(r"[ \t\r\n]+", " ", text)
 
 
-def main():
-    if len(sys.argv) != 3:
-        raise SystemExit("usage: check_help.py PACKAGE.zip CAPTIONS_TOOL")
-    package, tool = sys.argv[1], sys.argv[2]
+def check_manual(z, names, manual, lang, tool, used):
+    """The problems of one manual; the package files it uses go into used."""
     problems = []
-    with zipfile.ZipFile(package) as z:
-        names = set(z.namelist())
-        if HELP not in names:
-            raise SystemExit("FAIL: %s is not in %s" % (HELP, package))
-        raw = z.read(HELP)
+    if manual not in names:
+        return ["%s is not in the package" % manual]
+    name = posixpath.basename(manual)
     try:
-        source = raw.decode("utf-8")
+        source = z.read(manual).decode("utf-8")
     except UnicodeDecodeError as e:
-        raise SystemExit("FAIL: Movaly.html is not UTF-8: %s" % e)
+        return ["%s is not UTF-8: %s" % (name, e)]
     page = Page()
     page.feed(source)
     page.close()
     problems += page.problems
     if (page.doctype or "").lower() != "doctype html":
         problems.append("no <!DOCTYPE html> at the top")
-    if page.lang != "ja":
-        problems.append('<html> has no lang="ja"')
+    if page.lang != lang:
+        problems.append('<html> has no lang="%s"' % lang)
     if (page.charset or "").lower() != "utf-8":
         problems.append('no <meta charset="utf-8">')
     if page.stack:
         problems.append("elements left open at the end: %s" % ", ".join("<%s>" % t for t, _ in page.stack))
 
     # Links and pictures.
-    used = set()
     for tag, ref, line, _ in page.refs:
         url = urllib.parse.urlsplit(ref)
         if url.scheme or url.netloc or ref.startswith("/"):
@@ -144,16 +144,13 @@ def main():
             if url.fragment and urllib.parse.unquote(url.fragment) not in page.ids:
                 problems.append("line %d: <%s> points to #%s, which the page lacks" % (line, tag, url.fragment))
             continue
-        target = posixpath.normpath(posixpath.join(posixpath.dirname(HELP), urllib.parse.unquote(url.path)))
+        target = posixpath.normpath(posixpath.join(posixpath.dirname(manual), urllib.parse.unquote(url.path)))
         if not target.startswith(TOP + "/") or target not in names:
             problems.append("line %d: <%s> points to %s, which the package lacks" % (line, tag, ref))
             continue
         used.add(target)
-        if url.fragment and target != HELP:
+        if url.fragment and target != manual:
             problems.append("line %d: <%s> has a fragment on another file: %s" % (line, tag, ref))
-    for name in sorted(n for n in names if n.startswith(PICTURES) and not n.endswith("/")):
-        if name not in used:
-            problems.append("%s is in the package but the help never shows it" % name)
 
     # Every settings page with its section and screenshot.
     for section in PAGES:
@@ -164,25 +161,41 @@ def main():
                    for tag, ref, _, around in page.refs):
             problems.append("section %r has no screenshot" % section)
 
-    # The program's captions, section by section.
-    out = subprocess.run([tool], capture_output=True, check=True).stdout.decode("utf-8")
+    # The program's captions of this language, section by section.
+    out = subprocess.run([tool, lang], capture_output=True, check=True).stdout.decode("utf-8")
     captions = [line.split("\t", 2) for line in out.splitlines() if line]
+    if not captions:
+        problems.append("the captions tool printed nothing for %s" % lang)
     texts = {k: normal(v) for k, v in page.text.items()}
-    missing = 0
     for section, control, caption in captions:
         if section not in texts:
             problems.append("no section id=%r for the caption %s (%s)" % (section, caption, control))
-            missing += 1
         elif normal(caption) not in texts[section]:
             problems.append("section %r does not say %s (%s)" % (section, caption, control))
-            missing += 1
+    print("%s: %d links and pictures resolve inside the package; %d captions of the program appear in their sections"
+          % (name, len(page.refs), len(captions)))
+    return ["%s: %s" % (name, p) for p in problems]
+
+
+def main():
+    if len(sys.argv) != 3:
+        raise SystemExit("usage: check_help.py PACKAGE.zip CAPTIONS_TOOL")
+    package, tool = sys.argv[1], sys.argv[2]
+    problems = []
+    used = set()
+    with zipfile.ZipFile(package) as z:
+        names = set(z.namelist())
+        for manual, lang in MANUALS:
+            problems += check_manual(z, names, manual, lang, tool, used)
+    for name in sorted(n for n in names if n.startswith(PICTURES) and not n.endswith("/")):
+        if name not in used:
+            problems.append("%s is in the package but no manual shows it" % name)
 
     for p in problems:
         print("FAIL: " + p)
     if problems:
         sys.exit(1)
-    print("%d links and pictures resolve inside the package; %d captions of the program appear in their sections"
-          % (len(page.refs), len(captions)))
+    print("both manuals check out")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
-// Prints every caption the settings window and its editors show, taken from
-// the program's own tables, one per line in UTF-8:
+// Prints every caption the settings window and its editors show in one
+// language, taken from the program's own tables, one per line in UTF-8:
 //
+//   movaly_help_captions ja|en
 //   SECTION <TAB> CONTROL <TAB> TEXT
 //
-// SECTION is the id of the part of Movaly.html that must explain the text
-// (page-common, app-list, cursor-kinds, …). check_help.py reads this and the
-// packaged help, so a caption renamed in the program fails the tests until
-// the help says it too.
+// SECTION is the id of the part of the manual of that language (Movaly.html,
+// Movaly.en.html) that must explain the text (page-common, app-list,
+// cursor-kinds, …). check_help.py reads this and the packaged manuals, so a
+// caption renamed in the program fails the tests until the manual says it
+// too.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "overlays/logic/cursor_table.h"
 #include "settings/settings_file.h"
+#include "settings/texts.h"
 #include "ui/logic/app_list.h"
 #include "ui/logic/ime_marks.h"
 #include "ui/logic/key_map.h"
@@ -111,7 +114,17 @@ void Editors() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The manual's language code, as in <html lang>.
+  const std::string lang = argc == 2 ? argv[1] : "";
+  if (lang == "ja") {
+    Setting.Language = static_cast<std::int32_t>(TLanguage::Japanese);
+  } else if (lang == "en") {
+    Setting.Language = static_cast<std::int32_t>(TLanguage::English);
+  } else {
+    std::fprintf(stderr, "usage: movaly_help_captions ja|en\n");
+    return 2;
+  }
   SettingsWindow();
   Editors();
   return 0;

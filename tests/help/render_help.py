@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Renders the packaged help in headless Chromium, in a narrow and a wide
-window, and fails on anything a reader would meet as an error:
+"""Renders each packaged manual (Movaly.html, Movaly.en.html) in headless
+Chromium, in a narrow and a wide window, and fails on anything a reader
+would meet as an error:
 
   render_help.py PACKAGE.zip SHOTS_DIR
 
@@ -10,7 +11,8 @@ window, and fails on anything a reader would meet as an error:
 - a link to a part of the page that does not exist.
 
 The whole page is saved screen by screen as SHOTS_DIR/help-narrow-NN.png and
-help-wide-NN.png for a person to look at. Chromium is driven through its DevTools protocol over a
+help-wide-NN.png (the English manual as help-en-narrow-NN.png and
+help-en-wide-NN.png) for a person to look at. Chromium is driven through its DevTools protocol over a
 WebSocket, written here with the standard library only."""
 import base64
 import json
@@ -26,6 +28,8 @@ import urllib.request
 import zipfile
 
 WIDTHS = (("narrow", 360), ("wide", 1280))
+# Each manual and the prefix of its pictures.
+MANUALS = (("Movaly.html", "help"), ("Movaly.en.html", "help-en"))
 SHOT_HEIGHT = 1600
 TIMEOUT = 60
 
@@ -161,7 +165,6 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         with zipfile.ZipFile(package) as z:
             z.extractall(os.path.join(tmp, "pkg"))
-        help_file = os.path.join(tmp, "pkg", "Movaly", "Movaly.html")
         profile = os.path.join(tmp, "profile")
         browser = subprocess.Popen(
             [find_chromium(), "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
@@ -181,7 +184,9 @@ def main():
             dt = DevTools(page["webSocketDebuggerUrl"])
             for domain in ("Page", "Runtime", "Log", "Network"):
                 dt.call(domain + ".enable")
-            for label, width in WIDTHS:
+            for (manual, prefix), (label, width) in ((m, w) for m in MANUALS for w in WIDTHS):
+                help_file = os.path.join(tmp, "pkg", "Movaly", manual)
+                base = "%s-%s" % (prefix, label)
                 dt.events.clear()
                 dt.call("Emulation.setDeviceMetricsOverride", width=width, height=900, deviceScaleFactor=1,
                         mobile=False)
@@ -213,7 +218,7 @@ def main():
                 dt.call("Emulation.setDeviceMetricsOverride", width=width, height=SHOT_HEIGHT, deviceScaleFactor=1,
                         mobile=False)
                 for old in os.listdir(shots):
-                    if old.startswith("help-%s-" % label):
+                    if old.startswith(base + "-") and old[len(base) + 1:-4].isdigit():
                         os.remove(os.path.join(shots, old))
                 parts = (height + SHOT_HEIGHT - 1) // SHOT_HEIGHT
                 for i in range(parts):
@@ -221,11 +226,11 @@ def main():
                     dt.call("Runtime.evaluate", awaitPromise=True,
                             expression="new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
                     shot = dt.call("Page.captureScreenshot", format="png")
-                    with open(os.path.join(shots, "help-%s-%02d.png" % (label, i + 1)), "wb") as f:
+                    with open(os.path.join(shots, "%s-%02d.png" % (base, i + 1)), "wb") as f:
                         f.write(base64.b64decode(shot["data"]))
-                print("%s: %d x %d px, %d pictures in %s/help-%s-NN.png" % (label, width, height, parts, shots, label))
+                print("%s, %s: %d x %d px, %d pictures in %s/%s-NN.png" % (manual, label, width, height, parts, shots, base))
                 for p in problems:
-                    failures.append("%s (%d px): %s" % (label, width, p))
+                    failures.append("%s, %s (%d px): %s" % (manual, label, width, p))
         finally:
             browser.terminate()
             try:
@@ -237,7 +242,7 @@ def main():
         print("FAIL: " + f)
     if failures:
         sys.exit(1)
-    print("the help renders without errors at %s" % ", ".join("%d px" % w for _, w in WIDTHS))
+    print("both manuals render without errors at %s" % ", ".join("%d px" % w for _, w in WIDTHS))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 // Every text of the settings window, its editors and its dialogs shows
-// whole, at 96 and 144 dpi: measured in each control's own font against the
+// whole, in every language at 96 and 144 dpi: measured in each control's own font against the
 // control (text_fit.h). And the measuring itself, on controls made too small
 // on purpose. Windows only.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "settings/setting.h"
+#include "settings/texts.h"
 #include "setting_window_fixture.h"
 #include "text_fit.h"
 #include "ui/app_entry_dialog.h"
@@ -32,6 +33,23 @@ std::string Report(const TTextFit& fit) {
   }
   return out;
 }
+
+// Each language in turn, given back at the end.
+class TEachLanguage {
+ public:
+  TEachLanguage() : saved_(Setting.Language) {}
+  ~TEachLanguage() { Setting.Language = saved_; }
+  template <class Body>
+  void Run(Body body) {
+    for (const TTextTable& t : TextTables()) {
+      Setting.Language = static_cast<std::int32_t>(t.Language);
+      body(Tx(t.Language, TText::LanguageName));
+    }
+  }
+
+ private:
+  std::int32_t saved_;
+};
 
 // What the system sends when a window lands on a monitor at dpi.
 void MoveToDpi(HWND w, int dpi, int fromDpi) {
@@ -146,62 +164,82 @@ class LayoutFitWin : public SettingWindowWin {
   }
 };
 
-TEST_F(LayoutFitWin, EverySettingsPageShowsEveryTextWholeAt96And144Dpi) {
-  for (int dpi : {96, 144}) {
-    const TTextFit fit = CheckSettingWindow(dpi);
-    // Every caption, item and tab of the table counts, not a page or two.
-    EXPECT_GT(fit.Checked, 150) << dpi << " dpi";
-    EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
-  }
+TEST_F(LayoutFitWin, EverySettingsPageShowsEveryTextWholeInEveryLanguageAt96And144Dpi) {
+  TEachLanguage languages;
+  languages.Run([&](const wchar_t* language) {
+    for (int dpi : {96, 144}) {
+      FreeSettingWindow();
+      PumpFor(20);
+      Open();
+      ASSERT_EQ(w_->Pages().Handle() != nullptr, true);
+      const TTextFit fit = CheckSettingWindow(dpi);
+      // Every caption, item and tab of the table counts, not a page or two.
+      EXPECT_GT(fit.Checked, 150) << dpi << " dpi";
+      EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
+      wchar_t tab[64] = {};
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = tab;
+      item.cchTextMax = 64;
+      SendMessageW(w_->Pages().Handle(), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+      EXPECT_STREQ(tab, SettingPageCaptions[0]) << "the window is not in " << Report({0, {language}});
+    }
+  });
 }
 
-TEST(LayoutFitDialogs, TheEntryDialogAndTheRemapQuestionShowEveryTextWholeAt96And144Dpi) {
+TEST(LayoutFitDialogs, TheEntryDialogAndTheRemapQuestionShowEveryTextWholeInEveryLanguageAt96And144Dpi) {
   HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
-  for (int dpi : {96, 144}) {
-    {
-      TMV_SettingSubF entry(owner, 0, dpi);
-      const TTextFit fit = CheckTextFit(entry.Handle(), dpi, L"entry dialog");
-      EXPECT_GE(fit.Checked, 10) << dpi << " dpi";
-      EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
+  TEachLanguage languages;
+  languages.Run([&](const wchar_t*) {
+    for (int dpi : {96, 144}) {
+      {
+        TMV_SettingSubF entry(owner, 0, dpi);
+        const TTextFit fit = CheckTextFit(entry.Handle(), dpi, L"entry dialog");
+        EXPECT_GE(fit.Checked, 10) << dpi << " dpi";
+        EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
+      }
+      {
+        // As it shows after the window was first laid out at 96 dpi and then moved.
+        TMV_SettingSubF entry(owner, 0, 96);
+        if (dpi != 96) MoveToDpi(entry.Handle(), dpi, 96);
+        EXPECT_EQ(entry.Dpi(), dpi);
+        const TTextFit fit = CheckTextFit(entry.Handle(), dpi, L"entry dialog, moved");
+        EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
+      }
+      {
+        TMV_RemapConfirmF remap(owner, dpi);
+        const TTextFit fit = CheckTextFit(remap.Handle(), dpi, L"remap question");
+        EXPECT_GE(fit.Checked, 3) << dpi << " dpi";
+        EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
+      }
     }
-    {
-      // As it shows after the window was first laid out at 96 dpi and then moved.
-      TMV_SettingSubF entry(owner, 0, 96);
-      if (dpi != 96) MoveToDpi(entry.Handle(), dpi, 96);
-      EXPECT_EQ(entry.Dpi(), dpi);
-      const TTextFit fit = CheckTextFit(entry.Handle(), dpi, L"entry dialog, moved");
-      EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
-    }
-    {
-      TMV_RemapConfirmF remap(owner, dpi);
-      const TTextFit fit = CheckTextFit(remap.Handle(), dpi, L"remap question");
-      EXPECT_GE(fit.Checked, 3) << dpi << " dpi";
-      EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
-    }
-  }
+  });
   DestroyWindow(owner);
 }
 
 // The key map is modal: opened here, measured from another thread.
-TEST(LayoutFitDialogs, TheKeyMapShowsEveryTextWholeAt96And144Dpi) {
+TEST(LayoutFitDialogs, TheKeyMapShowsEveryTextWholeInEveryLanguageAt96And144Dpi) {
   const TKeyHideFlags saved = Setting.CursorKeyHideFlag;
-  std::thread driver([] {
-    HWND form = nullptr;
-    for (int i = 0; i < 3000 && !form; ++i) {
-      HWND f = FindWindowW(L"TMV_KeyboardF", nullptr);
-      if (f && IsWindowVisible(f)) form = f;
-      else Sleep(20);
-    }
-    if (!form) return ADD_FAILURE() << "the key map did not open";
-    TTextFit fit = CheckTextFit(form, 96, L"key map");
-    EXPECT_GE(fit.Checked, 8);
-    MoveToDpi(form, 144, 96);
-    fit.Add(CheckTextFit(form, 144, L"key map"));
-    EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
-    PostMessageW(form, WM_CLOSE, 0, 0);
+  TEachLanguage languages;
+  languages.Run([&](const wchar_t*) {
+    std::thread driver([] {
+      HWND form = nullptr;
+      for (int i = 0; i < 3000 && !form; ++i) {
+        HWND f = FindWindowW(L"TMV_KeyboardF", nullptr);
+        if (f && IsWindowVisible(f)) form = f;
+        else Sleep(20);
+      }
+      if (!form) return ADD_FAILURE() << "the key map did not open";
+      TTextFit fit = CheckTextFit(form, 96, L"key map");
+      EXPECT_GE(fit.Checked, 8);
+      MoveToDpi(form, 144, 96);
+      fit.Add(CheckTextFit(form, 144, L"key map"));
+      EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
+      PostMessageW(form, WM_CLOSE, 0, 0);
+    });
+    ShowKeyboardForm(nullptr);
+    driver.join();
   });
-  ShowKeyboardForm(nullptr);
-  driver.join();
   Setting.CursorKeyHideFlag = saved;
 }

@@ -740,6 +740,36 @@ TEST_F(SettingWindowWin, HelpWithoutTheFileBesideTheProgramSaysSo) {
   EXPECT_EQ(Boxes[0].Caption, L"Error");
 }
 
+// Help opens the manual of the language in force, the other one when that
+// is missing, and nothing when neither is there.
+TEST(HelpFile, TheLanguagesManualFirstThenTheOther) {
+  ScratchDir dir(L"\u30D8\u30EB\u30D7");
+  const std::wstring ja = dir.File(L"Movaly.html"), en = dir.File(L"Movaly.en.html");
+  struct Case {
+    bool jaThere, enThere;
+    TLanguage language;
+    std::wstring opens;
+  } cases[] = {
+      {true, true, TLanguage::Japanese, ja},  {true, true, TLanguage::English, en},
+      {true, false, TLanguage::English, ja},  {false, true, TLanguage::Japanese, en},
+      {false, false, TLanguage::English, L""}, {false, false, TLanguage::Japanese, L""},
+  };
+  for (const Case& c : cases) {
+    DeleteFileW(ja.c_str());
+    DeleteFileW(en.c_str());
+    if (c.jaThere) WriteBytes(ja, "<html></html>");
+    if (c.enThere) WriteBytes(en, "<html></html>");
+    EXPECT_EQ(HelpFileIn(dir.Path(), c.language), c.opens)
+        << c.jaThere << c.enThere << " language " << static_cast<int>(c.language);
+  }
+  // A folder of the manual's name is no manual.
+  DeleteFileW(en.c_str());
+  DeleteFileW(ja.c_str());
+  CreateDirectoryW(en.c_str(), nullptr);
+  EXPECT_EQ(HelpFileIn(dir.Path(), TLanguage::English), L"");
+  RemoveDirectoryW(en.c_str());
+}
+
 TEST_F(SettingWindowWin, ADpiChangeRescalesWithoutApplyingAndKeepsTheDesignSize) {
   RECT suggested = w_->BoundsRect();
   SendMessageW(w_->Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
