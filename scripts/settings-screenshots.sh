@@ -11,6 +11,11 @@
 #                           bare one (UTF-16 with a byte-order mark when it
 #                           holds Japanese text); it must keep TrayLeftClick=2,
 #                           the tray click that opens the window.
+#   MOVALY_SHOTS_LANG=en    the settings file makes the window English
+#                           (Language=2): the window and its editors are
+#                           found by their English titles and the pictures
+#                           are named en-NN-page.png; ja (the default) for a
+#                           Japanese window.
 #   MOVALY_SHOTS_ALL=1      also the windows the pages open: the key-hide map
 #                           ("詳細設定", 08-keymap.png) and the application
 #                           entry dialog (the list's "追加", 09-appentry.png,
@@ -25,6 +30,23 @@ OUT=$(mkdir -p "${1:-$MOVALY_SOURCE_DIR/build/native/shots/settings}" && cd "${1
 
 e2e_use_or_start_session
 . "$here/../tests/e2e/settings_lib.sh"
+# The words the script looks for, as the program's tables have them.
+case ${MOVALY_SHOTS_LANG:-ja} in
+  ja)
+    prefix=''
+    keys_button='詳細設定'
+    keymap_title='キー入力時にマウスカーソルを消す、表示する、何もしないを設定する画面'
+    entry_title='アプリケーション情報登録画面'
+    ;;
+  en)
+    prefix='en-'
+    SETTINGS_TITLE='Settings'
+    keys_button='Keys...'
+    keymap_title='Keys that hide the cursor, show it, or do nothing'
+    entry_title='Application entry'
+    ;;
+  *) echo "MOVALY_SHOTS_LANG must be ja or en" >&2; exit 2 ;;
+esac
 e2e_scenario_init settings_screenshots
 e2e_on_cleanup e2e_stop_own_session
 
@@ -62,8 +84,8 @@ if [ "${MOVALY_SHOTS_ALL:-0}" = 1 ]; then
   while read -r x y w h; do
     args+=(\( "$E2E_RUN/screen.png" -crop "${w}x${h}+${x}+${y}" +repage \) -geometry "+$((x - ux))+$((y - uy))" -composite)
   done <<<"$rects"
-  convert "${args[@]}" "$OUT/10-traymenu.png" || e2e_fail "cannot compose the tray menu's picture"
-  echo "$OUT/10-traymenu.png"
+  convert "${args[@]}" "$OUT/${prefix}10-traymenu.png" || e2e_fail "cannot compose the tray menu's picture"
+  echo "$OUT/${prefix}10-traymenu.png"
   # A click beside the menus closes them.
   xdotool mousemove $((mx + mw * 3)) $((my + mh * 4)) click 1
   e2e_poll 5000 eval '! e2e_probe windows | grep -P "\tvisible=1\t.*\tclass=#32768\t" >/dev/null' ||
@@ -94,7 +116,7 @@ for i in "${!SETTINGS_PAGES[@]}"; do
   settings_page "$i"
   # No hover highlight, no tooltip in the picture.
   xdotool mousemove 2 2
-  shoot "$xid" "$OUT/$(printf '%02d' $((i + 1)))-${SETTINGS_PAGES[$i]}.png"
+  shoot "$xid" "$OUT/${prefix}$(printf '%02d' $((i + 1)))-${SETTINGS_PAGES[$i]}.png"
 done
 
 if [ "${MOVALY_SHOTS_ALL:-0}" = 1 ]; then
@@ -103,13 +125,13 @@ if [ "${MOVALY_SHOTS_ALL:-0}" = 1 ]; then
   # The key-hide map, from "詳細設定" on the cursor page; closed by its close
   # box (Alt+F4), which leaves every key as it was.
   settings_page 3
-  settings_click Button '詳細設定'
+  settings_click Button "$keys_button"
   e2e_probe wait-window --class TMV_KeyboardF --visible --timeout 10000 >/dev/null ||
-    e2e_fail "'詳細設定' did not open the key-hide map (is KeyHide=1 in the settings file?)"
-  kid=$(window_named 'キー入力時にマウスカーソルを消す、表示する、何もしないを設定する画面') ||
+    e2e_fail "'$keys_button' did not open the key-hide map (is KeyHide=1 in the settings file?)"
+  kid=$(window_named "$keymap_title") ||
     e2e_fail "the key-hide map is not on the X display"
   xdotool mousemove 2 2
-  shoot "$kid" "$OUT/08-keymap.png"
+  shoot "$kid" "$OUT/${prefix}08-keymap.png"
   xdotool windowactivate --sync "$kid" key alt+F4
   e2e_probe wait-window --class TMV_KeyboardF --gone --timeout 10000 >/dev/null ||
     e2e_fail "Alt+F4 did not close the key-hide map"
@@ -124,7 +146,7 @@ if [ "${MOVALY_SHOTS_ALL:-0}" = 1 ]; then
   xdotool key Down Return
   e2e_probe wait-window --class TMV_SettingSubF --visible --timeout 10000 >/dev/null ||
     e2e_fail "'追加' did not open the entry dialog (is a wheel button chosen in the settings file?)"
-  did=$(window_named 'アプリケーション情報登録画面') || e2e_fail "the entry dialog is not on the X display"
+  did=$(window_named "$entry_title") || e2e_fail "the entry dialog is not on the X display"
   xdotool windowactivate --sync "$did"
   # Name, mode "クラス名-曖昧" (typed names allowed), class, "スクロール", "無し".
   xdotool type Notepad
@@ -132,7 +154,7 @@ if [ "${MOVALY_SHOTS_ALL:-0}" = 1 ]; then
   xdotool type Notepad
   xdotool key Tab Tab Down Down Tab Down Down Down
   xdotool mousemove 2 2
-  shoot "$did" "$OUT/09-appentry.png"
+  shoot "$did" "$OUT/${prefix}09-appentry.png"
   xdotool key Escape
   e2e_probe wait-window --class TMV_SettingSubF --gone --timeout 10000 >/dev/null ||
     e2e_fail "Escape did not close the entry dialog"
