@@ -110,6 +110,7 @@ class TMV_MainF : public TForm {
   void tmRegChangeTimer();
   void tmHookWatchTimer();
   void CreatePopupMenu1();
+  void CaptionPopupMenu1();
   void StartCleaning(int tag);
   void LayOutCleaning(int tag);
   // The monitors or their resolution changed.

@@ -52,7 +52,27 @@ void TMV_MainF::CreatePopupMenu1() {
   AppendMenuW(popupMenu_, MF_STRING, popExit, Tx(TText::TrayExit));
 }
 
+// The language may have changed since the menu was made or last shown.
+void TMV_MainF::CaptionPopupMenu1() {
+  const auto set = [&](UINT item, BOOL byPosition, TText text) {
+    MENUITEMINFOW mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_STRING;
+    mi.dwTypeData = const_cast<wchar_t*>(Tx(text));
+    SetMenuItemInfoW(popupMenu_, item, byPosition, &mi);
+  };
+  set(popReset, FALSE, TText::TrayReset);
+  set(popBigCursor, FALSE, TText::TrayBigCursor);
+  set(2, TRUE, TText::TrayCleaning);  // the cleaning sub-menu has no id of its own
+  set(popKeyboard, FALSE, TText::TrayKeyboard);
+  set(popTrackball, FALSE, TText::TrayTrackball);
+  set(popSetting, FALSE, TText::TraySetting);
+  set(popRestartAdmin, FALSE, TText::TrayRestartAdmin);
+  set(popExit, FALSE, TText::TrayExit);
+}
+
 void TMV_MainF::ShowPopupMenu(int x, int y) {
+  CaptionPopupMenu1();
   // A tray menu only closes on an outside click while its owner is foreground.
   SetForegroundWindow(Handle());
   const UINT item = static_cast<UINT>(

@@ -209,6 +209,30 @@ void TImeMarkEditor::Fill() {
   ShowCells(K::Big);
 }
 
+void TImeMarkEditor::Recaption() {
+  for (TMarkGridModel* m : {&normal_, &big_})
+    for (int r = 0; r < MarkGridRows; ++r) m->SetCell(0, r, MarkRowHeaders[r]);
+  ShowCells(K::Normal);
+  ShowCells(K::Big);
+  if (toggle_) {
+    SetWindowTextW(toggle_, Tx(TText::DrawToggle));
+    InvalidateRect(toggle_, nullptr, FALSE);
+  }
+  if (!tips_) return;
+  auto setTip = [&](HWND w, const wchar_t* text) {
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = handle_;
+    ti.uId = reinterpret_cast<UINT_PTR>(w);
+    ti.lpszText = const_cast<wchar_t*>(text);
+    SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  };
+  for (int i = 0; i < CursorKindCount; ++i)
+    setTip(images_[static_cast<std::size_t>(i)], StdCursors[static_cast<std::size_t>(i)].Label);
+  setTip(grdNormal_.Handle(), MarkGridHint);
+  setTip(grdBig_.Handle(), MarkGridHint);
+}
+
 void TImeMarkEditor::ShowCells(TMarkGridKind kind) {
   TStringGrid& g = Grid(kind);
   if (!g.Handle()) return;  // made later, with the model's cells

@@ -236,6 +236,10 @@ class TMV_SettingF : public TForm {
   TControlValue ReadValue(std::size_t index) const;
   // ComChange's work from values_ on.
   void Apply();
+  // Every text of the window again, in the language now in force, when it
+  // differs from the one it shows.
+  void FollowLanguage();
+  TLanguage language_ = LanguageInForce();
   void CreateAppGrid(HWND parent, int id, const RECT& r, bool enabled);
   void StretchAppGrid();
   void RefreshAppGrid();

@@ -188,6 +188,7 @@ void TMV_SettingF::btnCancelClick() {
   // The file's values come back; a pause of the hotkey goes on.
   SuspendHooks(paused);
   SettingRefresh();
+  FollowLanguage();
   // The hooks in force are of the kind the box last applied; the stored
   // kind must not wait for the next start.
   if (Setting.UseHookExW != hookKind && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
