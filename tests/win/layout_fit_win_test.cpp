@@ -43,7 +43,7 @@ class TEachLanguage {
   void Run(Body body) {
     for (const TTextTable& t : TextTables()) {
       Setting.Language = static_cast<std::int32_t>(t.Language);
-      body(Tx(t.Language, TText::LanguageName));
+      body(t.Language);
     }
   }
 
@@ -166,7 +166,7 @@ class LayoutFitWin : public SettingWindowWin {
 
 TEST_F(LayoutFitWin, EverySettingsPageShowsEveryTextWholeInEveryLanguageAt96And144Dpi) {
   TEachLanguage languages;
-  languages.Run([&](const wchar_t* language) {
+  languages.Run([&](TLanguage language) {
     for (int dpi : {96, 144}) {
       FreeSettingWindow();
       PumpFor(20);
@@ -182,7 +182,8 @@ TEST_F(LayoutFitWin, EverySettingsPageShowsEveryTextWholeInEveryLanguageAt96And1
       item.pszText = tab;
       item.cchTextMax = 64;
       SendMessageW(w_->Pages().Handle(), TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-      EXPECT_STREQ(tab, SettingPageCaptions[0]) << "the window is not in " << Report({0, {language}});
+      // The window speaks the language measured.
+      EXPECT_STREQ(tab, Tx(language, TText::PageIntro));
     }
   });
 }
@@ -191,7 +192,7 @@ TEST(LayoutFitDialogs, TheEntryDialogAndTheRemapQuestionShowEveryTextWholeInEver
   HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
   TEachLanguage languages;
-  languages.Run([&](const wchar_t*) {
+  languages.Run([&](TLanguage) {
     for (int dpi : {96, 144}) {
       {
         TMV_SettingSubF entry(owner, 0, dpi);
@@ -222,7 +223,7 @@ TEST(LayoutFitDialogs, TheEntryDialogAndTheRemapQuestionShowEveryTextWholeInEver
 TEST(LayoutFitDialogs, TheKeyMapShowsEveryTextWholeInEveryLanguageAt96And144Dpi) {
   const TKeyHideFlags saved = Setting.CursorKeyHideFlag;
   TEachLanguage languages;
-  languages.Run([&](const wchar_t*) {
+  languages.Run([&](TLanguage) {
     std::thread driver([] {
       HWND form = nullptr;
       for (int i = 0; i < 3000 && !form; ++i) {
