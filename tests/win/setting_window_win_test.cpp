@@ -725,14 +725,16 @@ TEST_F(SettingWindowWin, TabScrollsTheFocusedControlIntoView) {
 TEST_F(SettingWindowWin, HelpWithoutTheFileBesideTheProgramSaysSo) {
   wchar_t exe[MAX_PATH];
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring help = exe;
-  help = help.substr(0, help.find_last_of(L'\\')) + L"\\Movaly.html";
-  if (GetFileAttributesW(help.c_str()) != INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "a help file lies beside the tests";
+  std::wstring folder = exe;
+  folder = folder.substr(0, folder.find_last_of(L'\\'));
+  // Either manual beside the tests would be opened.
+  if (!HelpFileIn(folder, LanguageInForce()).empty()) GTEST_SKIP() << "a help file lies beside the tests";
   // One in the current folder does not count.
   wchar_t cwd[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, cwd);
   SetCurrentDirectoryW(dir_.Path().c_str());
   WriteBytes(dir_.File(L"Movaly.html"), "<html></html>");
+  WriteBytes(dir_.File(L"Movaly.en.html"), "<html></html>");
   w_->btnHelp.Click();
   SetCurrentDirectoryW(cwd);
   ASSERT_EQ(Boxes.size(), 1u);
