@@ -196,8 +196,14 @@ TEST(LayoutFitDialogs, TheEntryDialogAndTheRemapQuestionShowEveryTextWholeInEver
     for (int dpi : {96, 144}) {
       {
         TMV_SettingSubF entry(owner, 0, dpi);
-        const TTextFit fit = CheckTextFit(entry.Handle(), dpi, L"entry dialog");
+        TTextFit fit = CheckTextFit(entry.Handle(), dpi, L"entry dialog");
         EXPECT_GE(fit.Checked, 10) << dpi << " dpi";
+        // The countdown's message, at its longest count.
+        entry.cmbDiscMode.SetItemIndex(0);
+        entry.btnDiscNameClick();
+        EXPECT_TRUE(entry.Counting());
+        ASSERT_FALSE(entry.MessageText().empty());
+        fit.Add(CheckTextFitOf(entry.lblMsg.Handle(), entry.MessageText(), dpi, L"entry dialog countdown"));
         EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
       }
       {
