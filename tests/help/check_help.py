@@ -10,7 +10,8 @@ on its own, against the captions of its own language:
   are closed in order, and its ids are unique;
 - every link and picture resolves inside the package: a "#part" names an
   id of the page, any other address is a relative path to a file of the
-  package (nothing outside it, nothing on the network);
+  package (nothing outside it, nothing on the network); the screenshots of
+  the window it shows are those of its own language;
 - every file of the help's picture folder is used by one of the manuals;
 - each settings page has its section with a screenshot;
 - every caption that CAPTIONS_TOOL LANG prints (the program's own table of
@@ -29,8 +30,10 @@ import urllib.parse
 import zipfile
 
 TOP = "Movaly"
-# Each manual with its language (the captions tool's argument and <html lang>).
-MANUALS = ((TOP + "/Movaly.html", "ja"), (TOP + "/Movaly.en.html", "en"))
+# Each manual with its language (the captions tool's argument and <html lang>)
+# and the prefix of its screenshots of the window (NN-page.png, en-NN-page.png).
+MANUALS = ((TOP + "/Movaly.html", "ja", ""), (TOP + "/Movaly.en.html", "en", "en-"))
+SCREENSHOT = re.compile(r"^Movaly_files/(?P<prefix>[a-z]+-)?\d\d-[^/]*\.png$")
 PICTURES = TOP + "/Movaly_files/"
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 # Inside inline SVG, elements may close themselves.
@@ -111,7 +114,7 @@ def normal(text):
     return re.sub(r"[ \t\r\n]+", " ", text)
 
 
-def check_manual(z, names, manual, lang, tool, used):
+def check_manual(z, names, manual, lang, prefix, tool, used):
     """The problems of one manual; the package files it uses go into used."""
     problems = []
     if manual not in names:
@@ -149,6 +152,9 @@ def check_manual(z, names, manual, lang, tool, used):
             problems.append("line %d: <%s> points to %s, which the package lacks" % (line, tag, ref))
             continue
         used.add(target)
+        shot = SCREENSHOT.match(url.path)
+        if shot and (shot.group("prefix") or "") != prefix:
+            problems.append("line %d: <%s> shows %s, a screenshot of the window in another language" % (line, tag, ref))
         if url.fragment and target != manual:
             problems.append("line %d: <%s> has a fragment on another file: %s" % (line, tag, ref))
 
@@ -185,8 +191,8 @@ def main():
     used = set()
     with zipfile.ZipFile(package) as z:
         names = set(z.namelist())
-        for manual, lang in MANUALS:
-            problems += check_manual(z, names, manual, lang, tool, used)
+        for manual, lang, prefix in MANUALS:
+            problems += check_manual(z, names, manual, lang, prefix, tool, used)
     for name in sorted(n for n in names if n.startswith(PICTURES) and not n.endswith("/")):
         if name not in used:
             problems.append("%s is in the package but no manual shows it" % name)
