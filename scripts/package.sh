@@ -3,8 +3,8 @@
 #   scripts/package.sh [--out DIR]     (default: dist/)
 # writes DIR/Movaly-<version>.zip, the version read from the program's
 # version resource: one folder "Movaly" with Movaly.exe, the manuals
-# Movaly.html (Japanese) and Movaly.en.html (English) with their pictures, the sample folders BigCursor and ImeCursor,
-# and readme.txt. The same commit gives the same bytes. Installs what it
+# Movaly.html (Japanese) and Movaly.en.html (English) with their pictures,
+# the sample folders BigCursor and ImeCursor, and readme.txt. The same commit gives the same bytes. Installs what it
 # needs first (Debian packages), like every script here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
