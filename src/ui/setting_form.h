@@ -222,6 +222,9 @@ class TMV_SettingF : public TForm {
   // Says why the picked picture file is not shown, outside the big cursor's
   // install step that found it.
   static constexpr UINT kBigCurTooLarge = WM_APP + 0x34;
+  // The language changed: the texts follow once the change's notification
+  // is over (the language combo's own items are among them).
+  static constexpr UINT kFollowLanguage = WM_APP + 0x35;
   std::wstring pickedBigCurFile_;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();

@@ -217,6 +217,9 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kConfirmRemap:
       ConfirmRemap();
       return 0;
+    case kFollowLanguage:
+      FollowLanguage();
+      return 0;
     case kBigCurTooLarge:
       SettingMessageBox(Handle(), kBigCurTooLargeText, Tx(TText::ErrorCaption), MB_OK | MB_ICONWARNING);
       return 0;

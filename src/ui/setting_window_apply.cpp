@@ -200,7 +200,7 @@ void TMV_SettingF::Apply() {
   if (plan.BigCursorChanged) LoadBigCursorImages();
   if (plan.MarksRedraw) CursorRefresh = true;
   if (plan.HookKindChanged && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
-  FollowLanguage();
+  if (LanguageInForce() != language_) PostMessageW(Handle(), kFollowLanguage, 0, 0);
 }
 
 // The remap is in force while the question stands, so the user can try it
