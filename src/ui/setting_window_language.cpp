@@ -50,6 +50,8 @@ void TMV_SettingF::FollowLanguage() {
     RefreshAppGrid();
   }
   if (ime_) ime_->Recaption();
+  // The font-size edits follow their labels' new text, which a label ends with.
+  PlaceMarkSizeEdits();
   ControlStateRefresh(values_);
   InvalidateRect(Handle(), nullptr, TRUE);
 }

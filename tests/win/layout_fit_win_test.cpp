@@ -188,6 +188,34 @@ TEST_F(LayoutFitWin, EverySettingsPageShowsEveryTextWholeInEveryLanguageAt96And1
   });
 }
 
+// The language changed in the open window, as a user changes it: every
+// text given again must still fit the places made for the other language.
+TEST_F(LayoutFitWin, AWindowSwitchedToAnotherLanguageWhileOpenShowsEveryTextWhole) {
+  TEachLanguage languages;
+  for (const TTextTable& from : TextTables())
+    for (const TTextTable& to : TextTables()) {
+      if (from.Language == to.Language) continue;
+      Setting.Language = static_cast<std::int32_t>(from.Language);
+      FreeSettingWindow();
+      PumpFor(20);
+      Open();
+      for (const TControlDef& c : SettingControls()) w_->Control(c.Name);
+      auto* combo = w_->As<TComboBox>("cmbLanguage");
+      ASSERT_NE(combo, nullptr);
+      combo->SetItemIndex(static_cast<int>(to.Language));  // item 0 follows Windows
+      SendMessageW(w_->Handle(), WM_COMMAND, MAKEWPARAM(combo->Id(), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo->Handle()));
+      ASSERT_TRUE(PumpUntil(2000, [&] { return LanguageInForce() == to.Language; }));
+      PumpFor(100);
+      for (int dpi : {96, 144}) {
+        const TTextFit fit = CheckSettingWindow(dpi);
+        EXPECT_GT(fit.Checked, 150) << dpi << " dpi";
+        EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
+      }
+      EXPECT_EQ(w_->Control("boxStartUp")->Text(), std::wstring(Tx(to.Language, TText::boxStartUp)));
+    }
+}
+
 TEST(LayoutFitDialogs, TheEntryDialogAndTheRemapQuestionShowEveryTextWholeInEveryLanguageAt96And144Dpi) {
   HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
