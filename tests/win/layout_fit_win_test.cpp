@@ -195,24 +195,25 @@ TEST_F(LayoutFitWin, AWindowSwitchedToAnotherLanguageWhileOpenShowsEveryTextWhol
   for (const TTextTable& from : TextTables())
     for (const TTextTable& to : TextTables()) {
       if (from.Language == to.Language) continue;
-      Setting.Language = static_cast<std::int32_t>(from.Language);
-      FreeSettingWindow();
-      PumpFor(20);
-      Open();
-      for (const TControlDef& c : SettingControls()) w_->Control(c.Name);
-      auto* combo = w_->As<TComboBox>("cmbLanguage");
-      ASSERT_NE(combo, nullptr);
-      combo->SetItemIndex(static_cast<int>(to.Language));  // item 0 follows Windows
-      SendMessageW(w_->Handle(), WM_COMMAND, MAKEWPARAM(combo->Id(), CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(combo->Handle()));
-      ASSERT_TRUE(PumpUntil(2000, [&] { return LanguageInForce() == to.Language; }));
-      PumpFor(100);
       for (int dpi : {96, 144}) {
+        Setting.Language = static_cast<std::int32_t>(from.Language);
+        FreeSettingWindow();
+        PumpFor(20);
+        Open();
+        // Laid out in the first language at this resolution, then switched.
+        CheckSettingWindow(dpi);
+        auto* combo = w_->As<TComboBox>("cmbLanguage");
+        ASSERT_NE(combo, nullptr);
+        combo->SetItemIndex(static_cast<int>(to.Language));  // item 0 follows Windows
+        SendMessageW(w_->Handle(), WM_COMMAND, MAKEWPARAM(combo->Id(), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo->Handle()));
+        ASSERT_TRUE(PumpUntil(2000, [&] { return LanguageInForce() == to.Language; }));
+        PumpFor(100);
+        ASSERT_EQ(w_->Control("boxStartUp")->Text(), std::wstring(Tx(to.Language, TText::boxStartUp)));
         const TTextFit fit = CheckSettingWindow(dpi);
         EXPECT_GT(fit.Checked, 150) << dpi << " dpi";
         EXPECT_TRUE(fit.Misfits.empty()) << Report(fit);
       }
-      EXPECT_EQ(w_->Control("boxStartUp")->Text(), std::wstring(Tx(to.Language, TText::boxStartUp)));
     }
 }
 
