@@ -178,7 +178,7 @@ struct Reader {
     setting->WinStartupSave = setting->WinStartup;
     setting->WinStartupAdminSave = setting->WinStartupAdmin;
   }
-  void AppList(std::vector<TACFAppList>& list) { AppListFromValues(lookup.List(L"AppList"), list); }
+  void AppList(std::vector<TACFAppList>& list) { lookup.AppList(list); }
 };
 
 struct TextLookup {
@@ -186,12 +186,12 @@ struct TextLookup {
   std::wstring Read(std::wstring_view sec, std::wstring_view key, std::wstring_view d) const {
     return ini->Read(sec, key, d);
   }
-  std::vector<std::wstring> List(std::wstring_view sec) const { return ini->ListValues(sec); }
+  void AppList(std::vector<TACFAppList>& list) const { AppListFromIni(*ini, list); }
 };
 
 struct EmptyLookup {
   std::wstring Read(std::wstring_view, std::wstring_view, std::wstring_view d) const { return std::wstring(d); }
-  std::vector<std::wstring> List(std::wstring_view) const { return {}; }
+  void AppList(std::vector<TACFAppList>& list) const { AppListFromValues({}, list); }
 };
 
 // Characters the private-profile reader trims from both ends of a value.
@@ -238,7 +238,10 @@ struct Writer {
   void Str(std::wstring_view key, const std::wstring& f, const wchar_t*) { Put(key, IniValueText(f)); }
   void KeyFlag(std::wstring_view key, const std::uint8_t& f) { Put(key, Decimal(f)); }
   void AfterCommon() {}
-  void AppList(const std::vector<TACFAppList>& list) { updates.push_back(AppListUpdate(list)); }
+  void AppList(const std::vector<TACFAppList>& list) {
+    updates.push_back(AppListUpdate(list));
+    updates.push_back(WholeNotchesUpdate(list));
+  }
 };
 
 // Cuts the text before the next TAB off `rest`; without a TAB the field is
@@ -360,6 +363,26 @@ TIniSectionUpdate AppListUpdate(const std::vector<TACFAppList>& list) {
   for (std::size_t i = 1; i < list.size(); ++i)
     u.keys.emplace_back(Decimal(static_cast<std::int64_t>(i)), IniValueText(FormatAppListEntry(list[i])));
   return u;
+}
+
+// The fallback to whole notches lives in a section of its own, keyed by the
+// entry's position: the list's line keeps the five fields every reader of
+// it knows, and a list that never uses it leaves no trace in the file.
+const wchar_t* const WholeNotchesSection = L"AppWholeNotches";
+
+TIniSectionUpdate WholeNotchesUpdate(const std::vector<TACFAppList>& list) {
+  TIniSectionUpdate u{WholeNotchesSection, {}, true};
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (list[i].WholeNotches) u.keys.emplace_back(Decimal(static_cast<std::int64_t>(i)), L"1");
+  return u;
+}
+
+void AppListFromIni(const TIniText& ini, std::vector<TACFAppList>& list) {
+  AppListFromValues(ini.ListValues(L"AppList"), list);
+  if (!ini.HasSection(WholeNotchesSection)) return;
+  for (std::size_t i = 1; i < list.size(); ++i)
+    list[i].WholeNotches =
+        ParseIniInt(ini.Read(WholeNotchesSection, Decimal(static_cast<std::int64_t>(i)), L""), 0) != 0;
 }
 
 void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t cursorWidth) {

@@ -187,12 +187,12 @@ std::wstring PickedName(const wchar_t* buffer, int length) {
 
 std::vector<TACFAppList> AppListFromFileBytes(std::string_view bytes) {
   std::vector<TACFAppList> list;
-  AppListFromValues(TIniText(DecodeIniBytes(bytes)).ListValues(L"AppList"), list);
+  AppListFromIni(TIniText(DecodeIniBytes(bytes)), list);
   return list;
 }
 
 std::string ComposeAppListFile(const std::vector<TACFAppList>& list, std::string_view oldBytes) {
-  return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), {AppListUpdate(list)}));
+  return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), {AppListUpdate(list), WholeNotchesUpdate(list)}));
 }
 
 bool LoadAppListFile(const std::wstring& file, std::vector<TACFAppList>& list) {
