@@ -14,6 +14,7 @@ const wchar_t* const AppGridHeaders[AppGridCols] = {L"アプリケーション�
                                                     L"実現方法(縦)", L"実現方法(横)"};
 const wchar_t* const AppMenuCaptions[AppMenuItemCount] = {L"追加", L"変更", L"削除"};
 const wchar_t* const NoDiscModeMessage = L"識別方法を選択してください。";
+const wchar_t* const WholeNotchesCaption = L"ホイールは1ノッチ単位で送る";
 
 namespace {
 
@@ -117,6 +118,7 @@ TACFAppList EntryFromInput(const TAppEntryInput& in) {
   e.DiscName = CleanListName(in.DiscName);
   e.MethodV = in.MethodV;
   e.MethodH = in.MethodH;
+  e.WholeNotches = in.WholeNotches;
   return e;
 }
 

@@ -57,8 +57,11 @@ struct TAppEntryInput {
   std::wstring DiscName;
   int MethodV = -1;
   int MethodH = -1;
+  bool WholeNotches = false;
 };
 TACFAppList EntryFromInput(const TAppEntryInput& in);
+// The entry dialog's check box for TACFAppList::WholeNotches.
+extern const wchar_t* const WholeNotchesCaption;
 
 enum class TEntryField { None, AppName, DiscMode, DiscNameButton, MethodV, MethodH };
 struct TEntryVerdict {

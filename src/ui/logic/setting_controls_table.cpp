@@ -187,12 +187,15 @@ void WheelPage(std::vector<TControlDef>& out) {
           {L"通常のマウスカーソル", L"Movalyのマウスカーソル(非表示あり)", L"Movalyのマウスカーソル(非表示なし)",
            L"マウスカーソルは表示しない"},
           &S::WheelCursorMode);
-  p.Caption("lblWheelAppList", 9, L"アプリケーションごとのホイール機能実現方法");
-  // The application list's editor is not part of the window yet: its
-  // buttons and grid keep their places.
-  p.Add("btnWheelIniLoad", TCtl::Button, L"定義読込", 556, RowY(9), 80, 25);
-  p.Add("btnWheelIniSave", TCtl::Button, L"定義保存", 640, RowY(9), 80, 25);
-  p.Add("grdWheelAppList", TCtl::Grid, L"", 4, RowY(10), 716, SettingPageHeight - 4 - RowY(10));
+  // Scrolling finer than a notch, and its speed curve beside it: the items
+  // say what they do, so the row needs no caption of its own.
+  p.Add("boxWheelSmooth", TCtl::CheckBox, L"なめらかにスクロールする", 4, RowY(9) + 2, 300, 20).Field =
+      Ref(&S::WheelSmooth);
+  p.Combo("cmbWheelAccel", 9, {L"加速しない", L"弱く加速する", L"強く加速する"}, &S::WheelAccel);
+  p.Caption("lblWheelAppList", 10, L"アプリケーションごとのホイール機能実現方法");
+  p.Add("btnWheelIniLoad", TCtl::Button, L"定義読込", 556, RowY(10), 80, 25);
+  p.Add("btnWheelIniSave", TCtl::Button, L"定義保存", 640, RowY(10), 80, 25);
+  p.Add("grdWheelAppList", TCtl::Grid, L"", 4, RowY(11), 716, SettingPageHeight - 4 - RowY(11));
 }
 
 void CursorPage(std::vector<TControlDef>& out) {
