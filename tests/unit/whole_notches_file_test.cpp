@@ -92,8 +92,9 @@ TEST(WholeNotchesFile, SavedOnlyForEntriesThatHaveItAndReplacedWithTheList) {
 
 // The list's lines read with the rules of the line format alone, written out
 // here apart from the program's reader: five fields split at TABs, the last
-// the whole rest. A file saved with fallbacks must read exactly as the same
-// list without them, and differ from that file by the new section only.
+// the whole rest. A file saved with fallbacks (and smooth scrolling on) must
+// read exactly as the same list without them, and differ from that file by
+// the new section and keys only.
 std::vector<std::vector<std::wstring>> ListLinesByTheLineRules(const std::wstring& text) {
   std::vector<std::vector<std::wstring>> entries;
   bool inList = false;
@@ -127,18 +128,29 @@ std::vector<std::vector<std::wstring>> ListLinesByTheLineRules(const std::wstrin
   return entries;
 }
 
-std::wstring WithoutSection(const std::wstring& text, const std::wstring& header) {
-  const std::size_t from = text.find(header);
-  if (from == std::wstring::npos) return text;
-  std::size_t to = text.find(L"\r\n[", from);
-  to = to == std::wstring::npos ? text.size() : to + 2;
-  return text.substr(0, from) + text.substr(to);
+// The text without the whole-notch section and without the wheel section's
+// keys of the same version (smooth scrolling and its curve).
+std::wstring WithoutNewSettings(const std::wstring& text) {
+  std::wstring out;
+  bool skip = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(L"\r\n", at);
+    end = end == std::wstring::npos ? text.size() : end + 2;
+    const std::wstring line = text.substr(at, end - at);
+    at = end;
+    if (line.starts_with(L"[")) skip = line.starts_with(L"[AppWholeNotches]");
+    if (!skip && !line.starts_with(L"Smooth=") && !line.starts_with(L"Accel=")) out += line;
+  }
+  return out;
 }
 
 TEST(WholeNotchesFile, AFileSavedWithFallbacksReadsByTheLineRulesWithUnchangedMeanings) {
-  const TACFSetting s = WithFallbacks();
+  TACFSetting s = WithFallbacks();
   TACFSetting plain = s;
   for (auto& e : plain.WheelAppList) e.WholeNotches = false;
+  s.WheelSmooth = 1;
+  s.WheelAccel = 2;
   for (const std::string& old : {std::string(), Bytes(L"[AppList]\r\n1=Old\t0\told\t0\t0\r\n[Keep]\r\nk=v\r\n")}) {
     const std::wstring with = DecodeIniBytes(ComposeSettingFile(s, old));
     const std::wstring without = DecodeIniBytes(ComposeSettingFile(plain, old));
@@ -152,7 +164,7 @@ TEST(WholeNotchesFile, AFileSavedWithFallbacksReadsByTheLineRulesWithUnchangedMe
     }
     EXPECT_EQ(lines, ListLinesByTheLineRules(without));
     EXPECT_NE(with, without);
-    EXPECT_EQ(WithoutSection(with, L"[AppWholeNotches]"), without);
+    EXPECT_EQ(WithoutNewSettings(with), without);
   }
 }
 
