@@ -188,7 +188,7 @@ struct Reader {
     // based, as the entries are numbered in file order) set to 1.
     for (std::size_t i = 1; i < list.size(); ++i)
       list[i].WholeNotches =
-          ParseIniInt(lookup.Read(L"AppWholeNotches", std::to_wstring(i), {}), 0) != 0;
+          ParseIniInt(lookup.Read(L"AppWholeNotches", Decimal(static_cast<std::int64_t>(i)), {}), 0) != 0;
   }
 };
 
