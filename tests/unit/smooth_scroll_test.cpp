@@ -273,4 +273,43 @@ TEST_F(SmoothWheel, AFlickScrollsFurtherWithTheCurve) {
   EXPECT_LE(strong, 960 * 4);
 }
 
+// A 1,000 Hz mouse in wheel mode with the sender passing every 30 ms: the
+// ring's wheel slots run out between passes, and what did not fit waits in
+// the axis, added to its next event; at the end everything owed arrived.
+TEST_F(SmoothWheel, AtAThousandHertzNothingIsDroppedAndEverythingArrives) {
+  for (int pixelsPerMs : {1, 3}) {
+    SCOPED_TRACE(pixelsPerMs);
+    Start();
+    Setting.WheelSmooth = 1;
+    EnterWheelMode();
+    long v = 0, h = 0, events = 0;
+    const auto pass = [&] {
+      fake::Injections.clear();
+      SenderPass();
+      for (const auto& call : fake::Injections)
+        for (const plat::MouseInput& in : call.inputs) {
+          (in.Flags == codes::kFlagWheel ? v : h) += in.Data;
+          ++events;
+        }
+    };
+    for (int ms = 1; ms <= 3000; ++ms) {
+      fake::NowUs += 1000;
+      MoveBy(-pixelsPerMs, -pixelsPerMs);
+      RunLoop();
+      if (ms % 10 == 0 && fake::Timers[plat::MainTimer::Smooth].running) tmSmoothTimer();
+      if (ms % 30 == 0) pass();
+    }
+    for (int i = 0; i < 50; ++i) {
+      fake::NowUs += 10000;
+      if (fake::Timers[plat::MainTimer::Smooth].running) tmSmoothTimer();
+      pass();
+    }
+    EXPECT_EQ(QueueDropped, 0u);
+    EXPECT_GT(Ring.Deferred, 0u) << "the case meant to fill the ring's wheel slots did not";
+    EXPECT_EQ(v, 3000L * pixelsPerMs * 120 / 25);
+    EXPECT_EQ(h, -3000L * pixelsPerMs * 120 / 25);
+    EXPECT_LE(events, 2L * 3000 / 4 + 4) << "at most one event per axis per 4 ms";
+  }
+}
+
 }  // namespace
