@@ -53,11 +53,10 @@ void PostWheelDelta(std::uint32_t msg, std::int32_t delta, plat::Point cur) {
 bool FineWanted() { return Setting.WheelSmooth != 0 && !Wheel.WholeNotches; }
 
 // One event for what waits on the axis, if its gap has passed.
-void SendPending(const TAxisRoad& r, std::int64_t now) {
+void SendPending(const TAxisRoad& r, std::int64_t now, plat::Point cur) {
   TSmoothAxis& a = r.Axis;
   if (a.Pending == 0 || (a.Sent && now - a.LastSentUs < kSmoothGapUs)) return;
   const std::int32_t delta = a.Pending > kMaxDelta ? kMaxDelta : a.Pending < -kMaxDelta ? -kMaxDelta : a.Pending;
-  const plat::Point cur = plat::CursorPosition();
   if (OverAnchor(cur))
     PostWheelDelta(r.Message, delta, cur);
   else if (!QueueFineWheel(r.Kind, delta))
@@ -104,7 +103,7 @@ void StepAxis(const TAxisRoad& r, std::int32_t pixels, std::int32_t perNotch, st
   if (units == 0) return;
   if (r.Method == smWheel && FineWanted()) {
     r.Axis.Pending += units * r.Sign;
-    SendPending(r, now);
+    SendPending(r, now, cur);
   } else {
     DeliverNotches(r, units, cur);
   }
@@ -127,9 +126,11 @@ void SmoothScrollStep(plat::Point cur, std::int32_t dx, std::int32_t dy) {
 }
 
 void FlushSmoothPending() {
+  if (Wheel.SmoothV.Pending == 0 && Wheel.SmoothH.Pending == 0) return;
   const std::int64_t now = plat::NowMicroseconds();
-  SendPending(RoadV(), now);
-  SendPending(RoadH(), now);
+  const plat::Point cur = plat::CursorPosition();
+  SendPending(RoadV(), now, cur);
+  SendPending(RoadH(), now, cur);
   KeepFlushing();
 }
 
