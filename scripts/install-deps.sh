@@ -4,13 +4,14 @@
 set -euo pipefail
 
 # python3 draws the sample pictures and packs the release zip; chromium
-# renders the help file in its test.
+# renders the help file in its test; the test sessions make their Japanese
+# and English locales from the sources in locales.
 pkgs=(cmake ninja-build g++ clang libclang-rt-dev
       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
       wine64 wine xvfb xauth xdotool openbox x11-utils
       googletest libgtest-dev libbenchmark-dev
       imagemagick fonts-ipafont-gothic icoutils
-      python3 chromium)
+      python3 chromium locales)
 # The 32-bit guest (scripts/guest32-image.sh): downloaded and unpacked here,
 # booted in a full-system emulator.
 if [ "${1:-}" = guest32 ]; then

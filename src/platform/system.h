@@ -12,5 +12,7 @@ bool RegisterHotKey(std::uintptr_t wnd, int id, std::uint32_t modifiers, std::ui
 bool UnregisterHotKey(std::uintptr_t wnd, int id);
 
 std::int32_t GetCaretBlinkTime();
+// Whether Windows shows its own interface in Japanese (the user's UI language).
+bool UserInterfaceIsJapanese();
 
 }  // namespace plat

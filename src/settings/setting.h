@@ -68,6 +68,8 @@ struct TACFSetting {
   bool UseHookExW = false;
   // Writes Movaly.log beside the settings file; switched on in the file by hand.
   bool Trace = false;
+  // 0 as Windows shows its own interface, 1 Japanese, 2 English.
+  std::int32_t Language = 0;
   std::int32_t WheelButton = 0;
   bool WheelRelease = false;
   std::int32_t WheelStartTime = 0;

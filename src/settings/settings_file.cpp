@@ -9,6 +9,7 @@
 #include "platform/trace.h"
 #include "settings/ini_text.h"
 #include "settings/system_params.h"
+#include "settings/texts.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void VisitStored(V& v, std::conditional_t<V::kConst, const TACFSetting, TACFSett
   v.Card(L"HookHotKeyModifiers", s.HookHotKeyModi);
   v.Card(L"HookHotKeyCode", s.HookHotKeyCode);
   v.Bool(L"UseHookExW", s.UseHookExW, false);
+  v.Int(L"Language", s.Language, 0);
   v.ByHand(L"Trace", s.Trace);
   v.AfterCommon();
 
@@ -306,6 +308,7 @@ std::wstring FormatAppListEntry(const TACFAppList& e) {
 void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
   Clamp(s.WinStartDelay, 0, 120, 0);
   Clamp(s.TrayLeftClick, 0, 7, 0);
+  Clamp(s.Language, 0, LanguageCount, 0);
   Clamp(s.CurInterval, 10, 1000, 10);
   Clamp(s.WheelButton, 0, 5, 0);
   Clamp(s.WheelStartTime, 1, 20, 4);

@@ -38,13 +38,9 @@
 
 TMV_MainF* MV_MainF = nullptr;
 
-const wchar_t* const kEnvironmentErrorText = L"動作環境を確認してください。";
-const wchar_t* const kFirstRunCaption = L"はじめまして";
-const wchar_t* const kFirstRunText =
-    L"Movaly をご利用いただきありがとうございます。\r\r"
-    L"お使いになりたい機能を設定した後、設定を保存してください。\r"
-    L"(このメッセージは設定ファイルが存在しない場合に表示されます)\r\r"
-    L"各機能の詳細については設定画面のヘルプボタンを押してください。";
+const TTextRef kEnvironmentErrorText{TText::EnvironmentError};
+const TTextRef kFirstRunCaption{TText::FirstRunCaption};
+const TTextRef kFirstRunText{TText::FirstRunText};
 
 namespace {
 
@@ -174,7 +170,7 @@ void TMV_MainF::FormCreate() {
     TrayIcon1.Attach(Handle(), WM_TRAYNOTIFY,
                      static_cast<HICON>(LoadImageW(Application.Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
-    if (!SupportedSystem() || ColourDepth(Handle()) < 32) throw EMovalyError(kEnvironmentErrorText);
+    if (!SupportedSystem() || ColourDepth(Handle()) < 32) throw EMovalyError(std::wstring(kEnvironmentErrorText));
     MainWndHandle = reinterpret_cast<std::uintptr_t>(Handle());
     ResetHookEngine();
     ReloadSystemCursors();  // a cursor set left behind by an earlier run
@@ -226,10 +222,10 @@ void TMV_MainF::FormCreate() {
     ShowWindow(Handle(), SW_HIDE);
     Application.ShowMainForm = false;
   } catch (const EMovalyError& e) {
-    MessageBoxW(Handle(), e.Text().c_str(), L"Error", MB_OK | MB_ICONERROR);
+    MessageBoxW(Handle(), e.Text().c_str(), Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
     Application.Terminate();
   } catch (const std::exception& e) {
-    MessageBoxW(Handle(), Utf8ToWide(e.what()).c_str(), L"Error", MB_OK | MB_ICONERROR);
+    MessageBoxW(Handle(), Utf8ToWide(e.what()).c_str(), Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
     Application.Terminate();
   }
 }

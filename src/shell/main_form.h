@@ -12,6 +12,7 @@
 
 #include "platform/win32/forms.h"
 #include "platform/win32/tray_icon.h"
+#include "settings/texts.h"
 #include "ui/setting_window.h"
 
 // The main window's private messages WM_SETTINGCLOSED and WM_OPENSETTING
@@ -26,8 +27,8 @@ extern bool (*MainFormTestMessage)(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
 extern std::uint32_t RegRefreshes;
 
 // The cleaning captions, by mode.
-extern const wchar_t* const kCleaningClickText;
-extern const wchar_t* const kCleaningKeyText;
+extern const TTextRef kCleaningClickText;
+extern const TTextRef kCleaningKeyText;
 
 // Command ids of PopupMenu1's items; the cleaning items carry their Tag.
 enum TPopupItem : UINT {
@@ -41,9 +42,9 @@ enum TPopupItem : UINT {
 };
 
 // The texts the program shows at start-up.
-extern const wchar_t* const kEnvironmentErrorText;
-extern const wchar_t* const kFirstRunCaption;
-extern const wchar_t* const kFirstRunText;
+extern const TTextRef kEnvironmentErrorText;
+extern const TTextRef kFirstRunCaption;
+extern const TTextRef kFirstRunText;
 
 class TMV_MainF : public TForm {
  public:
@@ -110,6 +111,7 @@ class TMV_MainF : public TForm {
   void tmRegChangeTimer();
   void tmHookWatchTimer();
   void CreatePopupMenu1();
+  void CaptionPopupMenu1();
   void StartCleaning(int tag);
   void LayOutCleaning(int tag);
   // The monitors or their resolution changed.

@@ -15,8 +15,8 @@
 #include "ui/setting_form.h"
 #include "ui/setting_window.h"
 
-const wchar_t* const kCleaningClickText = L"掃除が終了したらクリックして下さい。";
-const wchar_t* const kCleaningKeyText = L"掃除が終了したら何かキーを押下して下さい。";
+const TTextRef kCleaningClickText{TText::CleaningClick};
+const TTextRef kCleaningKeyText{TText::CleaningKey};
 
 namespace {
 
@@ -39,20 +39,40 @@ BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
 
 void TMV_MainF::CreatePopupMenu1() {
   HMENU cleaning = ::CreatePopupMenu();
-  AppendMenuW(cleaning, MF_STRING, popKeyboard, L"キーボード(&K)");
-  AppendMenuW(cleaning, MF_STRING, popTrackball, L"マウス／トラックボール(&M)");
+  AppendMenuW(cleaning, MF_STRING, popKeyboard, Tx(TText::TrayKeyboard));
+  AppendMenuW(cleaning, MF_STRING, popTrackball, Tx(TText::TrayTrackball));
   popupMenu_ = ::CreatePopupMenu();
-  AppendMenuW(popupMenu_, MF_STRING, popReset, L"再初期化(&R)");
-  AppendMenuW(popupMenu_, MF_STRING, popBigCursor, L"巨大マウスカーソル(&B)");
-  AppendMenuW(popupMenu_, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(cleaning), L"掃除(&C)");
-  AppendMenuW(popupMenu_, MF_STRING, popSetting, L"設定(&S)");
+  AppendMenuW(popupMenu_, MF_STRING, popReset, Tx(TText::TrayReset));
+  AppendMenuW(popupMenu_, MF_STRING, popBigCursor, Tx(TText::TrayBigCursor));
+  AppendMenuW(popupMenu_, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(cleaning), Tx(TText::TrayCleaning));
+  AppendMenuW(popupMenu_, MF_STRING, popSetting, Tx(TText::TraySetting));
   // Already elevated, a restart would change nothing.
   AppendMenuW(popupMenu_, MF_STRING | (ProcessElevated() ? MF_GRAYED : 0), popRestartAdmin,
-              L"管理者として再起動(&A)");
-  AppendMenuW(popupMenu_, MF_STRING, popExit, L"終了(&X)");
+              Tx(TText::TrayRestartAdmin));
+  AppendMenuW(popupMenu_, MF_STRING, popExit, Tx(TText::TrayExit));
+}
+
+// The language may have changed since the menu was made or last shown.
+void TMV_MainF::CaptionPopupMenu1() {
+  const auto set = [&](UINT item, BOOL byPosition, TText text) {
+    MENUITEMINFOW mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_STRING;
+    mi.dwTypeData = const_cast<wchar_t*>(Tx(text));
+    SetMenuItemInfoW(popupMenu_, item, byPosition, &mi);
+  };
+  set(popReset, FALSE, TText::TrayReset);
+  set(popBigCursor, FALSE, TText::TrayBigCursor);
+  set(2, TRUE, TText::TrayCleaning);  // the cleaning sub-menu has no id of its own
+  set(popKeyboard, FALSE, TText::TrayKeyboard);
+  set(popTrackball, FALSE, TText::TrayTrackball);
+  set(popSetting, FALSE, TText::TraySetting);
+  set(popRestartAdmin, FALSE, TText::TrayRestartAdmin);
+  set(popExit, FALSE, TText::TrayExit);
 }
 
 void TMV_MainF::ShowPopupMenu(int x, int y) {
+  CaptionPopupMenu1();
   // A tray menu only closes on an outside click while its owner is foreground.
   SetForegroundWindow(Handle());
   const UINT item = static_cast<UINT>(
@@ -114,9 +134,8 @@ void TMV_MainF::popRestartAdminClick() {
     case TRestart::Started: Application.Terminate(); break;  // the new copy waits for this one's end
     case TRestart::Cancelled: break;
     case TRestart::Failed: {
-      wchar_t code[32];
-      swprintf(code, std::size(code), L"エラー %lu", static_cast<unsigned long>(error));
-      SettingMessageBox(Handle(), (std::wstring(kRestartAdminFailedText) + code).c_str(), L"Error",
+      const std::wstring code = TxFill(TText::ErrorCode, std::to_wstring(error));
+      SettingMessageBox(Handle(), (std::wstring(kRestartAdminFailedText) + code).c_str(), Tx(TText::ErrorCaption),
                         MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
       break;
     }
@@ -133,7 +152,7 @@ void TMV_MainF::popExitClick() { Application.Terminate(); }
 
 bool TMV_MainF::ShowNotice(std::intptr_t which) {
   if (which != NOTICE_UNREACHABLE) return false;
-  return TrayIcon1.ShowBalloon(kUnreachableNoticeTitle, kUnreachableNoticeText);
+  return TrayIcon1.ShowBalloon(std::wstring(kUnreachableNoticeTitle), std::wstring(kUnreachableNoticeText));
 }
 
 void TMV_MainF::StartCleaning(int tag) {

@@ -17,12 +17,13 @@ enum : int {
 };
 
 
-const std::vector<std::wstring> kModes = [] {
+// In the language in force when the dialog opens.
+std::vector<std::wstring> Modes() {
   std::vector<std::wstring> items;
   for (int i = 0; i < DiscModeItemCount; ++i) items.push_back(DiscModeTexts[DiscModeOfItem(i)]);
   return items;
-}();
-const std::vector<std::wstring> kMethods{ScrollMethodTexts[0], ScrollMethodTexts[1], ScrollMethodTexts[2]};
+}
+std::vector<std::wstring> Methods() { return {ScrollMethodTexts[0], ScrollMethodTexts[1], ScrollMethodTexts[2]}; }
 
 // The message panel hands its label's colours to the dialog, which paints
 // the countdown red.
@@ -61,7 +62,7 @@ void TMV_SettingSubF::CreateParams(TCreateParams& p) {
   p.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
   p.ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   p.Parent = owner_;
-  p.Caption = L"アプリケーション情報登録画面";
+  p.Caption = Tx(TText::AppEntryTitle);
   SizeAndCentreDialog(p, Scale(404), Scale(156));
 }
 
@@ -70,21 +71,21 @@ void TMV_SettingSubF::CreateControls() {
   const RECT none{};
   pnlMain.Create(w, 100);
   HWND m = pnlMain.Handle();
-  lblAppName.Create(m, 0, none, L"アプリケーション名");
+  lblAppName.Create(m, 0, none, AppGridHeaders[0]);
   edtAppName.Create(m, idAppName, none, 250, false);
-  lblDiscMode.Create(m, 0, none, L"識別方法");
-  cmbDiscMode.Create(m, idDiscMode, none, kModes);
-  lblDiscName.Create(m, 0, none, L"クラス名／キャプション名");
+  lblDiscMode.Create(m, 0, none, AppGridHeaders[1]);
+  cmbDiscMode.Create(m, idDiscMode, none, Modes());
+  lblDiscName.Create(m, 0, none, AppGridHeaders[2]);
   edtDiscName.Create(m, idDiscName, none, 250, true);
   btnDiscName.Create(m, idDiscNameButton, none, L"…");
-  lblMethodV.Create(m, 0, none, L"実現方法(縦)");
-  cmbMethodV.Create(m, idMethodV, none, kMethods);
-  lblMethodH.Create(m, 0, none, L"実現方法(横)");
-  cmbMethodH.Create(m, idMethodH, none, kMethods);
-  btnEntry.Create(m, idEntry, none, L"登録");
-  btnCancel.Create(m, idCancel, none, L"キャンセル");
-  // Last in the tab order: Tab from the methods still reaches "登録" first.
-  boxWholeNotches.Create(m, idWholeNotches, none, WholeNotchesCaption);
+  lblMethodV.Create(m, 0, none, AppGridHeaders[3]);
+  cmbMethodV.Create(m, idMethodV, none, Methods());
+  lblMethodH.Create(m, 0, none, AppGridHeaders[4]);
+  cmbMethodH.Create(m, idMethodH, none, Methods());
+  btnEntry.Create(m, idEntry, none, Tx(TText::EntryButton));
+  btnCancel.Create(m, idCancel, none, Tx(TText::CancelButton));
+  // Last in the tab order: Tab from the methods still reaches the entry button first.
+  boxWholeNotches.Create(m, idWholeNotches, none, Tx(TText::boxWholeNotches));
   pnlMsg.Create(w, 99);
   SetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE, GetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   pnlMsg.SetVisible(false);
@@ -179,7 +180,7 @@ void TMV_SettingSubF::Focus(TEntryField f) {
 void TMV_SettingSubF::btnEntryClick() {
   const TEntryVerdict v = ValidateAppEntry(Input(), Setting.WheelAppList, tag_);
   if (v.Message) {
-    SettingMessageBox(Handle(), v.Message, L"Error", MB_OK | MB_ICONERROR);
+    SettingMessageBox(Handle(), v.Message, Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
     Focus(v.Focus);
     return;
   }
@@ -190,7 +191,7 @@ void TMV_SettingSubF::btnCancelClick() { EndModal(TResult::Cancel); }
 
 void TMV_SettingSubF::btnDiscNameClick() {
   if (cmbDiscMode.ItemIndex() < 0) {
-    SettingMessageBox(Handle(), NoDiscModeMessage, L"Error", MB_OK | MB_ICONERROR);
+    SettingMessageBox(Handle(), NoDiscModeMessage, Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
     return;
   }
   if (countdown_.Running()) return;

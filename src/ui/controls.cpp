@@ -140,6 +140,13 @@ void TComboBox::AddItems(const std::vector<std::wstring>& items) {
   for (const auto& item : items) SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
+void TComboBox::ReplaceItems(const std::vector<std::wstring>& items) {
+  const int selected = ItemIndex();
+  SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
+  AddItems(items);
+  SetItemIndex(selected);
+}
+
 int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(handle_, CB_GETCURSEL, 0, 0)); }
 
 void TComboBox::SetItemIndex(int i) { SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(i), 0); }

@@ -88,6 +88,8 @@ class TComboBox : public TWinControl {
     AddItems(items);
   }
   void AddItems(const std::vector<std::wstring>& items);
+  // Other items in the same places: the selection stays.
+  void ReplaceItems(const std::vector<std::wstring>& items);
   int ItemIndex() const;
   void SetItemIndex(int i);  // quietly
   int Count() const;
@@ -154,6 +156,7 @@ class TPageControl : public TWinControl {
   HWND Page(int i) const { return pages_[static_cast<std::size_t>(i)].Handle(); }
   int ActivePage() const;
   void SetActivePage(int i);
+  void SetPageCaption(int i, const std::wstring& caption);
   // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page, wrapping.
   void StepPage(int delta);
   // Shows only the selected page; called on TCN_SELCHANGE.

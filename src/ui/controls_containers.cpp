@@ -24,6 +24,13 @@ HWND TPageControl::AddPage(const std::wstring& caption) {
   return page.Handle();
 }
 
+void TPageControl::SetPageCaption(int i, const std::wstring& caption) {
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<wchar_t*>(caption.c_str());
+  SendMessageW(handle_, TCM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+}
+
 int TPageControl::ActivePage() const { return static_cast<int>(SendMessageW(handle_, TCM_GETCURSEL, 0, 0)); }
 
 void TPageControl::SetActivePage(int i) {

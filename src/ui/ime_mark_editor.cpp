@@ -80,7 +80,7 @@ void TImeMarkEditor::MakeNext() {
     case 1:
       // Drawn here: the system's push-like check box looks the same pressed
       // whether enabled or not.
-      if (step == 0) toggle_ = Child(L"BUTTON", L"描画", on | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle, ToggleRect());
+      if (step == 0) toggle_ = Child(L"BUTTON", Tx(TText::DrawToggle), on | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, idToggle, ToggleRect());
       for (int i = step == 0 ? 0 : half; i < (step == 0 ? half : CursorKindCount); ++i) {
         const auto k = static_cast<std::size_t>(i);
         images_[k] = Child(L"STATIC", L"", on | WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, idImage1 + i, PreviewRect(i));
@@ -209,6 +209,30 @@ void TImeMarkEditor::Fill() {
   ShowCells(K::Big);
 }
 
+void TImeMarkEditor::Recaption() {
+  for (TMarkGridModel* m : {&normal_, &big_})
+    for (int r = 0; r < MarkGridRows; ++r) m->SetCell(0, r, MarkRowHeaders[r]);
+  ShowCells(K::Normal);
+  ShowCells(K::Big);
+  if (toggle_) {
+    SetWindowTextW(toggle_, Tx(TText::DrawToggle));
+    InvalidateRect(toggle_, nullptr, FALSE);
+  }
+  if (!tips_) return;
+  auto setTip = [&](HWND w, const wchar_t* text) {
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = handle_;
+    ti.uId = reinterpret_cast<UINT_PTR>(w);
+    ti.lpszText = const_cast<wchar_t*>(text);
+    SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  };
+  for (int i = 0; i < CursorKindCount; ++i)
+    setTip(images_[static_cast<std::size_t>(i)], StdCursors[static_cast<std::size_t>(i)].Label);
+  setTip(grdNormal_.Handle(), MarkGridHint);
+  setTip(grdBig_.Handle(), MarkGridHint);
+}
+
 void TImeMarkEditor::ShowCells(TMarkGridKind kind) {
   TStringGrid& g = Grid(kind);
   if (!g.Handle()) return;  // made later, with the model's cells
@@ -240,12 +264,12 @@ void TImeMarkEditor::DrawToggleButton(const DRAWITEMSTRUCT& dis) const {
     RECT e = t;
     OffsetRect(&e, 1, 1);
     SetTextColor(dis.hDC, GetSysColor(COLOR_3DHILIGHT));
-    DrawTextW(dis.hDC, L"描画", -1, &e, fmt);
+    DrawTextW(dis.hDC, Tx(TText::DrawToggle), -1, &e, fmt);
     SetTextColor(dis.hDC, GetSysColor(COLOR_GRAYTEXT));
   } else {
     SetTextColor(dis.hDC, GetSysColor(COLOR_BTNTEXT));
   }
-  DrawTextW(dis.hDC, L"描画", -1, &t, fmt);
+  DrawTextW(dis.hDC, Tx(TText::DrawToggle), -1, &t, fmt);
   SelectObject(dis.hDC, oldFont);
   if (dis.itemState & ODS_FOCUS) {
     RECT f = r;

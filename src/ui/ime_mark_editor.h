@@ -41,6 +41,8 @@ class TImeMarkEditor : public TPanel {
 
   // Grids from Setting (part of SettingRefresh).
   void Fill();
+  // Its headers, hints and toggle in the language now in force.
+  void Recaption();
   // Redraws the 14 previews from the normal grid's cells.
   void ImeMarkRefresh();
   // The same, for count previews from first on.

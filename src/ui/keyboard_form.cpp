@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"キー入力時にマウスカーソルを消す、表示する、何もしないを設定する画面";
 constexpr wchar_t kPanelClass[] = L"TMV_KeyboardPanel";
 constexpr int kFirstControlId = 100;
 
@@ -76,7 +75,7 @@ void TMV_KeyboardF::CreateParams(TCreateParams& p) {
   p.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL;
   p.ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   p.Parent = owner_;
-  p.Caption = kCaption;
+  p.Caption = Tx(TText::KeyMapTitle);
   // Start on the owner's monitor, so the first layout has its resolution.
   RECT r{};
   if (owner_ && GetWindowRect(owner_, &r)) {
@@ -116,12 +115,12 @@ void TMV_KeyboardF::CreateControls() {
   };
   const TDef defs[KeyMapControlCount] = {
       {L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP},
-      {L"BUTTON", L"消すキーに", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP},
-      {L"BUTTON", L"表示するキーに", BS_AUTORADIOBUTTON},
-      {L"BUTTON", L"何もしないキーに", BS_AUTORADIOBUTTON},
-      {L"BUTTON", L"変更する", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP},
-      {L"BUTTON", L"登録", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP},
-      {L"BUTTON", L"キャンセル", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP},
+      {L"BUTTON", Tx(TText::KeyHide), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP},
+      {L"BUTTON", Tx(TText::KeyShow), BS_AUTORADIOBUTTON},
+      {L"BUTTON", Tx(TText::KeyNone), BS_AUTORADIOBUTTON},
+      {L"BUTTON", Tx(TText::KeyChange), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP},
+      {L"BUTTON", Tx(TText::EntryButton), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP},
+      {L"BUTTON", Tx(TText::CancelButton), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP},
   };
   for (int c = 0; c < KeyMapControlCount; ++c)
     controls_[c] = CreateWindowExW(0, defs[c].cls, defs[c].text, WS_CHILD | WS_VISIBLE | defs[c].style, 0, 0, 0, 0,

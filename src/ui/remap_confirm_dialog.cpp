@@ -27,8 +27,8 @@ TMV_RemapConfirmF::TMV_RemapConfirmF(HWND owner, int dpi)
   font_ = CreateFontW(-Scale(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
   lblMsg.Create(w, idMsg, R(12, 12, kClientW - 24, 56), RemapConfirmText(seconds_), true);
-  btnKeep.Create(w, idKeep, R(kClientW - 12 - 2 * 144 - 8, 76, 144, 25), kRemapKeepText);
-  btnRevert.Create(w, idRevert, R(kClientW - 12 - 144, 76, 144, 25), kRemapRevertText);
+  btnKeep.Create(w, idKeep, R(kClientW - 12 - 2 * 144 - 8, 76, 144, 25), std::wstring(kRemapKeepText));
+  btnRevert.Create(w, idRevert, R(kClientW - 12 - 144, 76, 144, 25), std::wstring(kRemapRevertText));
   // Going back is what Enter does until the user picks the other button.
   SetWindowLongPtrW(btnRevert.Handle(), GWL_STYLE, GetWindowLongPtrW(btnRevert.Handle(), GWL_STYLE) | BS_DEFPUSHBUTTON);
   for (TWinControl* c : {static_cast<TWinControl*>(&lblMsg), static_cast<TWinControl*>(&btnKeep),

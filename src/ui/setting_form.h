@@ -52,27 +52,27 @@ std::optional<std::wstring> AskForFile(HWND owner, const wchar_t* filter, const 
 
 // Windows refused the elevated start-up task (access denied); for any other
 // error, the second text followed by the error's code.
-extern const wchar_t* const kStartupTaskRefusedText;
-extern const wchar_t* const kStartupTaskFailedText;
+extern const TTextRef kStartupTaskRefusedText;
+extern const TTextRef kStartupTaskFailedText;
 // The tray menu's restart could not start the new copy; followed by the
 // error's code.
-extern const wchar_t* const kRestartAdminFailedText;
-extern const wchar_t* const kHotKeyDuplicateText;
-extern const wchar_t* const kHelpMissingText;
-extern const wchar_t* const kSaveFailedText;  // followed by the file's path
-extern const wchar_t* const kDefinitionSaveFailedText;  // followed by the file's path
-extern const wchar_t* const kHotKeyRefusedText;  // followed by the hotkeys' names, one a line
+extern const TTextRef kRestartAdminFailedText;
+extern const TTextRef kHotKeyDuplicateText;
+extern const TTextRef kHelpMissingText;
+extern const TTextRef kSaveFailedText;  // followed by the file's path
+extern const TTextRef kDefinitionSaveFailedText;  // followed by the file's path
+extern const TTextRef kHotKeyRefusedText;  // followed by the hotkeys' names, one a line
 // The tray icon's balloon when a wheel-button press lands on a window that
 // runs with higher rights than ours (once a session).
-extern const wchar_t* const kUnreachableNoticeTitle;
-extern const wchar_t* const kUnreachableNoticeText;
+extern const TTextRef kUnreachableNoticeTitle;
+extern const TTextRef kUnreachableNoticeText;
 // The confirmation of a remapped left or right button: its caption, its
 // two buttons, and its text with the seconds left before it goes back.
-extern const wchar_t* const kRemapConfirmCaption;
-extern const wchar_t* const kRemapKeepText;
-extern const wchar_t* const kRemapRevertText;
+extern const TTextRef kRemapConfirmCaption;
+extern const TTextRef kRemapKeepText;
+extern const TTextRef kRemapRevertText;
 std::wstring RemapConfirmText(int seconds);
-extern const wchar_t* const kBigCurTooLargeText;
+extern const TTextRef kBigCurTooLargeText;
 
 // "バージョン：1.0.0.0" from the running executable's fixed file version;
 // empty when it has none.
@@ -219,6 +219,9 @@ class TMV_SettingF : public TForm {
   // Says why the picked picture file is not shown, outside the big cursor's
   // install step that found it.
   static constexpr UINT kBigCurTooLarge = WM_APP + 0x34;
+  // The language changed: the texts follow once the change's notification
+  // is over (the language combo's own items are among them).
+  static constexpr UINT kFollowLanguage = WM_APP + 0x35;
   std::wstring pickedBigCurFile_;
   // One round of making pages: the page shown first, then the others.
   void BuildInBackground();
@@ -233,6 +236,10 @@ class TMV_SettingF : public TForm {
   TControlValue ReadValue(std::size_t index) const;
   // ComChange's work from values_ on.
   void Apply();
+  // Every text of the window again, in the language now in force, when it
+  // differs from the one it shows.
+  void FollowLanguage();
+  TLanguage language_ = LanguageInForce();
   void CreateAppGrid(HWND parent, int id, const RECT& r, bool enabled);
   void StretchAppGrid();
   void RefreshAppGrid();

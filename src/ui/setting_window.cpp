@@ -128,7 +128,7 @@ void TMV_SettingF::CreateParams(TCreateParams& p) {
   p.Parent = nullptr;
   p.Width = kDesignW;
   p.Height = kDesignH;
-  p.Caption = L"設定画面";
+  p.Caption = Tx(TText::SettingTitle);
 }
 
 TWinControl* TMV_SettingF::Control(std::string_view name) {
@@ -217,8 +217,11 @@ LRESULT TMV_SettingF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kConfirmRemap:
       ConfirmRemap();
       return 0;
+    case kFollowLanguage:
+      FollowLanguage();
+      return 0;
     case kBigCurTooLarge:
-      SettingMessageBox(Handle(), kBigCurTooLargeText, L"Error", MB_OK | MB_ICONWARNING);
+      SettingMessageBox(Handle(), kBigCurTooLargeText, Tx(TText::ErrorCaption), MB_OK | MB_ICONWARNING);
       return 0;
     case WM_TIMER:
       if (wParam != kBuildTimer) return TForm::WndProc(msg, wParam, lParam);

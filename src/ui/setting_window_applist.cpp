@@ -45,11 +45,10 @@ namespace {
 
 enum : UINT { idPopAppAdd = 1, idPopMod, idPopDel };
 
-const wchar_t kIniFilter[] = L"INIファイル(*.INI)\0*.INI\0";
 
 // The definition file's open or save dialog, starting beside the executable.
 std::optional<std::wstring> PickDefinitionFile(HWND owner, bool save) {
-  return AskForFile(owner, kIniFilter, ExeFolder(), L"", save, L"ini");
+  return AskForFile(owner, TxFilter(TText::IniFilter).c_str(), ExeFolder(), L"", save, L"ini");
 }
 
 }  // namespace
@@ -201,6 +200,6 @@ void TMV_SettingF::WheelIniSavePicked(const std::wstring& path) {
   bool saved = false;
   RunOffMainThread(Handle(), [&] { saved = SaveAppListFile(path, list); });
   if (!saved)
-    SettingMessageBox(Handle(), (std::wstring(kDefinitionSaveFailedText) + path).c_str(), L"Error",
+    SettingMessageBox(Handle(), (std::wstring(kDefinitionSaveFailedText) + path).c_str(), Tx(TText::ErrorCaption),
                       MB_OK | MB_ICONERROR);
 }

@@ -200,6 +200,7 @@ void TMV_SettingF::Apply() {
   if (plan.BigCursorChanged) LoadBigCursorImages();
   if (plan.MarksRedraw) CursorRefresh = true;
   if (plan.HookKindChanged && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
+  if (LanguageInForce() != language_) PostMessageW(Handle(), kFollowLanguage, 0, 0);
 }
 
 // The remap is in force while the question stands, so the user can try it
@@ -241,7 +242,7 @@ void TMV_SettingF::ImeMarkRefresh() {
 void TMV_SettingF::btnImeCursorFileClick() {
   auto* edit = Control("edtImeCursorFile");
   if (!edit) return;
-  if (const auto file = PickFile(Handle(), edit->Text(), L"ImeCursor", L"マウスカーソル(CUR)\0*.cur\0"))
+  if (const auto file = PickFile(Handle(), edit->Text(), L"ImeCursor", TxFilter(TText::CursorFilter).c_str()))
     ImeCursorFilePicked(*file);
 }
 
@@ -259,7 +260,7 @@ void TMV_SettingF::btnBigCurFileClick() {
   auto* edit = Control("edtBigCurImageFile");
   if (!edit) return;
   if (const auto file = PickFile(Handle(), edit->Text(), L"BigCursor",
-                                 L"画像イメージ(PNG,GIF,JPG,BMP)\0*.png;*.gif;*.jpg;*.bmp\0"))
+                                 TxFilter(TText::ImageFilter).c_str()))
     BigCurFilePicked(*file);
 }
 

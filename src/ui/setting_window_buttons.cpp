@@ -22,44 +22,22 @@ TMessageBoxFn SettingMessageBox = [](HWND owner, const wchar_t* text, const wcha
   return MessageBoxW(owner, text, caption, flags);
 };
 
-const wchar_t* const kStartupTaskRefusedText =
-    L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
-    L"Windowsが許可しませんでした。この操作には管理者権限が必要です。\r\n"
-    L"タスクトレイのメニューの「管理者として再起動」で起動し直してから、もう一度保存してください。\r\n"
-    L"Windows起動時の設定は変更前のままです。ほかの設定は保存しました。";
-const wchar_t* const kRestartAdminFailedText =
-    L"管理者として再起動できませんでした。Movalyはこのまま動作を続けます。\r\n\r\n";
-const wchar_t* const kStartupTaskFailedText =
-    L"管理者権限で起動するためのタスクを登録または削除できませんでした。\r\n"
-    L"Windows起動時の設定は変更前のままです。ほかの設定は保存しました。\r\n\r\n";
-const wchar_t* const kHotKeyDuplicateText = L"ホットキーに同じキー組み合わせは指定できません。";
-const wchar_t* const kHelpMissingText = L"ヘルプファイル「Movaly.html」が見つかりません。";
-const wchar_t* const kSaveFailedText =
-    L"設定ファイルを保存できませんでした。\r\n"
-    L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n"
-    L"変更した設定は保存されていませんが、このまま有効です。\r\n\r\n";
-const wchar_t* const kUnreachableNoticeTitle = L"管理者として実行中のウィンドウです";
-const wchar_t* const kUnreachableNoticeText =
-    L"このウィンドウは管理者として実行されているため、Windowsの制限でホイール機能が届きません。"
-    L"ボタンの操作はそのまま通常どおり使えます。\r\n"
-    L"ホイール機能を使うには、タスクトレイのメニューの「管理者として再起動」で"
-    L"Movalyを管理者として起動し直してください。";
-const wchar_t* const kRemapConfirmCaption = L"ボタンの動作の確認";
-const wchar_t* const kRemapKeepText = L"この設定を使用する";
-const wchar_t* const kRemapRevertText = L"元の設定に戻す";
+const TTextRef kStartupTaskRefusedText{TText::StartupTaskRefused};
+const TTextRef kRestartAdminFailedText{TText::RestartAdminFailed};
+const TTextRef kStartupTaskFailedText{TText::StartupTaskFailed};
+const TTextRef kHotKeyDuplicateText{TText::HotKeyDuplicate};
+const TTextRef kHelpMissingText{TText::HelpMissing};
+const TTextRef kSaveFailedText{TText::SaveFailed};
+const TTextRef kUnreachableNoticeTitle{TText::UnreachableTitle};
+const TTextRef kUnreachableNoticeText{TText::UnreachableText};
+const TTextRef kRemapConfirmCaption{TText::RemapCaption};
+const TTextRef kRemapKeepText{TText::RemapKeep};
+const TTextRef kRemapRevertText{TText::RemapRevert};
 
-std::wstring RemapConfirmText(int seconds) {
-  return L"第１ボタン（左ボタン）または第２ボタン（右ボタン）の動作を変更しました。\r\n"
-         L"この設定を使用しますか？\r\n" +
-         std::to_wstring(seconds) + L"秒後に元の設定に戻ります。";
-}
+std::wstring RemapConfirmText(int seconds) { return TxFill(TText::RemapText, std::to_wstring(seconds)); }
 
-const wchar_t* const kDefinitionSaveFailedText =
-    L"定義ファイルを保存できませんでした。\r\n"
-    L"ファイルが読み取り専用になっていないか、ほかのプログラムが使用していないか確認してください。\r\n\r\n";
-const wchar_t* const kHotKeyRefusedText =
-    L"次のホットキーを登録できませんでした。\r\n"
-    L"ほかのプログラムが同じキー組み合わせを使用していないか確認してください。\r\n\r\n";
+const TTextRef kDefinitionSaveFailedText{TText::DefinitionSaveFailed};
+const TTextRef kHotKeyRefusedText{TText::HotKeyRefused};
 
 void TellRefusedHotKeys(HWND owner, unsigned refused) {
   if (!refused) return;
@@ -68,16 +46,13 @@ void TellRefusedHotKeys(HWND owner, unsigned refused) {
     THotKeyRow row;
     const char* label;
   } rows[] = {{hkTerm, "lblTermHotKey"}, {hkHook, "lblHookHotKey"}, {hkBigCur, "lblBigCurHotkey"}};
-  std::wstring text = kHotKeyRefusedText;
+  std::wstring text(kHotKeyRefusedText);
   for (const auto& r : rows)
     if ((refused & r.row) && ControlIndex(r.label) >= 0)
       text += SettingControls()[static_cast<std::size_t>(ControlIndex(r.label))].Caption + L"\r\n";
-  SettingMessageBox(owner, text.c_str(), L"Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  SettingMessageBox(owner, text.c_str(), Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
-const wchar_t* const kBigCurTooLargeText =
-    L"選択した画像ファイルは大きすぎるため、巨大マウスカーソルに使用できません。\r\n"
-    L"使用できるのは2048×2048ドット以内、64MB以下の画像ファイルです。\r\n"
-    L"画像ファイルの代わりに、拡大したマウスカーソルを表示します。";
+const TTextRef kBigCurTooLargeText{TText::BigCurTooLarge};
 static_assert(TPicture::MaxPixels == 2048 * 2048 && TPicture::MaxFileBytes == 64 << 20,
               "the text above names the limits");
 
@@ -96,10 +71,10 @@ std::wstring ExeFolder() {
 namespace {
 
 std::wstring StartupRefusedText(std::int32_t hr) {
-  if (hr == E_ACCESSDENIED) return kStartupTaskRefusedText;
+  if (hr == E_ACCESSDENIED) return std::wstring(kStartupTaskRefusedText);
   wchar_t code[32];
-  swprintf(code, std::size(code), L"エラー 0x%08lX", static_cast<unsigned long>(static_cast<std::uint32_t>(hr)));
-  return kStartupTaskFailedText + std::wstring(code);
+  swprintf(code, std::size(code), L"0x%08lX", static_cast<unsigned long>(static_cast<std::uint32_t>(hr)));
+  return std::wstring(kStartupTaskFailedText) + TxFill(TText::ErrorCode, code);
 }
 
 // From the arrangement the file had to the one it has now; the task's
@@ -131,10 +106,10 @@ std::wstring GetVersionText() {
   if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info || len < sizeof *info)
     return {};
   wchar_t text[64];
-  swprintf(text, std::size(text), L"バージョン：%d.%d.%d.%d", static_cast<int>(info->dwFileVersionMS >> 16),
+  swprintf(text, std::size(text), L"%d.%d.%d.%d", static_cast<int>(info->dwFileVersionMS >> 16),
            static_cast<int>(info->dwFileVersionMS & 0xFFFF), static_cast<int>(info->dwFileVersionLS >> 16),
            static_cast<int>(info->dwFileVersionLS & 0xFFFF));
-  return text;
+  return Tx(TText::VersionPrefix) + std::wstring(text);
 }
 
 // What is checked is what is registered: the pairs from the fields, taken
@@ -144,7 +119,7 @@ bool TMV_SettingF::TakeHotKeys() {
   const THotKeyPair hook = PairOfField("hotHookHotKey", Setting.HookHotKeyValue);
   const THotKeyPair big = PairOfField("hotBigCurHotkey", Setting.BigCurHotKeyValue);
   if (HotKeysCollide(term, hook, big)) {
-    SettingMessageBox(Handle(), kHotKeyDuplicateText, L"Error", MB_OK | MB_ICONERROR);
+    SettingMessageBox(Handle(), kHotKeyDuplicateText, Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
     return false;
   }
   Setting.TermHotKeyModi = term.Modi;
@@ -195,11 +170,11 @@ void TMV_SettingF::btnSaveClick() {
     SettingRefresh();
   else
     ControlStateRefresh();
-  if (refused) SettingMessageBox(Handle(), StartupRefusedText(refused).c_str(), L"Error", MB_OK | MB_ICONERROR);
+  if (refused) SettingMessageBox(Handle(), StartupRefusedText(refused).c_str(), Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
   // A failed save leaves Changing set; the user must know
   // that nothing reached the file, and keeps both buttons to try again.
   if (Setting.Changing)
-    SettingMessageBox(Handle(), (std::wstring(kSaveFailedText) + IniFileName).c_str(), L"Error",
+    SettingMessageBox(Handle(), (std::wstring(kSaveFailedText) + IniFileName).c_str(), Tx(TText::ErrorCaption),
                       MB_OK | MB_ICONERROR);
 }
 
@@ -213,6 +188,7 @@ void TMV_SettingF::btnCancelClick() {
   // The file's values come back; a pause of the hotkey goes on.
   SuspendHooks(paused);
   SettingRefresh();
+  FollowLanguage();
   // The hooks in force are of the kind the box last applied; the stored
   // kind must not wait for the next start.
   if (Setting.UseHookExW != hookKind && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
@@ -238,7 +214,7 @@ void TMV_SettingF::btnHelpClick() {
   const std::wstring help = folder + L"\\Movaly.html";
   const DWORD a = GetFileAttributesW(help.c_str());
   if (folder.empty() || a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) {
-    SettingMessageBox(Handle(), kHelpMissingText, L"Error", MB_OK | MB_ICONERROR);
+    SettingMessageBox(Handle(), kHelpMissingText, Tx(TText::ErrorCaption), MB_OK | MB_ICONERROR);
     return;
   }
   ShellExecuteW(Handle(), nullptr, help.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);

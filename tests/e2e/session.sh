@@ -57,6 +57,30 @@ stop() {
   return $ok
 }
 
+# Under Wine the user's interface language follows the Unix LC_MESSAGES (or
+# LANG): the session's programs get a Japanese one, as the program's words
+# are checked in Japanese, and a scenario can ask for English. Locales the
+# system lacks are compiled into the session (needs Debian's "locales"
+# sources), or taken ready-made from $MOVALY_LOCALES (the 32-bit guest).
+ui_locales() {
+  local dir=$SESSION/locale loc have
+  UI_LOCPATH=
+  have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z')
+  for loc in ja_JP en_US; do
+    grep -qx "$(echo "$loc" | tr 'A-Z' 'a-z')\.utf-\?8" <<<"$have" && continue
+    if [ -n "${MOVALY_LOCALES:-}" ] && [ -d "$MOVALY_LOCALES/$loc.UTF-8" ]; then
+      UI_LOCPATH=$MOVALY_LOCALES
+      continue
+    fi
+    mkdir -p "$dir"
+    [ -d "$dir/$loc.UTF-8" ] || localedef -i "$loc" -f UTF-8 "$dir/$loc.UTF-8" >>"$LOGS/locale.log" 2>&1 || {
+      echo "cannot make the locale $loc.UTF-8 (is Debian's 'locales' installed?): $(tail -n 2 "$LOGS/locale.log")" >&2
+      return 1
+    }
+    UI_LOCPATH=$dir
+  done
+}
+
 start() {
   local t0 cold=warm
   t0=$(e2e_now_ms)
@@ -64,6 +88,7 @@ start() {
   mkdir -p "$SESSION" "$LOGS"
   : >"$PIDS"
 
+  ui_locales || return 1
   e2e_start_display "$SESSION" "$PIDS" || return 1
   e2e_note "display $DISPLAY up (Xvfb $E2E_XVFB_PID, openbox $E2E_WM_PID)"
 
@@ -94,7 +119,9 @@ export WINEPREFIX='$PREFIX'
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='$E2E_WINEDLLOVERRIDES'
 export MOVALY_SESSION_DIR='$SESSION'
-unset WINEARCH WINESERVER WINELOADER WAYLAND_DISPLAY
+${UI_LOCPATH:+export LOCPATH='$UI_LOCPATH'}
+export LC_MESSAGES=ja_JP.UTF-8 2>/dev/null  # bash itself may not find it
+unset WINEARCH WINESERVER WINELOADER WAYLAND_DISPLAY LC_ALL
 EOF
   e2e_note "session ready ($cold prefix) in $(($(e2e_now_ms) - t0)) ms: . $ENVFILE"
 }

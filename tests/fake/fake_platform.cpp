@@ -17,6 +17,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> HotKeysHeldElsewhere;
 std::map<int, std::pair<std::uint32_t, std::uint32_t>> LiveHotKeys;
 std::map<std::uint16_t, std::wstring> Atoms;
 std::int32_t CaretBlink = 530;
+bool UiJapanese = true;
 
 namespace {
 
@@ -92,6 +93,7 @@ void Reset() {
   LiveHotKeys.clear();
   Atoms.clear();
   CaretBlink = 530;
+  UiJapanese = true;
 }
 
 }  // namespace fake
@@ -170,5 +172,6 @@ bool UnregisterHotKey(std::uintptr_t wnd, int id) {
 }
 
 std::int32_t GetCaretBlinkTime() { return fake::CaretBlink; }
+bool UserInterfaceIsJapanese() { return fake::UiJapanese; }
 
 }  // namespace plat

@@ -59,6 +59,8 @@ extern std::vector<std::pair<std::uint32_t, std::uint32_t>> HotKeysHeldElsewhere
 extern std::map<int, std::pair<std::uint32_t, std::uint32_t>> LiveHotKeys;  // id -> combination
 extern std::map<std::uint16_t, std::wstring> Atoms;  // live atoms
 extern std::int32_t CaretBlink;
+// The user's interface language is Japanese (the default) or not.
+extern bool UiJapanese;
 
 void Reset();
 

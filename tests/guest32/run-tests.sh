@@ -25,6 +25,13 @@ mkdir -p "$OUT/share/win32"
 for f in Movaly.exe movaly_wintest.exe probe.exe; do
   cp "$W32/$f" "$OUT/share/win32/" || { echo "guest32: missing $W32/$f: build the win32 preset" >&2; exit 1; }
 done
+# The guest has no locale sources: its session takes the Japanese and
+# English locales made here (the same glibc, little-endian both).
+mkdir -p "$OUT/share/locale"
+for loc in ja_JP en_US; do
+  localedef -i "$loc" -f UTF-8 "$OUT/share/locale/$loc.UTF-8" 2>/dev/null || [ -d "$OUT/share/locale/$loc.UTF-8" ] ||
+    { echo "guest32: cannot make the locale $loc.UTF-8 (is Debian's 'locales' installed?)" >&2; exit 1; }
+done
 if [ -n "$PACKAGE" ]; then
   python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("Movaly/Movaly.exe"))' \
     "$PACKAGE" >"$OUT/share/win32/Movaly.exe" || { echo "guest32: no Movaly/Movaly.exe in $PACKAGE" >&2; exit 1; }
@@ -71,7 +78,7 @@ case "$SET" in
   *) echo "guest32: unknown set '$SET' (core or rest)" >&2; exit 64 ;;
 esac
 bash "$SRC/scripts/guest32-run.sh" --image "$image" --share "$OUT/share" --timeout 2400 \
-  --cmd session_start 'bash tests/e2e/session.sh start' \
+  --cmd session_start 'MOVALY_LOCALES=/mnt/share/locale bash tests/e2e/session.sh start' \
   "${cmds[@]}" \
   --cmd evidence 'mkdir -p results/evidence && cp -r "$MOVALY_SESSION_DIR/runs" "$MOVALY_SESSION_DIR/shots" "$MOVALY_SESSION_DIR/logs" results/evidence/; { ps -eo pid,stat,etime,rss,args; free -m; dmesg | tail -n 40; } >results/evidence/system.txt 2>&1' \
   --cmd session_stop 'bash tests/e2e/session.sh stop'

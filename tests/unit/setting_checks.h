@@ -12,6 +12,7 @@ inline std::string FirstOutOfRange(const TACFSetting& s, int cursorWidth) {
   struct R { const char* name; long v, lo, hi; };
   const R ranges[] = {
       {"WinStartDelay", s.WinStartDelay, 0, 120},     {"TrayLeftClick", s.TrayLeftClick, 0, 7},
+      {"Language", s.Language, 0, 2},
       {"CurInterval", s.CurInterval, 10, 1000},       {"WheelButton", s.WheelButton, 0, 5},
       {"WheelStartTime", s.WheelStartTime, 1, 20},    {"WheelCancelTime", s.WheelCancelTime, 0, 20},
       {"WheelVertical", s.WheelVertical, -50, 50},    {"WheelHorizontal", s.WheelHorizontal, -50, 50},

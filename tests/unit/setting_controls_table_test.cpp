@@ -37,6 +37,8 @@ const Named Expected[] = {
     {tsCommon, "lblHookHotKey", Label, L"フック処理一部無効化用のホットキー"},
     {tsCommon, "hotHookHotKey", HotKey, L""},
     {tsCommon, "boxUseHookExW", CheckBox, L"SetWindowsHookExWに戻す"},
+    {tsCommon, "lblLanguage", Label, L"Language"},
+    {tsCommon, "cmbLanguage", Combo, L""},
     {tsWheel, "lblWheelButton", Label, L"ホイールモード切り替えに使用するボタン"},
     {tsWheel, "cmbWheelButton", Combo, L""},
     {tsWheel, "boxWheelRelease", CheckBox, L"ホイールモード切り替え用ボタンで解除する"},
@@ -155,7 +157,7 @@ TEST(SettingControlTable, EveryControlOnceWithItsPageKindAndCaption) {
   }
   // Thirteen lines, each ending in a carriage return; the version line follows.
   EXPECT_EQ(Def("lblIntroMsg1").Caption, SettingIntroText);
-  const std::wstring intro = SettingIntroText;
+  const std::wstring intro(SettingIntroText);
   EXPECT_EQ(intro.size(), 289u);
   EXPECT_EQ(std::count(intro.begin(), intro.end(), L'\r'), 13);
   EXPECT_EQ(intro.find(L'\n'), std::wstring::npos);
@@ -181,6 +183,7 @@ TEST(SettingControlTable, ComboItems) {
       {"cmbTrayLeftClick",
        {L"何もしない", L"ポップアップメニューを表示", L"設定画面を表示", L"キーボードの掃除",
         L"マウス／トラックボールの掃除", L"巨大マウスカーソル切り替え", L"再初期化", L"終了する"}},
+      {"cmbLanguage", {L"Windows に合わせる", L"日本語", L"English"}},
       {"cmbWheelButton",
        {L"ホイール機能は使用しない", L"第１ボタン（左ボタン）", L"第２ボタン（右ボタン）", L"第３ボタン（中ボタン）",
         L"第４ボタン（戻るボタン）", L"第５ボタン（進むボタン）"}},

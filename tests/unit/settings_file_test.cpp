@@ -306,7 +306,7 @@ TEST_F(SettingsFile, SaveWritesSectionsAndKeysInOrder) {
             (std::vector<std::wstring>{L"WindowsStartup", L"WindowsStartupAdmin", L"WindowsStartDelay", L"TrayLeftClick",
                                        L"OriginalCursor", L"CursorInterval", L"HotKeyValue",
                                        L"HotKeyModifiers", L"HotKeyCode", L"HookHotKeyValue",
-                                       L"HookHotKeyModifiers", L"HookHotKeyCode", L"UseHookExW"}));
+                                       L"HookHotKeyModifiers", L"HookHotKeyCode", L"UseHookExW", L"Language"}));
   EXPECT_EQ(keys(L"Wheel"), (std::vector<std::wstring>{L"Button", L"Release", L"StartTime", L"CancelTime",
                                                        L"Vertical", L"Horizontal", L"MethodV", L"MethodH",
                                                        L"CursorMode"}));
@@ -558,6 +558,8 @@ TEST_F(SettingsFile, BadFilesLoadIntoRange) {
       L"[AppList]\n1\n2=\t\t\t\t\t\t\t\n3=a\t-99999\tb\t99999\t-0x10\n",
       L"\u00EF\u00BB\u00BF[Ime]\nMarkChar1=\u00E3\u0081\u0082\n",  // UTF-8 with BOM as an ANSI reader sees it
       L"[Common]\nTrayLeftClick=0xFFFFFFFF\n[BigCursor]\nAlpha=0x100\nTopMost=1001\n",
+      L"[Common]\nLanguage=3\n",
+      L"[Common]\nLanguage=-1\n",
   };
   for (const auto& text : cases) {
     Given(text);

@@ -107,7 +107,7 @@ TEST_F(SettingWindowStartupWin, ARefusedTaskIsToldAndLeavesTheStartUpAsItWas) {
     HRESULT answer;
     std::wstring text;
   };
-  const Case cases[] = {{E_ACCESSDENIED, kStartupTaskRefusedText},
+  const Case cases[] = {{E_ACCESSDENIED, std::wstring(kStartupTaskRefusedText)},
                         {static_cast<HRESULT>(0x80041318), std::wstring(kStartupTaskFailedText) + L"エラー 0x80041318"}};
   for (const Case& c : cases) {
     Boxes.clear();

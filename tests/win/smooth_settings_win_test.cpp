@@ -173,7 +173,7 @@ TEST_F(SmoothScrollingWindow, TheDialogsBoxFitsBesideItsButtons) {
     const HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(f.boxWholeNotches.Handle(), WM_GETFONT, 0, 0)));
     SIZE text{};
-    const std::wstring caption = WholeNotchesCaption;
+    const std::wstring caption = WholeNotchesCaption.c_str();
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
     SelectObject(dc, old);
     ReleaseDC(f.boxWholeNotches.Handle(), dc);

@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "settings/setting.h"
+#include "settings/texts.h"
 
 struct TStdCursor {
   std::int32_t Id;             // OCR_* system cursor id
   std::uintptr_t StdHandle;    // the system's shared handle of that cursor
   bool ReversedByDefault;      // its mirrored and flipped variants are real
-  const wchar_t* Label;        // shown in the IME mark editor
+  TTextRef Label;              // shown in the IME mark editor
 };
 
 extern const std::array<TStdCursor, CursorKindCount> StdCursors;

@@ -18,4 +18,6 @@ bool UnregisterHotKey(std::uintptr_t wnd, int id) {
 
 std::int32_t GetCaretBlinkTime() { return static_cast<std::int32_t>(::GetCaretBlinkTime()); }
 
+bool UserInterfaceIsJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
+
 }  // namespace plat

@@ -6,15 +6,12 @@
 #include "platform/ini.h"
 #include "settings/settings_file.h"
 
-const wchar_t* const DiscModeTexts[7] = {L"クラス名-完全",      L"クラス名-曖昧",   L"キャプション名-完全",
-                                         L"キャプション名-曖昧", L"(無し)",          L"ファイル名-完全",
-                                         L"ファイル名-曖昧"};
-const wchar_t* const ScrollMethodTexts[3] = {L"ホイール", L"スクロール", L"無し"};
-const wchar_t* const AppGridHeaders[AppGridCols] = {L"アプリケーション名", L"識別方法", L"クラス名／キャプション名",
-                                                    L"実現方法(縦)", L"実現方法(横)"};
-const wchar_t* const AppMenuCaptions[AppMenuItemCount] = {L"追加", L"変更", L"削除"};
-const wchar_t* const NoDiscModeMessage = L"識別方法を選択してください。";
-const wchar_t* const WholeNotchesCaption = L"ホイールは1ノッチ単位で送る";
+const TTextRow<7> DiscModeTexts{TText::DiscMode0};
+const TTextRow<3> ScrollMethodTexts{TText::Method0};
+const TTextRow<AppGridCols> AppGridHeaders{TText::AppGridHeader0};
+const TTextRow<AppMenuItemCount> AppMenuCaptions{TText::AppMenuAdd};
+const TTextRef NoDiscModeMessage{TText::NoDiscMode};
+const TTextRef WholeNotchesCaption{TText::boxWholeNotches};
 
 namespace {
 
@@ -22,15 +19,17 @@ bool KnownMode(std::int32_t v) { return v >= dmClassExact && v <= dmFilePart && 
 const wchar_t* ModeText(std::int32_t v) { return DiscModeTexts[KnownMode(v) ? v : dmNone]; }
 const wchar_t* MethodText(std::int32_t v) { return ScrollMethodTexts[v >= 0 && v <= 1 ? v : 2]; }
 
+// A grid filled before the language changed is read back after it: its
+// words are known in every language.
 std::int32_t ModeOf(const std::wstring& text) {
   for (std::int32_t i = 0; i <= dmFilePart; ++i)
-    if (KnownMode(i) && text == DiscModeTexts[i]) return i;
+    if (KnownMode(i) && AnyLanguageSays(static_cast<TText>(static_cast<int>(TText::DiscMode0) + i), text)) return i;
   return dmNone;
 }
 
 std::int32_t MethodOf(const std::wstring& text) {
-  if (text == ScrollMethodTexts[smWheel]) return smWheel;
-  if (text == ScrollMethodTexts[smScrollBar]) return smScrollBar;
+  if (AnyLanguageSays(TText::Method0, text)) return smWheel;
+  if (AnyLanguageSays(TText::Method1, text)) return smScrollBar;
   return smNone;
 }
 
@@ -124,18 +123,18 @@ TACFAppList EntryFromInput(const TAppEntryInput& in) {
 
 TEntryVerdict ValidateAppEntry(const TAppEntryInput& in, const std::vector<TACFAppList>& list, int ownIndex) {
   using F = TEntryField;
-  if (BlankOnly(in.AppName)) return {L"アプリケーション名を入力してください。", F::AppName};
+  if (BlankOnly(in.AppName)) return {Tx(TText::AppNameMissing), F::AppName};
   if (in.DiscMode < 0) return {NoDiscModeMessage, F::DiscMode};
-  if (BlankOnly(in.DiscName)) return {L"クラス名／キャプション名を指定してください。", F::DiscNameButton};
-  if (in.MethodV < 0) return {L"実現方法(縦)を選択してください。", F::MethodV};
-  if (in.MethodH < 0) return {L"実現方法(横)を選択してください。", F::MethodH};
+  if (BlankOnly(in.DiscName)) return {Tx(TText::DiscNameMissing), F::DiscNameButton};
+  if (in.MethodV < 0) return {Tx(TText::MethodVMissing), F::MethodV};
+  if (in.MethodH < 0) return {Tx(TText::MethodHMissing), F::MethodH};
   // Compared as they would be stored.
   const TACFAppList e = EntryFromInput(in);
   for (std::size_t i = 1; i < list.size(); ++i) {
     if (static_cast<int>(i) == ownIndex) continue;
-    if (list[i].AppName == e.AppName) return {L"すでに同じアプリケーション名が登録されています。", F::AppName};
+    if (list[i].AppName == e.AppName) return {Tx(TText::AppNameTaken), F::AppName};
     if (list[i].DiscName == e.DiscName)
-      return {L"すでに同じクラス名／キャプション名が登録されています。", F::DiscNameButton};
+      return {Tx(TText::DiscNameTaken), F::DiscNameButton};
   }
   return {};
 }
@@ -177,8 +176,7 @@ TPickAction TPickCountdown::Cancel() {
 }
 
 std::wstring CountdownText(int seconds) {
-  return L"対象となるアプリケーションの上に\rマウスカーソルを移動させてください。\r" + std::to_wstring(seconds) +
-         L"秒後に情報を取得します。";
+  return TxFill(TText::Countdown, std::to_wstring(seconds));
 }
 
 std::wstring PickedName(const wchar_t* buffer, int length) {

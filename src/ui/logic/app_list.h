@@ -8,21 +8,22 @@
 
 #include "settings/setting.h"
 #include "settings/settings_file.h"
+#include "settings/texts.h"
 #include "ui/logic/string_grid_model.h"
 
 constexpr int AppGridCols = 5;
 // Texts of the DiscMode values 0..6 (4 is "none") and of the scroll methods 0..2.
-extern const wchar_t* const DiscModeTexts[7];
+extern const TTextRow<7> DiscModeTexts;
 // The entry dialog's mode list leaves "none" out: item i is mode
 // DiscModeOfItem(i); a mode not offered is item -1.
 constexpr int DiscModeItemCount = 6;
 int DiscModeOfItem(int item);
 int ItemOfDiscMode(int mode);
-extern const wchar_t* const ScrollMethodTexts[3];
+extern const TTextRow<3> ScrollMethodTexts;
 // The grid's header row, and the items of its pop-up menu.
-extern const wchar_t* const AppGridHeaders[AppGridCols];
+extern const TTextRow<AppGridCols> AppGridHeaders;
 enum TAppMenuItem : int { amAdd, amModify, amDelete, AppMenuItemCount };
-extern const wchar_t* const AppMenuCaptions[AppMenuItemCount];
+extern const TTextRow<AppMenuItemCount> AppMenuCaptions;
 
 // List to grid: one row per entry below the header, one empty row for an
 // empty list.
@@ -61,7 +62,7 @@ struct TAppEntryInput {
 };
 TACFAppList EntryFromInput(const TAppEntryInput& in);
 // The entry dialog's check box for TACFAppList::WholeNotches.
-extern const wchar_t* const WholeNotchesCaption;
+extern const TTextRef WholeNotchesCaption;
 
 enum class TEntryField { None, AppName, DiscMode, DiscNameButton, MethodV, MethodH };
 struct TEntryVerdict {
@@ -70,7 +71,7 @@ struct TEntryVerdict {
 };
 // ownIndex: the entry being modified (skipped by the duplicate checks), 0 when adding.
 TEntryVerdict ValidateAppEntry(const TAppEntryInput& in, const std::vector<TACFAppList>& list, int ownIndex);
-extern const wchar_t* const NoDiscModeMessage;
+extern const TTextRef NoDiscModeMessage;
 
 // The mode combo's change: whether the class/caption name is emptied and
 // whether it stays read-only (exact class names and captions are picked

@@ -5,8 +5,8 @@
 
 #include <limits>
 
-const wchar_t* const MarkRowHeaders[MarkGridRows] = {L"文字", L"X座標", L"Y座標"};
-const wchar_t* const MarkGridHint = L"漢字入力時、マウスカーソルに表示する文字と位置を指定します";
+const TTextRow<MarkGridRows> MarkRowHeaders{TText::MarkRowText};
+const TTextRef MarkGridHint{TText::MarkGridHint};
 
 std::int32_t MarkTextToInt(const std::wstring& text) {
   std::size_t i = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "settings/setting.h"
+#include "settings/texts.h"
 
 enum class TMarkGridKind { Normal, Big };
 
@@ -18,8 +19,8 @@ constexpr int MarkGridCols = 1 + CursorKindCount;  // the row headers, then one 
 constexpr int MarkGridRows = 3;                    // mark text, X, Y
 constexpr int MarkRowText = 0, MarkRowX = 1, MarkRowY = 2;
 // "文字", "X座標", "Y座標".
-extern const wchar_t* const MarkRowHeaders[MarkGridRows];
-extern const wchar_t* const MarkGridHint;
+extern const TTextRow<MarkGridRows> MarkRowHeaders;
+extern const TTextRef MarkGridHint;
 // Measures at 96 dpi.
 constexpr int MarkGridHeaderWidth = 44, MarkGridCellWidth = 36, MarkGridRowHeight = 18;
 

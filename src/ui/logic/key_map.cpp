@@ -243,15 +243,7 @@ int KeyLabelClick(TKeyStates& keys, int area) {
   return area;
 }
 
-const wchar_t* const KeyGroupTexts[KeyGroupCount] = {
-    L"すべてのキーを",
-    L"英字、数字、記号キーを",
-    L"英字、数字、記号キー以外を",
-    L"修飾キー(Win、Shift、Ctrl、Alt)を",
-    L"カーソルキーを",
-    L"テンキーを",
-    L"ファンクションキーを",
-};
+const TTextRow<KeyGroupCount> KeyGroupTexts{TText::KeyGroup0};
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/texts.h"
+
 // What a key press does to the pointer; one byte per virtual-key code.
 enum TKeyHideState : std::uint8_t { khHide = 0, khShow = 1, khNone = 2, KeyHideStateCount };
 // Fill colours of the states (0xRRGGBB), for the keys and the legend.
@@ -83,7 +85,7 @@ int KeyLabelClick(TKeyStates& keys, int area);
 
 constexpr int KeyGroupCount = 7;
 // The drop-down list's items; group 0, all keys, is selected at start.
-extern const wchar_t* const KeyGroupTexts[KeyGroupCount];
+extern const TTextRow<KeyGroupCount> KeyGroupTexts;
 bool KeyInGroup(int group, int key);
 // "変更する": every key of the group takes the state.
 void SetKeyGroup(TKeyStates& keys, int group, std::uint8_t state);

@@ -72,26 +72,27 @@ bool OneOf(string_view name, const char* const (&names)[N]) {
 
 struct TValueFormat {
   const char* Label;
-  bool FromBase;        // the text starts with the designed caption
-  const wchar_t* Head;  // after the base, or the whole start
-  bool Tenths;          // the field is in tenths and shows as "%1.1f"
-  const wchar_t* Tail;
+  bool FromBase;  // the text starts with the designed caption
+  TText Head;     // after the base, or the whole start
+  bool Tenths;    // the field is in tenths and shows as "%1.1f"
+  TText Tail;
   bool BaseWhenZero;
 };
 
+using enum TText;
 const TValueFormat ValueFormats[] = {
-    {"lblWinStartDelay", false, L"起動して", false, L"秒後に初期化処理を行う", true},
-    {"lblCurInterval", true, L"(", false, L"ミリ秒)", false},
-    {"lblWheelStartTime", false, L"ホイール機能有効化までの時間(", true, L"秒)", false},
-    {"lblWheelCancelTime", false, L"ホイール機能有効化解除までの時間(", true, L"秒)", true},
-    {"lblWheelVertical", false, L"ホイール縦回転時の移動量と方向(", false, L")", true},
-    {"lblWheelHorizontal", false, L"ホイール横倒し時の移動量と方向(", false, L")", true},
-    {"lblCursorHideTime", false, L"", false, L"秒間操作しない場合、マウスカーソルを消す", true},
-    {"lblCursorSlowValue", true, L"", false, L")", false},
-    {"lblCursorToggle", true, L"", false, L"ミリ秒)", false},
-    {"lblBigCurAlphaValue", true, L"", false, L")", false},
-    {"lblBigCurTopMost", true, L"", false, L"回)", false},
-    {"lblChatteringTime", true, L"", false, L"ミリ秒)", false},
+    {"lblWinStartDelay", false, ValWinStartDelayHead, false, ValWinStartDelayTail, true},
+    {"lblCurInterval", true, ValCurIntervalHead, false, ValCurIntervalTail, false},
+    {"lblWheelStartTime", false, ValWheelStartTimeHead, true, ValWheelStartTimeTail, false},
+    {"lblWheelCancelTime", false, ValWheelCancelTimeHead, true, ValWheelCancelTimeTail, true},
+    {"lblWheelVertical", false, ValWheelVerticalHead, false, ValWheelVerticalTail, true},
+    {"lblWheelHorizontal", false, ValWheelHorizontalHead, false, ValWheelHorizontalTail, true},
+    {"lblCursorHideTime", false, ValCursorHideTimeHead, false, ValCursorHideTimeTail, true},
+    {"lblCursorSlowValue", true, None, false, ValCursorSlowValueTail, false},
+    {"lblCursorToggle", true, None, false, ValCursorToggleTail, false},
+    {"lblBigCurAlphaValue", true, None, false, ValBigCurAlphaValueTail, false},
+    {"lblBigCurTopMost", true, None, false, ValBigCurTopMostTail, false},
+    {"lblChatteringTime", true, None, false, ValChatteringTimeTail, false},
 };
 
 }  // namespace
@@ -160,7 +161,7 @@ std::wstring ValueLabelText(const TControlDef& label, const TACFSetting& s) {
   } else {
     number = std::to_wstring(n);
   }
-  return (format->FromBase ? label.Caption : std::wstring()) + format->Head + number + format->Tail;
+  return (format->FromBase ? label.Caption : std::wstring()) + Tx(format->Head) + number + Tx(format->Tail);
 }
 
 TControlState ControlStateOf(const TControlDef& c, const TControlValues& v, const TACFSetting& s) {

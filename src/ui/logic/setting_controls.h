@@ -12,17 +12,18 @@
 #include <vector>
 
 #include "settings/setting.h"
+#include "settings/texts.h"
 
 enum TSettingPage : int { tsIntro, tsCommon, tsWheel, tsCursor, tsBigCur, tsChattering, tsIme, SettingPageCount };
 // "はじめに", "共通", …, in page order.
-extern const wchar_t* const SettingPageCaptions[SettingPageCount];
+extern const TTextRow<SettingPageCount> SettingPageCaptions;
 // A page's client area at 96 dpi (the page control is 732×492).
 constexpr std::int32_t SettingPageWidth = 724, SettingPageHeight = 460;
 // The introduction page's text; the window appends the version line.
-extern const wchar_t* const SettingIntroText;
+extern const TTextRef SettingIntroText;
 // The button row under the pages, left to right.
 enum TSettingButton : int { sbHelp, sbMouse, sbSave, sbCancel, sbClose, SettingButtonCount };
-extern const wchar_t* const SettingButtonCaptions[SettingButtonCount];
+extern const TTextRow<SettingButtonCount> SettingButtonCaptions;
 
 enum class TCtl {
   Label,        // static text
@@ -66,8 +67,10 @@ struct TControlDef {
   std::int32_t EmptyValue = 0;      // numeric edits: what empty or invalid text reads as
 };
 
-// In tab order: page by page, row by row, left to right.
+// In tab order: page by page, row by row, left to right; in the language in
+// force. Every language's table has the same controls in the same order.
 const std::vector<TControlDef>& SettingControls();
+const std::vector<TControlDef>& SettingControlsIn(TLanguage language);
 // Index into SettingControls(), or -1.
 int ControlIndex(std::string_view name);
 

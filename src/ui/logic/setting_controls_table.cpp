@@ -4,32 +4,20 @@
 
 #include "ui/logic/setting_controls.h"
 
-const wchar_t* const SettingPageCaptions[SettingPageCount] = {
-    L"はじめに", L"共通", L"ホイール機能", L"マウスカーソル制御", L"巨大マウスカーソル", L"チャタリング対策", L"日本語入力",
-};
-
-const wchar_t* const SettingIntroText =
-    L"変更した設定は「保存する」ボタンで保存しなくてもすぐに反映されます。\r"
-    L"試しに使ってみたい時や設定値を微調整するときにわざわざ保存しなくてもすぐに試せます。\r"
-    L"(一部の設定を除く。詳細はヘルプ参照)\r"
-    L"\r"
-    L"「元に戻す」ボタンを押すと変更した設定はすべて変更前に戻ります。\r"
-    L"ただし、保存した後は保存する前に戻せませんので注意してください。\r"
-    L"\r"
-    L"設定を保存せずに、この設定画面を閉じた場合、当ソフトを終了するまでは変更した設定を内部で保持しています。\r"
-    L"保存せずに終了した場合は次回起動時に変更前の設定に戻ります。\r"
-    L"\r"
-    L"詳細はヘルプボタンをクリックして表示されるドキュメントをご覧ください。\r"
-    L"\r"
-    L"\r";
-
-const wchar_t* const SettingButtonCaptions[SettingButtonCount] = {
-    L"ヘルプ", L"マウスのプロパティを表示", L"保存する", L"元に戻す", L"閉じる",
-};
+const TTextRow<SettingPageCount> SettingPageCaptions{TText::PageIntro};
+const TTextRef SettingIntroText{TText::IntroText};
+const TTextRow<SettingButtonCount> SettingButtonCaptions{TText::ButtonHelp};
 
 namespace {
 
 using S = TACFSetting;
+using enum TText;
+
+// The language the table being built speaks.
+TLanguage Building = TLanguage::Japanese;
+std::wstring T(TText key) { return Tx(Building, key); }
+std::vector<std::wstring> Items(TText key) { return TxItems(Building, key); }
+std::vector<std::wstring> Items3Methods() { return {T(Method0), T(Method1), T(Method2)}; }
 
 TFieldRef Ref(bool S::*f) { return {.Kind = TFieldRef::Bool, .B = f}; }
 TFieldRef Ref(std::int32_t S::*f) { return {.Kind = TFieldRef::Int, .I = f}; }
@@ -110,153 +98,150 @@ class TPage {
   const char* parent_ = nullptr;
 };
 
-const std::vector<std::wstring> ButtonNames = {
-    L"第１ボタン（左ボタン）", L"第２ボタン（右ボタン）", L"第３ボタン（中ボタン）", L"第４ボタン（戻るボタン）",
-    L"第５ボタン（進むボタン）",
-};
+std::vector<std::wstring> ButtonNames() { return {T(Button1), T(Button2), T(Button3), T(Button4), T(Button5)}; }
 
-std::vector<std::wstring> ConditionItems(const wchar_t* off) {
-  return {off,
-          L"ScrollLockランプ点灯中",
-          L"CapsLockランプ点灯中",
-          L"NumLockランプ点灯中",
-          L"Shiftキー押下中",
-          L"Ctrlキー押下中",
-          L"Shiftキー２回連続押しで切り替え",
-          L"Ctrlキー２回連続押しで切り替え",
-          L"Pause(Break)キー押下で切り替え"};
+std::vector<std::wstring> ConditionItems(TText off) {
+  std::vector<std::wstring> items = Items(Conditions);
+  items.insert(items.begin(), T(off));
+  return items;
 }
 
 // Items 2 to 5 name the other buttons, so their meaning depends on the row.
 std::vector<std::wstring> ChangeButtonItems(int button) {
-  std::vector<std::wstring> items = {L"変更しない（チャタリング対策対象外）", L"このボタンは使用しない（ボタンの無効化）"};
-  for (int other = 0; other < 5; ++other)
-    if (other != button) items.push_back(ButtonNames[other] + L"として動作する");
+  std::vector<std::wstring> items = {T(ChatNoChange), T(ChatDisable)};
+  const std::vector<std::wstring> names = ButtonNames();
+  for (int other = 0; other < 5; ++other) {
+    if (other == button) continue;
+    std::wstring item = T(ChatActsAs);
+    item.replace(item.find(L"%1"), 2, names[static_cast<std::size_t>(other)]);
+    items.push_back(item);
+  }
   return items;
 }
 
 void IntroPage(std::vector<TControlDef>& out) {
   TPage p(out, tsIntro);
-  p.Add("lblIntroMsg1", TCtl::Label, SettingIntroText, 6, 6, SettingPageWidth - 12, SettingPageHeight - 12);
+  p.Add("lblIntroMsg1", TCtl::Label, T(IntroText), 6, 6, SettingPageWidth - 12, SettingPageHeight - 12);
 }
 
 void CommonPage(std::vector<TControlDef>& out) {
   TPage p(out, tsCommon);
-  p.Check("boxStartUp", 0, L"Windows起動時に自動的に起動する", &S::WinStartup, false, 300);
+  p.Check("boxStartUp", 0, T(boxStartUp), &S::WinStartup, false, 300);
   // Beside it: the Startup folder cannot start a program elevated, a task can.
-  p.Add("boxStartUpAdmin", TCtl::CheckBox, L"管理者権限で起動する", 320, RowY(0) + 2, 384, 20).Field =
+  p.Add("boxStartUpAdmin", TCtl::CheckBox, T(boxStartUpAdmin), 320, RowY(0) + 2, 384, 20).Field =
       Ref(&S::WinStartupAdmin);
-  p.ValueCaption("lblWinStartDelay", 1, L"起動後、すぐに初期化処理を行う", true);
+  p.ValueCaption("lblWinStartDelay", 1, T(lblWinStartDelay), true);
   p.Bar("barWinStartDelay", 1, 0, 120, &S::WinStartDelay, 5, 5);
-  p.Check("boxOrgCursorHide", 2, L"独自マウスカーソルも消す", &S::OrgCursorHide);
-  p.Caption("lblTrayLeftClick", 3, L"トレイアイコンを左クリックした時の動作");
+  p.Check("boxOrgCursorHide", 2, T(boxOrgCursorHide), &S::OrgCursorHide);
+  p.Caption("lblTrayLeftClick", 3, T(lblTrayLeftClick));
   p.Combo("cmbTrayLeftClick", 3,
-          {L"何もしない", L"ポップアップメニューを表示", L"設定画面を表示", L"キーボードの掃除",
-           L"マウス／トラックボールの掃除", L"巨大マウスカーソル切り替え", L"再初期化", L"終了する"},
+          Items(cmbTrayLeftClick),
           &S::TrayLeftClick);
-  p.ValueCaption("lblCurInterval", 4, L"マウスカーソルを把握する間隔");
+  p.ValueCaption("lblCurInterval", 4, T(lblCurInterval));
   p.Bar("barCurInterval", 4, 10, 1000, &S::CurInterval, 10, 50);
-  p.Caption("lblTermHotKey", 5, L"緊急終了用のホットキー");
+  p.Caption("lblTermHotKey", 5, T(lblTermHotKey));
   p.Hot("hotTermHotKey", 5, &S::TermHotKeyValue);
-  p.Caption("lblHookHotKey", 6, L"フック処理一部無効化用のホットキー");
+  p.Caption("lblHookHotKey", 6, T(lblHookHotKey));
   p.Hot("hotHookHotKey", 6, &S::HookHotKeyValue);
-  p.Check("boxUseHookExW", 7, L"SetWindowsHookExWに戻す", &S::UseHookExW);
+  p.Check("boxUseHookExW", 7, T(boxUseHookExW), &S::UseHookExW);
+  // Each language by its own name, after the one that follows Windows.
+  std::vector<std::wstring> languages = {T(LanguageSameAsWindows)};
+  for (const TTextTable& t : TextTables()) languages.push_back(Tx(t.Language, LanguageName));
+  p.Caption("lblLanguage", 8, T(lblLanguage));
+  p.Combo("cmbLanguage", 8, languages, &S::Language);
 }
 
 void WheelPage(std::vector<TControlDef>& out) {
   TPage p(out, tsWheel);
-  p.Caption("lblWheelButton", 0, L"ホイールモード切り替えに使用するボタン");
-  std::vector<std::wstring> buttons = {L"ホイール機能は使用しない"};
-  buttons.insert(buttons.end(), ButtonNames.begin(), ButtonNames.end());
+  p.Caption("lblWheelButton", 0, T(lblWheelButton));
+  std::vector<std::wstring> buttons = ButtonNames();
+  buttons.insert(buttons.begin(), T(WheelButtonOff));
   p.Combo("cmbWheelButton", 0, buttons, &S::WheelButton);
-  p.Check("boxWheelRelease", 1, L"ホイールモード切り替え用ボタンで解除する", &S::WheelRelease, true);
-  p.ValueCaption("lblWheelStartTime", 2, L"ホイール機能有効化までの時間");
+  p.Check("boxWheelRelease", 1, T(boxWheelRelease), &S::WheelRelease, true);
+  p.ValueCaption("lblWheelStartTime", 2, T(lblWheelStartTime));
   p.Bar("barWheelStartTime", 2, 1, 20, &S::WheelStartTime);
-  p.ValueCaption("lblWheelCancelTime", 3, L"ホイール機能有効化の解除は行わない");
+  p.ValueCaption("lblWheelCancelTime", 3, T(lblWheelCancelTime));
   p.Bar("barWheelCancelTime", 3, 0, 20, &S::WheelCancelTime);
-  p.ValueCaption("lblWheelVertical", 4, L"ホイールの縦回転は行わない");
+  p.ValueCaption("lblWheelVertical", 4, T(lblWheelVertical));
   p.Bar("barWheelVertical", 4, -50, 50, &S::WheelVertical, 5, 5);
-  p.ValueCaption("lblWheelHorizontal", 5, L"ホイールの横倒しは行わない");
+  p.ValueCaption("lblWheelHorizontal", 5, T(lblWheelHorizontal));
   p.Bar("barWheelHorizontal", 5, -50, 50, &S::WheelHorizontal, 5, 5);
-  p.Caption("lblWheelMethodV", 6, L"ホイール機能の実現方法(縦)");
-  p.Combo("cmbWheelMethodV", 6, {L"ホイール", L"スクロール", L"無し"}, &S::WheelMethodV, 100);
-  p.Caption("lblWheelMethodH", 7, L"ホイール機能の実現方法(横)");
-  p.Combo("cmbWheelMethodH", 7, {L"ホイール", L"スクロール", L"無し"}, &S::WheelMethodH, 100);
-  p.Caption("lblWheelCursorMode", 8, L"ホイールモード時のマウスカーソル");
+  p.Caption("lblWheelMethodV", 6, T(lblWheelMethodV));
+  p.Combo("cmbWheelMethodV", 6, Items3Methods(), &S::WheelMethodV, 100);
+  p.Caption("lblWheelMethodH", 7, T(lblWheelMethodH));
+  p.Combo("cmbWheelMethodH", 7, Items3Methods(), &S::WheelMethodH, 100);
+  p.Caption("lblWheelCursorMode", 8, T(lblWheelCursorMode));
   p.Combo("cmbWheelCursorMode", 8,
-          {L"通常のマウスカーソル", L"Movalyのマウスカーソル(非表示あり)", L"Movalyのマウスカーソル(非表示なし)",
-           L"マウスカーソルは表示しない"},
+          Items(cmbWheelCursorMode),
           &S::WheelCursorMode);
   // Scrolling finer than a notch, and its speed curve beside it: the items
   // say what they do, so the row needs no caption of its own.
-  p.Add("boxWheelSmooth", TCtl::CheckBox, L"なめらかにスクロールする", 4, RowY(9) + 2, 300, 20).Field =
-      Ref(&S::WheelSmooth);
-  p.Combo("cmbWheelAccel", 9, {L"加速しない", L"弱く加速する", L"強く加速する"}, &S::WheelAccel);
-  p.Caption("lblWheelAppList", 10, L"アプリケーションごとのホイール機能実現方法");
-  p.Add("btnWheelIniLoad", TCtl::Button, L"定義読込", 556, RowY(10), 80, 25);
-  p.Add("btnWheelIniSave", TCtl::Button, L"定義保存", 640, RowY(10), 80, 25);
+  p.Add("boxWheelSmooth", TCtl::CheckBox, T(boxWheelSmooth), 4, RowY(9) + 2, 300, 20).Field = Ref(&S::WheelSmooth);
+  p.Combo("cmbWheelAccel", 9, Items(cmbWheelAccel), &S::WheelAccel);
+  p.Caption("lblWheelAppList", 10, T(lblWheelAppList));
+  p.Add("btnWheelIniLoad", TCtl::Button, T(btnWheelIniLoad), 556, RowY(10), 80, 25);
+  p.Add("btnWheelIniSave", TCtl::Button, T(btnWheelIniSave), 640, RowY(10), 80, 25);
   p.Add("grdWheelAppList", TCtl::Grid, L"", 4, RowY(11), 716, SettingPageHeight - 4 - RowY(11));
 }
 
 void CursorPage(std::vector<TControlDef>& out) {
   TPage p(out, tsCursor);
-  p.ValueCaption("lblCursorHideTime", 0, L"マウスカーソルを自動的に消さない");
+  p.ValueCaption("lblCursorHideTime", 0, T(lblCursorHideTime));
   p.Bar("barCursorHideTime", 0, 0, 60, &S::CursorHideTime, 5, 5);
-  p.Check("boxCursorKeyHide", 1, L"キー入力時、すぐにマウスカーソルを消す", &S::CursorKeyHide, false, 300);
-  p.Button("btnCursorKeyHide", 1, L"詳細設定", 320, 100);
-  p.Caption("lblCursorCrossLine", 2, L"クロス線を表示する時の条件");
-  p.Combo("cmbCursorCrossLine", 2, ConditionItems(L"表示しない"), &S::CursorCrossLine);
-  p.Caption("lblCursorAjust", 3, L"垂直水平補正する時の条件");
-  p.Combo("cmbCursorAjust", 3, ConditionItems(L"補正しない"), &S::CursorAjustKey);
-  p.Caption("lblCursorSlowDown", 4, L"減速機能を有効にする時の条件");
-  p.Combo("cmbCursorSlowDown", 4, ConditionItems(L"減速しない"), &S::CursorSlowDown);
-  p.ValueCaption("lblCursorSlowValue", 5, L"減速量(", true);
+  p.Check("boxCursorKeyHide", 1, T(boxCursorKeyHide), &S::CursorKeyHide, false, 300);
+  p.Button("btnCursorKeyHide", 1, T(btnCursorKeyHide), 320, 100);
+  p.Caption("lblCursorCrossLine", 2, T(lblCursorCrossLine));
+  p.Combo("cmbCursorCrossLine", 2, ConditionItems(CrossLineOff), &S::CursorCrossLine);
+  p.Caption("lblCursorAjust", 3, T(lblCursorAjust));
+  p.Combo("cmbCursorAjust", 3, ConditionItems(AjustOff), &S::CursorAjustKey);
+  p.Caption("lblCursorSlowDown", 4, T(lblCursorSlowDown));
+  p.Combo("cmbCursorSlowDown", 4, ConditionItems(SlowDownOff), &S::CursorSlowDown);
+  p.ValueCaption("lblCursorSlowValue", 5, T(lblCursorSlowValue), true);
   p.Bar("barCursorSlowValue", 5, 10, 200, &S::CursorSlowValue, 20, 10);
-  p.Check("boxCursorKeyMove", 6, L"減速機能有効時、カーソルキーによるマウスカーソル移動ができるようにする",
+  p.Check("boxCursorKeyMove", 6, T(boxCursorKeyMove),
           &S::CursorKeyMove, true);
-  p.ValueCaption("lblCursorToggle", 7, L"Shift、Ctrlキー２回連続押しの間隔(", true);
+  p.ValueCaption("lblCursorToggle", 7, T(lblCursorToggle), true);
   p.Bar("barCursorToggle", 7, 50, 900, &S::CursorToggle, 50, 50);
-  p.Check("boxCursorReverse", 8, L"画面端でマウスカーソルを反転させる", &S::CursorReverse, false, 240);
-  p.Add("lblCursorRevStaDot", TCtl::Label, L"反転開始位置（ドット）", 252, RowY(8) + 3, 140, 20);
+  p.Check("boxCursorReverse", 8, T(boxCursorReverse), &S::CursorReverse, false, 240);
+  p.Add("lblCursorRevStaDot", TCtl::Label, T(lblCursorRevStaDot), 252, RowY(8) + 3, 140, 20);
   p.Number("edtCursorRevStaDot", 8, 396, 3, &S::CursorRevStaDot);
-  p.Add("lblCursorRevRetDot", TCtl::Label, L"反転戻し位置（ドット）", 448, RowY(8) + 3, 140, 20);
+  p.Add("lblCursorRevRetDot", TCtl::Label, T(lblCursorRevRetDot), 448, RowY(8) + 3, 140, 20);
   p.Number("edtCursorRevRetDot", 8, 592, 3, &S::CursorRevRetDot);
-  p.Check("boxCursorLeftHand", 9, L"マウスカーソルの向きを左右反転させる", &S::CursorLeftHand);
-  p.Check("boxCursorRevAll", 10, L"全種類のマウスカーソルを反転させる", &S::CursorRevAll);
+  p.Check("boxCursorLeftHand", 9, T(boxCursorLeftHand), &S::CursorLeftHand);
+  p.Check("boxCursorRevAll", 10, T(boxCursorRevAll), &S::CursorRevAll);
 }
 
 void BigCursorPage(std::vector<TControlDef>& out) {
   TPage p(out, tsBigCur);
   p.Add("lblBigCurFile", TCtl::Label,
-        L"巨大マウスカーソルに使用する画像ファイル（未指定やファイルが見つからない場合は無効）", 4, RowY(0) + 3,
+        T(lblBigCurFile), 4, RowY(0) + 3,
         716, 20);
   p.Add("edtBigCurImageFile", TCtl::PathEdit, L"", 20, RowY(1), 520, 24).Field = Ref(&S::BigCurFile);
-  p.Button("btnBigCurFile", 1, L"選択", 548, 80);
-  p.Button("btnBigCurFileClear", 1, L"クリア", 636, 80);
-  p.Add("lblBigCurHotPointX", TCtl::Label, L"ホットスポット X=", 4, RowY(2) + 3, 112, 20);
+  p.Button("btnBigCurFile", 1, T(PickButton), 548, 80);
+  p.Button("btnBigCurFileClear", 1, T(btnBigCurFileClear), 636, 80);
+  p.Add("lblBigCurHotPointX", TCtl::Label, T(lblBigCurHotPointX), 4, RowY(2) + 3, 112, 20);
   p.Number("edtBigCurHotPointX", 2, 120, 4, &S::BigCurHotPointX);
-  p.Add("lblBigCurHotPointY", TCtl::Label, L"Y=", 176, RowY(2) + 3, 24, 20);
+  p.Add("lblBigCurHotPointY", TCtl::Label, T(lblBigCurHotPointY), 176, RowY(2) + 3, 24, 20);
   p.Number("edtBigCurHotPointY", 2, 204, 4, &S::BigCurHotPointY);
-  p.Button("btnBigCurHotPointCalc", 2, L"中央値設定", 264, 100);
-  p.Check("boxBigCurNoTrans", 3, L"画像ファイルの右下の色を透明色にしない", &S::BigCurNoTrans);
+  p.Button("btnBigCurHotPointCalc", 2, T(btnBigCurHotPointCalc), 264, 100);
+  p.Check("boxBigCurNoTrans", 3, T(boxBigCurNoTrans), &S::BigCurNoTrans);
   p.Check("boxBigCurStdCurDisp", 4,
-          L"複数画像形式時、通常のマウスカーソルに対応する画像がない場合、通常のマウスカーソルを表示する",
+          T(boxBigCurStdCurDisp),
           &S::BigCurStdCurDisp);
-  p.Caption("lblBigCurExpRatio", 5, L"画像ファイル無効時のマウスカーソル拡大率");
-  p.Combo("cmbBigCurExpRatio", 5, {L"2倍", L"3倍", L"4倍", L"5倍", L"6倍", L"7倍", L"8倍", L"9倍"},
+  p.Caption("lblBigCurExpRatio", 5, T(lblBigCurExpRatio));
+  p.Combo("cmbBigCurExpRatio", 5, Items(cmbBigCurExpRatio),
           &S::BigCurExpRatio, 50);
-  p.ValueCaption("lblBigCurAlphaValue", 6, L"巨大マウスカーソルの透明度(");
+  p.ValueCaption("lblBigCurAlphaValue", 6, T(lblBigCurAlphaValue));
   p.Bar("barBigCurAlphaValue", 6, 1, 255, &S::BigCurAlphaValue, 15, 15);
-  p.Check("boxBigCurRevRotate", 7, L"上下反転は回転方式を採用する", &S::BigCurRevRotate);
-  p.Check("boxBigCurStartup", 8, L"起動直後から巨大マウスを使用する", &S::BigCurStartUp);
-  p.Caption("lblBigCurHotkey", 9, L"マウスカーソル切り替え用のホットキー");
+  p.Check("boxBigCurRevRotate", 7, T(boxBigCurRevRotate), &S::BigCurRevRotate);
+  p.Check("boxBigCurStartup", 8, T(boxBigCurStartup), &S::BigCurStartUp);
+  p.Caption("lblBigCurHotkey", 9, T(lblBigCurHotkey));
   p.Hot("hotBigCurHotkey", 9, &S::BigCurHotKeyValue);
-  p.ValueCaption("lblBigCurTopMost", 10, L"一定の処理回数ごとに前面移動する(");
+  p.ValueCaption("lblBigCurTopMost", 10, T(lblBigCurTopMost));
   p.Bar("barBigCurTopMost", 10, 1, 1000, &S::BigCurTopMost, 50, 50);
-  p.Caption("lblBigCurOrgCur", 11, L"独自マウスカーソル時に表示するマウスカーソル");
+  p.Caption("lblBigCurOrgCur", 11, T(lblBigCurOrgCur));
   p.Combo("cmbBigCurOrgCur", 11,
-          {L"独自マウスカーソルのみ表示", L"巨大マウスカーソルのみ表示(Type1)", L"巨大マウスカーソルのみ表示(Type2)",
-           L"両方表示"},
+          Items(cmbBigCurOrgCur),
           &S::BigCurOrgCur);
 }
 
@@ -270,17 +255,17 @@ void ChatteringPage(std::vector<TControlDef>& out) {
   // Inside a group box the rows start 20 pixels below its top, under its
   // caption; labels and combos line up with the mode combo at x = 254.
   TPage p(out, tsChattering);
-  p.Caption("lblChatteringMode", 0, L"チャタリング対策の方式").Width = 240;
+  p.Caption("lblChatteringMode", 0, T(lblChatteringMode)).Width = 240;
   p.Combo("cmbChatteringMode", 0,
-          {L"チャタリング対策は行わない", L"ボタンの動作を変更する方式", L"ボタンのイベントを破棄する方式"},
+          Items(cmbChatteringMode),
           &S::ChatChangeMode, 260, 254);
 
   const int group1 = RowY(1);
-  p.Add("gbxChatteringMode1", TCtl::GroupBox, L"ボタンの動作を変更する方式", 4, group1, 716, 20 + 5 * 30 + 6);
+  p.Add("gbxChatteringMode1", TCtl::GroupBox, T(gbxChatteringMode1), 4, group1, 716, 20 + 5 * 30 + 6);
   p.EnterGroup("gbxChatteringMode1");
   for (int b = 0; b < 5; ++b) {
     const int y = group1 + 20 + 30 * b;
-    p.Add(labels[b], TCtl::Label, ButtonNames[b], 16, y + 3, 236, 20);
+    p.Add(labels[b], TCtl::Label, ButtonNames()[static_cast<std::size_t>(b)], 16, y + 3, 236, 20);
     p.Add(combos[b], TCtl::Combo, L"", 254, y, 260, 24);
     out.back().Items = ChangeButtonItems(b);
     out.back().Field = Ref(fields[b]);
@@ -288,13 +273,13 @@ void ChatteringPage(std::vector<TControlDef>& out) {
   p.LeaveGroup();
 
   const int group2 = RowY(7);
-  p.Add("gbxChatteringMode2", TCtl::GroupBox, L"ボタンのイベントを破棄する方式", 4, group2, 716, 20 + 2 * 30 + 6);
+  p.Add("gbxChatteringMode2", TCtl::GroupBox, T(gbxChatteringMode2), 4, group2, 716, 20 + 2 * 30 + 6);
   p.EnterGroup("gbxChatteringMode2");
-  p.Add("lblChatteringButton", TCtl::Label, L"チャタリング対策を行うボタン", 16, group2 + 23, 236, 20);
+  p.Add("lblChatteringButton", TCtl::Label, T(lblChatteringButton), 16, group2 + 23, 236, 20);
   p.Add("cmbChatteringButton", TCtl::Combo, L"", 254, group2 + 20, 260, 24);
-  out.back().Items = ButtonNames;
+  out.back().Items = ButtonNames();
   out.back().Field = Ref(&S::ChatteringBtn);
-  p.Add("lblChatteringTime", TCtl::ValueLabel, L"チャタリングと判断する間隔(", 16, group2 + 53, 236, 20);
+  p.Add("lblChatteringTime", TCtl::ValueLabel, T(lblChatteringTime), 16, group2 + 53, 236, 20);
   p.Add("barChatteringTime", TCtl::TrackBar, L"", 312, group2 + 50, 270, 26);
   TControlDef& bar = out.back();
   bar.Min = 10, bar.Max = 300, bar.PageSize = 10, bar.Frequency = 10;
@@ -304,33 +289,34 @@ void ChatteringPage(std::vector<TControlDef>& out) {
 
 void ImePage(std::vector<TControlDef>& out) {
   TPage p(out, tsIme);
-  p.Check("boxImeMark", 0, L"日本語入力時、マウスカーソルにマークをつける", &S::ImeMark);
+  p.Check("boxImeMark", 0, T(boxImeMark), &S::ImeMark);
   // The mark editor: the window builds its previews, toggle and grids in the
   // panel; the controls below map fields like any other.
   p.Add("pnlImeMark", TCtl::Panel, L"", 4, RowY(1), 716, RowY(12) - 6 - RowY(1));
   p.EnterGroup("pnlImeMark");
   const int top = RowY(1);
-  p.Add("lblImeMarkNLst", TCtl::Label, L"通常のマウスカーソル用　　フォントサイズ=", 8, top + 45, 290, 20);
+  p.Add("lblImeMarkNLst", TCtl::Label, T(lblImeMarkNLst), 8, top + 45, 290, 20);
   p.Number("edtImeMarkNSiz", 0, 300, 2, &S::ImeMarkNSiz).Top = top + 42;
-  p.Add("lblImeMarkBLst", TCtl::Label, L"巨大マウスカーソル用　　　フォントサイズ=", 8, top + 137, 290, 20);
+  p.Add("lblImeMarkBLst", TCtl::Label, T(lblImeMarkBLst), 8, top + 137, 290, 20);
   p.Number("edtImeMarkBSiz", 0, 300, 2, &S::ImeMarkBSiz).Top = top + 134;
-  p.Check("boxImeCursorChg", 0, L"通常のマウスカーソルはマーク付けではなく、指定したマウスカーソルに変更する",
+  p.Check("boxImeCursorChg", 0, T(boxImeCursorChg),
           &S::ImeCursorChg, false, 700)
       .Top = top + 228;
   p.Add("edtImeCursorFile", TCtl::PathEdit, L"", 24, top + 256, 592, 24).Field = Ref(&S::ImeCursorFile);
-  p.Add("btnImeCursorFile", TCtl::Button, L"選択", 620, top + 256, 80, 25);
+  p.Add("btnImeCursorFile", TCtl::Button, T(PickButton), 620, top + 256, 80, 25);
   p.LeaveGroup();
-  p.Check("boxImeCaret", 12, L"日本語入力時、キャレットの色を変更する", &S::ImeCaret, false, 300);
-  p.Add("lblImeColor", TCtl::ColourLabel, L"ここをクリックして色を設定", 320, RowY(12) + 2, 180, 20).Field =
+  p.Check("boxImeCaret", 12, T(boxImeCaret), &S::ImeCaret, false, 300);
+  p.Add("lblImeColor", TCtl::ColourLabel, T(ColourLabel), 320, RowY(12) + 2, 180, 20).Field =
       ColourRef(&S::ImeColor);
-  p.Check("boxImeCaretNon", 13, L"通常時のキャレットの色も変更する", &S::ImeCaretNon, true, 284);
-  p.Add("lblImeColorNon", TCtl::ColourLabel, L"ここをクリックして色を設定", 320, RowY(13) + 2, 180, 20).Field =
+  p.Check("boxImeCaretNon", 13, T(boxImeCaretNon), &S::ImeCaretNon, true, 284);
+  p.Add("lblImeColorNon", TCtl::ColourLabel, T(ColourLabel), 320, RowY(13) + 2, 180, 20).Field =
       ColourRef(&S::ImeColorNon);
-  p.Caption("lblImeCaretMaxLen", 14, L"キャレットの最大幅", true);
+  p.Caption("lblImeCaretMaxLen", 14, T(lblImeCaretMaxLen), true);
   p.Number("edtImeCaretMaxLen", 14, 320, 3, &S::ImeCaretMaxLen).EmptyValue = 20;
 }
 
-std::vector<TControlDef> BuildControls() {
+std::vector<TControlDef> BuildControls(TLanguage language) {
+  Building = language;
   std::vector<TControlDef> out;
   IntroPage(out);
   CommonPage(out);
@@ -344,10 +330,21 @@ std::vector<TControlDef> BuildControls() {
 
 }  // namespace
 
-const std::vector<TControlDef>& SettingControls() {
-  static const std::vector<TControlDef> controls = BuildControls();
-  return controls;
+const std::vector<TControlDef>& SettingControlsIn(TLanguage language) {
+  // Built once for every language, so that a change of language only picks
+  // another table: the indexes, places and fields are the same in all.
+  static const std::vector<std::vector<TControlDef>> tables = [] {
+    std::vector<std::vector<TControlDef>> out;
+    for (const TTextTable& t : TextTables()) out.push_back(BuildControls(t.Language));
+    return out;
+  }();
+  const auto& all = TextTables();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i].Language == language) return tables[i];
+  return tables[0];
 }
+
+const std::vector<TControlDef>& SettingControls() { return SettingControlsIn(LanguageInForce()); }
 
 int ControlIndex(std::string_view name) {
   const auto& controls = SettingControls();
