@@ -51,6 +51,15 @@ int wmain() {
   BenchMeasure("save: compose from the old bytes", kRuns, [&] { composed = ComposeAppListFile(list, bytes); });
   BenchMeasure("save: write beside, flush, replace", kRuns, [&] { plat::ReplaceWholeFile(defs, composed); });
   BenchMeasure("save: whole (SaveAppListFile)", kRuns, [&] { SaveAppListFile(defs, list); });
+  // Every other entry sending whole notches: its section beside the list.
+  std::vector<TACFAppList> halfWhole = list;
+  for (std::size_t i = 1; i < halfWhole.size(); i += 2) halfWhole[i].WholeNotches = true;
+  std::string halfBytes;
+  BenchMeasure("save: compose, every other entry whole notches", kRuns,
+               [&] { halfBytes = ComposeAppListFile(halfWhole, bytes); });
+  BenchMeasure("load: decode and parse, every other entry whole notches", kRuns,
+               [&] { loaded = AppListFromFileBytes(halfBytes); });
+  if (loaded != halfWhole) std::printf("the whole-notch entries did not read back\n");
 
   TACFSetting s = DefaultSetting();
   SaveSettingTo(s, ini);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "hooks/smooth_scroll.h"
 #include "platform/input_codes.h"
 #include "platform/shared_word.h"
 #include "platform/window.h"
@@ -61,6 +62,11 @@ struct TWheelRecord {
   plat::Wnd HScrollBarWnd = 0;
   std::int32_t AccV = 0;  // movement not yet turned into scroll steps
   std::int32_t AccH = 0;
+  // Scrolling finer than a notch: what each axis carries and has waiting.
+  TSmoothAxis SmoothV, SmoothH;
+  bool WholeNotches = false;  // the resolved entry takes whole notches only
+  std::int64_t LastStepUs = 0;  // when the last wheel-mode move was turned into units
+  bool Stepped = false;         // LastStepUs holds a time
   // Wheel-mode moves the hook swallowed whose scroll steps have not run yet.
   std::array<plat::Point, 32> StepPoints{};
   std::int32_t StepCount = 0;
@@ -81,13 +87,16 @@ enum TInputQueueKind : std::int32_t {
   qkWheelPress = 2,      // cursor window released first, then the wheel button's press
   qkButton = 3,          // one button event: flags, X-button id in bits 16-17
   qkWheelPressPair = 4,  // two items: 0, then the other button's event flags
-  qkWheel = 5,           // signed multiple of 120, vertical
-  qkHWheel = 6,          // signed multiple of 120, horizontal
+  qkWheel = 5,           // signed multiple of 120, vertical (any delta when Fine)
+  qkHWheel = 6,          // signed multiple of 120, horizontal (any delta when Fine)
 };
 
 struct TInputQueueItem {
   std::int32_t Kind = 0;
   std::int32_t Value = 0;
+  // A wheel item (qkWheel, qkHWheel) whose Value is one event's mouseData,
+  // finer than a notch or not, rather than notches sent one by one.
+  bool Fine = false;
   bool operator==(const TInputQueueItem&) const = default;
 };
 

@@ -102,7 +102,9 @@ bool Fits(std::int32_t kind, std::int32_t value, std::int32_t free) {
 
 }  // namespace
 
-bool QueueInput(std::int32_t kind, std::int32_t value) {
+namespace {
+
+bool Append(std::int32_t kind, std::int32_t value, bool fine) {
   const std::int32_t pending = PendingQueueItems();
   const std::int32_t free = InputQueueSize - 1 - pending;
   if (IsWheelKind(kind) && pending >= InputQueueSize - 1 - ButtonReserve) {
@@ -117,8 +119,17 @@ bool QueueInput(std::int32_t kind, std::int32_t value) {
   const std::int32_t next = NextQueueIndex(QueueWriteIndex);
   InputQueue[next].Kind = kind;
   InputQueue[next].Value = value;
+  InputQueue[next].Fine = fine;
   PublishWriteIndex(next);
   return true;
+}
+
+}  // namespace
+
+bool QueueInput(std::int32_t kind, std::int32_t value) { return Append(kind, value, false); }
+
+bool QueueFineWheel(std::int32_t kind, std::int32_t delta) {
+  return IsWheelKind(kind) && delta != 0 && Append(kind, delta, true);
 }
 
 bool HoldBackButton(std::int32_t value) {
@@ -147,8 +158,8 @@ bool QueueInputPair(std::int32_t otherButtonFlags) {
     Trace(TTraceKind::RingDropped, qkWheelPressPair, otherButtonFlags, 2);
     return false;
   }
-  InputQueue[first] = {qkWheelPressPair, 0};
-  InputQueue[second] = {qkWheelPressPair, otherButtonFlags};
+  InputQueue[first] = {qkWheelPressPair, 0, false};
+  InputQueue[second] = {qkWheelPressPair, otherButtonFlags, false};
   PublishWriteIndex(second);
   return true;
 }
@@ -199,7 +210,11 @@ bool SenderPass() {
       for (int n = 1;; ++n) {
         const TInputQueueItem& w = InputQueue[pos];
         const std::uint32_t flag = w.Kind == qkWheel ? codes::kFlagWheel : codes::kFlagHWheel;
-        for (std::int32_t v = w.Value; v >= 120 || v <= -120;) {
+        if (w.Fine) {
+          Inject({flag, w.Value});
+          plat::SleepMs(1);
+        }
+        for (std::int32_t v = w.Fine ? 0 : w.Value; v >= 120 || v <= -120;) {
           Inject({flag, v > 0 ? 120 : -120});
           v += v > 0 ? -120 : 120;
           plat::SleepMs(1);

@@ -28,6 +28,9 @@ std::int32_t PendingQueueItems();
 // when the reserve would be touched (counted in Ring.Deferred; the caller
 // keeps it).
 bool QueueInput(std::int32_t kind, std::int32_t value);
+// A wheel item (qkWheel or qkHWheel) that the sender injects as one event
+// carrying `delta` in its mouseData; false as for QueueInput.
+bool QueueFineWheel(std::int32_t kind, std::int32_t delta);
 
 // Holds a button event (ring value) back behind the ring's items. True: the
 // hook swallows it (queued, or a press dropped because it could only have

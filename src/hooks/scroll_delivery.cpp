@@ -2,6 +2,7 @@
 
 #include "hooks/input_ring.h"
 #include "hooks/process_facts.h"
+#include "hooks/smooth_delivery.h"
 #include "hooks/wheel_messages.h"
 #include "settings/setting.h"
 
@@ -117,6 +118,7 @@ bool DiscNameMatches(std::int32_t discMode, std::wstring_view discName, std::wst
 void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
   ScrollMethodV = Setting.WheelMethodV;
   ScrollMethodH = Setting.WheelMethodH;
+  Wheel.WholeNotches = false;
   const auto& list = Setting.WheelAppList;
   if (!list.empty()) {
     // So it is not the window found at the point. Under Wine setting the
@@ -145,6 +147,7 @@ void ResolveScrollMethod(std::int32_t x, std::int32_t y) {
         if (text.empty() || !DiscNameMatches(e.DiscMode, e.DiscName, text)) continue;
         ScrollMethodV = e.MethodV;
         ScrollMethodH = e.MethodH;
+        Wheel.WholeNotches = e.WholeNotches;
         found = true;
         break;
       }
@@ -182,6 +185,10 @@ bool DetermineScrollTarget() {
 
 void WheelScrollStep(plat::Point pt) {
   const plat::Point cur = plat::CursorPosition();
+  if (SmoothStepInForce()) {
+    SmoothScrollStep(cur, cur.x - pt.x, cur.y - pt.y);
+    return;
+  }
   Accumulate(WheelAccH, cur.x - pt.x);
   Accumulate(WheelAccV, cur.y - pt.y);
 

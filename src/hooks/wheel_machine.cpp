@@ -5,6 +5,7 @@
 #include "hooks/motion_control.h"
 #include "hooks/process_facts.h"
 #include "hooks/scroll_delivery.h"
+#include "hooks/smooth_delivery.h"
 #include "overlays/logic/cursor_set.h"
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/cursor_table.h"
@@ -82,6 +83,7 @@ TVerdict GoOn(const TMouseEvent& e) { return Prelude(e) ? S : P; }
 
 void ResetToIdle() {
   StopTimers();
+  SmoothEndOfWheelMode();
   WheelCursorHide = false;
   WheelCursorMark = false;
   CursorRefresh = true;
@@ -112,6 +114,7 @@ TVerdict CancelByOtherButton(const TMouseEvent& e, TWheelEvent ev) {
 
 TVerdict EndWheelMode(const TMouseEvent& e, TWheelEvent ev) {
   SetWheelState(wsEnding, ev);
+  SmoothEndOfWheelMode();
   Wheel.EndingButton = ButtonOfEvent(e);
   return S;
 }
@@ -507,4 +510,10 @@ void tmScrollTimer() {
 void tmCancelTimer() {
   plat::TimerStop(plat::MainTimer::Cancel);
   Deliver(Ev::CancelTimeout);
+}
+
+void tmSmoothTimer() {
+  plat::TimerStop(plat::MainTimer::Smooth);
+  EngineBeforeEvent();
+  FlushSmoothPending();
 }

@@ -34,6 +34,8 @@ inline std::uint32_t& WheelImpossibleEvents = Wheel.ImpossibleEvents;
 void WheelAppMessage(std::uintptr_t wParam, std::intptr_t lParam);
 void tmScrollTimer();
 void tmCancelTimer();
+// The smooth timer: sends the fine wheel units that wait for their axis's gap.
+void tmSmoothTimer();
 
 // The engine's one flush, main thread only. Every entry (the two hooks, the
 // main window's wheel messages, the timers) runs EngineBeforeEvent first: a

@@ -6,12 +6,16 @@
 
 namespace plat {
 
-enum class MainTimer { Scroll, Cancel, RegChange, CursorHide, Shift, Ctrl, Chat };
+enum class MainTimer { Scroll, Cancel, RegChange, CursorHide, Shift, Ctrl, Chat, Smooth };
 
 void TimerStart(MainTimer t, unsigned intervalMs);
 void TimerStop(MainTimer t);
 bool TimerRunning(MainTimer t);
 void TimerSetTag(MainTimer t, std::int32_t tag);
 std::int32_t TimerTag(MainTimer t);
+
+// A monotonic clock in microseconds, for pacing what is injected; its
+// origin means nothing.
+std::int64_t NowMicroseconds();
 
 }  // namespace plat

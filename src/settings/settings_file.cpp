@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -75,6 +76,8 @@ void VisitStored(V& v, std::conditional_t<V::kConst, const TACFSetting, TACFSett
   v.Int(L"MethodV", s.WheelMethodV, 0);
   v.Int(L"MethodH", s.WheelMethodH, 0);
   v.Int(L"CursorMode", s.WheelCursorMode, 0);
+  v.Later(L"Smooth", s.WheelSmooth, 0);
+  v.Later(L"Accel", s.WheelAccel, 0);
 
   v.AppList(s.WheelAppList);
 
@@ -171,6 +174,7 @@ struct Reader {
   }
   void Bool(std::wstring_view key, bool& f, bool d) { f = ParseIniInt(Text(key), d ? 1 : 0) != 0; }
   void ByHand(std::wstring_view key, bool& f) { Bool(key, f, false); }
+  void Later(std::wstring_view key, std::int32_t& f, std::int32_t d) { Int(key, f, d); }
   void Str(std::wstring_view key, std::wstring& f, const wchar_t* d) { f = lookup.Read(section, key, d); }
   void KeyFlag(std::wstring_view key, std::uint8_t& f) {
     const std::int32_t v = ParseIniInt(Text(key), 0);
@@ -180,7 +184,7 @@ struct Reader {
     setting->WinStartupSave = setting->WinStartup;
     setting->WinStartupAdminSave = setting->WinStartupAdmin;
   }
-  void AppList(std::vector<TACFAppList>& list) { AppListFromValues(lookup.List(L"AppList"), list); }
+  void AppList(std::vector<TACFAppList>& list) { lookup.AppList(list); }
 };
 
 struct TextLookup {
@@ -188,12 +192,12 @@ struct TextLookup {
   std::wstring Read(std::wstring_view sec, std::wstring_view key, std::wstring_view d) const {
     return ini->Read(sec, key, d);
   }
-  std::vector<std::wstring> List(std::wstring_view sec) const { return ini->ListValues(sec); }
+  void AppList(std::vector<TACFAppList>& list) const { AppListFromIni(*ini, list); }
 };
 
 struct EmptyLookup {
   std::wstring Read(std::wstring_view, std::wstring_view, std::wstring_view d) const { return std::wstring(d); }
-  std::vector<std::wstring> List(std::wstring_view) const { return {}; }
+  void AppList(std::vector<TACFAppList>& list) const { AppListFromValues({}, list); }
 };
 
 // Characters the private-profile reader trims from both ends of a value.
@@ -220,9 +224,14 @@ namespace {
 // the whole file.
 struct Writer {
   static constexpr bool kConst = true;
+  const TIniText* old = nullptr;  // the file as it was
   std::vector<TIniSectionUpdate> updates;
+  const wchar_t* section = L"";
 
-  void Section(const wchar_t* s) { updates.push_back({s, {}, false}); }
+  void Section(const wchar_t* s) {
+    section = s;
+    updates.push_back({s, {}, false});
+  }
   void Put(std::wstring_view key, std::wstring value) { updates.back().keys.emplace_back(key, std::move(value)); }
   void Int(std::wstring_view key, const std::int32_t& f, std::int32_t) { Put(key, Decimal(f)); }
   // Unsigned fields go out as the signed value of their bits, which reads back unchanged.
@@ -237,10 +246,28 @@ struct Writer {
   void ByHand(std::wstring_view key, const bool& f) {
     if (f) Put(key, L"1");
   }
+  // A key that later versions added: written once it differs from its
+  // default or stands in the file, so a file saved with it at its default
+  // stays what earlier versions wrote.
+  void Later(std::wstring_view key, const std::int32_t& f, std::int32_t d) {
+    if (f != d || InOldFile(key)) Put(key, Decimal(f));
+  }
+  bool InOldFile(std::wstring_view key) const {
+    if (!old) return false;
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c; };
+    for (const std::wstring& k : old->Keys(section))
+      if (k.size() == key.size() && std::equal(k.begin(), k.end(), key.begin(),
+                                               [&](wchar_t a, wchar_t b) { return upper(a) == upper(b); }))
+        return true;
+    return false;
+  }
   void Str(std::wstring_view key, const std::wstring& f, const wchar_t*) { Put(key, IniValueText(f)); }
   void KeyFlag(std::wstring_view key, const std::uint8_t& f) { Put(key, Decimal(f)); }
   void AfterCommon() {}
-  void AppList(const std::vector<TACFAppList>& list) { updates.push_back(AppListUpdate(list)); }
+  void AppList(const std::vector<TACFAppList>& list) {
+    updates.push_back(AppListUpdate(list));
+    updates.push_back(WholeNotchesUpdate(list));
+  }
 };
 
 // Cuts the text before the next TAB off `rest`; without a TAB the field is
@@ -325,6 +352,8 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth) {
   // The settings window shows these by item; a value without one would show
   // an empty list while the engine treats it as off.
   Clamp(s.WheelCursorMode, 0, 3, 0);
+  Clamp(s.WheelSmooth, 0, 1, 0);
+  Clamp(s.WheelAccel, 0, 2, 0);
   Clamp(s.BigCurExpRatio, 0, 7, 0);
   Clamp(s.ChatChangeMode, 0, 2, 0);
   for (std::int32_t* b :
@@ -365,6 +394,26 @@ TIniSectionUpdate AppListUpdate(const std::vector<TACFAppList>& list) {
   return u;
 }
 
+// The fallback to whole notches lives in a section of its own, keyed by the
+// entry's position: the list's line keeps the five fields every reader of
+// it knows, and a list that never uses it leaves no trace in the file.
+const wchar_t* const WholeNotchesSection = L"AppWholeNotches";
+
+TIniSectionUpdate WholeNotchesUpdate(const std::vector<TACFAppList>& list) {
+  TIniSectionUpdate u{WholeNotchesSection, {}, true};
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (list[i].WholeNotches) u.keys.emplace_back(Decimal(static_cast<std::int64_t>(i)), L"1");
+  return u;
+}
+
+void AppListFromIni(const TIniText& ini, std::vector<TACFAppList>& list) {
+  AppListFromValues(ini.ListValues(L"AppList"), list);
+  if (!ini.HasSection(WholeNotchesSection)) return;
+  for (std::size_t i = 1; i < list.size(); ++i)
+    list[i].WholeNotches =
+        ParseIniInt(ini.Read(WholeNotchesSection, Decimal(static_cast<std::int64_t>(i)), L""), 0) != 0;
+}
+
 void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t cursorWidth) {
   s.Changing = false;
   try {
@@ -379,9 +428,11 @@ void ParseSettingFile(TACFSetting& s, std::string_view bytes, std::int32_t curso
 }
 
 std::string ComposeSettingFile(const TACFSetting& s, std::string_view oldBytes) {
+  const TIniText old(DecodeIniBytes(oldBytes));
   Writer w;
+  w.old = &old;
   VisitStored(w, s);
-  return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), w.updates));
+  return EncodeIniText(ComposeIni(old, w.updates));
 }
 
 void LoadSettingFrom(TACFSetting& s, const std::wstring& file, std::int32_t cursorWidth) {

@@ -32,6 +32,14 @@ void ClampSetting(TACFSetting& s, std::int32_t cursorWidth);
 // placeholder); the section as a save writes it.
 void AppListFromValues(const std::vector<std::wstring>& values, std::vector<TACFAppList>& list);
 TIniSectionUpdate AppListUpdate(const std::vector<TACFAppList>& list);
+// Entries that take whole notches even with smooth scrolling on: the section
+// [AppWholeNotches], keys the entries' positions in the list (1-based, as the
+// list is read), value 1; missing means no. A save writes it only for such
+// entries and replaces it together with the list.
+extern const wchar_t* const WholeNotchesSection;
+TIniSectionUpdate WholeNotchesUpdate(const std::vector<TACFAppList>& list);
+// The list section and its whole-notch section of a file, as a load reads them.
+void AppListFromIni(const TIniText& ini, std::vector<TACFAppList>& list);
 
 // The file's bytes into a record (defaults, range checks, the saved copies;
 // not the button values), and a record into the file's new bytes with

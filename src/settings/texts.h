@@ -70,6 +70,8 @@ enum class TText : int {
   boxWheelRelease, lblWheelStartTime, lblWheelCancelTime, lblWheelVertical, lblWheelHorizontal,
   lblWheelMethodV, lblWheelMethodH, lblWheelCursorMode,
   cmbWheelCursorMode,  // items, one a line
+  boxWheelSmooth,
+  cmbWheelAccel,  // items, one a line
   lblWheelAppList, btnWheelIniLoad, btnWheelIniSave,
 
   // Page "cursor".
@@ -115,7 +117,7 @@ enum class TText : int {
   Method0, Method1, Method2,
   AppGridHeader0, AppGridHeader1, AppGridHeader2, AppGridHeader3, AppGridHeader4,
   AppMenuAdd, AppMenuModify, AppMenuDelete,
-  AppEntryTitle, EntryButton, CancelButton,
+  AppEntryTitle, EntryButton, CancelButton, boxWholeNotches,
   NoDiscMode, AppNameMissing, DiscNameMissing, MethodVMissing, MethodHMissing, AppNameTaken, DiscNameTaken,
   Countdown,  // %1: the seconds left
   IniFilter, ImageFilter, CursorFilter,  // "text|pattern" pairs

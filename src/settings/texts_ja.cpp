@@ -94,6 +94,8 @@ extern const TTextEntry TextsJa[] = {
     {cmbWheelCursorMode,
      L"通常のマウスカーソル\nMovalyのマウスカーソル(非表示あり)\nMovalyのマウスカーソル(非表示なし)\n"
      L"マウスカーソルは表示しない"},
+    {boxWheelSmooth, L"なめらかにスクロールする"},
+    {cmbWheelAccel, L"加速しない\n弱く加速する\n強く加速する"},
     {lblWheelAppList, L"アプリケーションごとのホイール機能実現方法"},
     {btnWheelIniLoad, L"定義読込"},
     {btnWheelIniSave, L"定義保存"},
@@ -217,6 +219,7 @@ extern const TTextEntry TextsJa[] = {
     {AppEntryTitle, L"アプリケーション情報登録画面"},
     {EntryButton, L"登録"},
     {CancelButton, L"キャンセル"},
+    {boxWholeNotches, L"ホイールは1ノッチ単位で送る"},
     {NoDiscMode, L"識別方法を選択してください。"},
     {AppNameMissing, L"アプリケーション名を入力してください。"},
     {DiscNameMissing, L"クラス名／キャプション名を指定してください。"},

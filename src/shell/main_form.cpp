@@ -90,6 +90,7 @@ TMV_MainF::TMV_MainF()
       tmShift(300, [] { tmShiftTimer(); }),
       tmCtrl(300, [] { tmCtrlTimer(); }),
       tmChat(100, [] { tmChatTimer(); }),
+      tmSmooth(10, [] { tmSmoothTimer(); }),
       tmHookWatch(kHookWatchPeriodMs, [this] { tmHookWatchTimer(); }) {
   tmCursorHide.Tag = -1;
   for (auto [id, timer] : Timers()) BindMainTimer(id, timer);
@@ -103,14 +104,15 @@ TMV_MainF::~TMV_MainF() {
   if (cleaningFont_) DeleteObject(cleaningFont_);
 }
 
-std::array<std::pair<plat::MainTimer, TTimer*>, 7> TMV_MainF::Timers() {
+std::array<std::pair<plat::MainTimer, TTimer*>, 8> TMV_MainF::Timers() {
   return {{{plat::MainTimer::Scroll, &tmScroll},
            {plat::MainTimer::Cancel, &tmCancel},
            {plat::MainTimer::RegChange, &tmRegChange},
            {plat::MainTimer::CursorHide, &tmCursorHide},
            {plat::MainTimer::Shift, &tmShift},
            {plat::MainTimer::Ctrl, &tmCtrl},
-           {plat::MainTimer::Chat, &tmChat}}};
+           {plat::MainTimer::Chat, &tmChat},
+           {plat::MainTimer::Smooth, &tmSmooth}}};
 }
 
 void TMV_MainF::CreateParams(TCreateParams& p) {

@@ -95,6 +95,7 @@ class TMV_MainF : public TForm {
   TTimer tmShift;
   TTimer tmCtrl;
   TTimer tmChat;
+  TTimer tmSmooth;  // sends fine wheel units a move left waiting
   // Looks for hooks the system removed (see hooks/hook_watch.h).
   TTimer tmHookWatch;
 
@@ -104,7 +105,7 @@ class TMV_MainF : public TForm {
 
  private:
   // The timers the engine knows by id.
-  std::array<std::pair<plat::MainTimer, TTimer*>, 7> Timers();
+  std::array<std::pair<plat::MainTimer, TTimer*>, 8> Timers();
   void FormCreate();
   void FormDestroy();
   void tmRegChangeTimer();

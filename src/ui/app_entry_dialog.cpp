@@ -12,6 +12,7 @@ namespace {
 
 enum : int {
   idAppName = 101, idDiscMode, idDiscName, idDiscNameButton, idMethodV, idMethodH, idEntry, idCancel, idMsg,
+  idWholeNotches,
   idTimer = 1
 };
 
@@ -83,6 +84,8 @@ void TMV_SettingSubF::CreateControls() {
   cmbMethodH.Create(m, idMethodH, none, Methods());
   btnEntry.Create(m, idEntry, none, Tx(TText::EntryButton));
   btnCancel.Create(m, idCancel, none, Tx(TText::CancelButton));
+  // Last in the tab order: Tab from the methods still reaches the entry button first.
+  boxWholeNotches.Create(m, idWholeNotches, none, Tx(TText::boxWholeNotches));
   pnlMsg.Create(w, 99);
   SetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE, GetWindowLongPtrW(pnlMsg.Handle(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
   pnlMsg.SetVisible(false);
@@ -110,7 +113,7 @@ void TMV_SettingSubF::LayoutControls() {
       {&lblDiscMode, 8, 37, 130, 14},   {&cmbDiscMode, 140, 34, 256, 200}, {&lblDiscName, 8, 63, 130, 14},
       {&edtDiscName, 140, 60, 228, 20}, {&btnDiscName, 371, 58, 25, 25}, {&lblMethodV, 8, 91, 86, 14},
       {&cmbMethodV, 96, 88, 100, 200},  {&lblMethodH, 212, 91, 86, 14},  {&cmbMethodH, 298, 88, 98, 200},
-      {&btnEntry, 224, 122, 84, 25},    {&btnCancel, 312, 122, 84, 25},
+      {&btnEntry, 224, 122, 84, 25},    {&btnCancel, 312, 122, 84, 25},  {&boxWholeNotches, 8, 125, 212, 18},
   };
   for (const TPlace& p : places) {
     p.c->SetBounds(R(p.x, p.y, p.w, p.h));
@@ -147,11 +150,12 @@ void TMV_SettingSubF::Fill(const TACFAppList& e) {
   edtDiscName.SetReadOnly(DiscNameReadOnly(mode));
   cmbMethodV.SetItemIndex(e.MethodV >= 0 && e.MethodV <= 2 ? e.MethodV : -1);
   cmbMethodH.SetItemIndex(e.MethodH >= 0 && e.MethodH <= 2 ? e.MethodH : -1);
+  boxWholeNotches.SetChecked(e.WholeNotches);
 }
 
 TAppEntryInput TMV_SettingSubF::Input() const {
   return {CleanListName(edtAppName.Text()), DiscModeOfItem(cmbDiscMode.ItemIndex()), CleanListName(edtDiscName.Text()),
-          cmbMethodV.ItemIndex(), cmbMethodH.ItemIndex()};
+          cmbMethodV.ItemIndex(), cmbMethodH.ItemIndex(), boxWholeNotches.Checked()};
 }
 
 void TMV_SettingSubF::cmbDiscModeChange() {

@@ -48,6 +48,7 @@ class TMV_SettingSubF : public TForm {
   TLineEdit edtAppName, edtDiscName;
   TComboBox cmbDiscMode, cmbMethodV, cmbMethodH;
   TButton btnDiscName, btnEntry, btnCancel;
+  TCheckBox boxWholeNotches;
 
  protected:
   void CreateParams(TCreateParams& p) override;

@@ -24,6 +24,7 @@ plat::Wnd CursorWnd = 0;
 std::uint8_t CursorAlpha = 0;
 std::intptr_t (*OnSend)(plat::Wnd, std::uint32_t, std::uintptr_t, std::intptr_t) = nullptr;
 std::map<plat::MainTimer, TimerState> Timers;
+std::int64_t NowUs = 0;
 std::vector<Engagement> Engagements;
 
 void ResetWindows() {
@@ -43,6 +44,7 @@ void ResetWindows() {
   CursorAlpha = 0;
   OnSend = nullptr;
   Timers.clear();
+  NowUs = 0;
   Engagements.clear();
   ResetProcesses();
 }
@@ -152,6 +154,7 @@ void TimerStop(MainTimer t) { fake::Timers[t].running = false; }
 bool TimerRunning(MainTimer t) { return fake::Timers[t].running; }
 void TimerSetTag(MainTimer t, std::int32_t tag) { fake::Timers[t].tag = tag; }
 std::int32_t TimerTag(MainTimer t) { return fake::Timers[t].tag; }
+std::int64_t NowMicroseconds() { return fake::NowUs; }
 
 void EngageCursorWindow(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   fake::Engagements.push_back({left, top, width, height});

@@ -65,6 +65,8 @@ struct TimerState {
   std::int32_t tag = 0;
 };
 extern std::map<plat::MainTimer, TimerState> Timers;
+// The clock NowMicroseconds reads; tests move it by hand.
+extern std::int64_t NowUs;
 struct Engagement {
   std::int32_t left, top, width, height;
   bool operator==(const Engagement&) const = default;

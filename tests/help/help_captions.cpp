@@ -107,6 +107,7 @@ void Editors() {
   for (int m = 0; m < AppMenuItemCount; ++m) Emit("app-list", "PopupMenu1", AppMenuCaptions[m]);
   for (const wchar_t* t : DiscModeTexts) Emit("app-list", "cmbDiscMode", t);
   for (const wchar_t* t : ScrollMethodTexts) Emit("app-list", "cmbMethodV", t);
+  Emit("app-list", "boxWholeNotches", WholeNotchesCaption.c_str());
   for (const wchar_t* t : MarkRowHeaders) Emit("page-ime", "grdImeMarkNLst", t);
   for (const wchar_t* t : KeyGroupTexts) Emit("key-map", "cmbList", t);
   for (const TStdCursor& c : StdCursors) Emit("cursor-kinds", "StdCursors", c.Label.c_str());

@@ -27,6 +27,7 @@ inline std::string FirstOutOfRange(const TACFSetting& s, int cursorWidth) {
       {"ChatteringTime", s.ChatteringTime, 10, 300},  {"ImeColor", s.ImeColor, 0, 0xFFFFFF},
       {"ImeMarkNSiz", s.ImeMarkNSiz, 8, 16},          {"ImeMarkBSiz", s.ImeMarkBSiz, 8, 99},
       {"ImeCaretMaxLen", s.ImeCaretMaxLen, 4, 0x7FFFFFFF},
+      {"WheelSmooth", s.WheelSmooth, 0, 1},           {"WheelAccel", s.WheelAccel, 0, 2},
       {"WheelCursorMode", s.WheelCursorMode, 0, 3},   {"BigCurExpRatio", s.BigCurExpRatio, 0, 7},
       {"ChatChangeMode", s.ChatChangeMode, 0, 2},     {"ChatChangeBtn1", s.ChatChangeBtn1, 0, 5},
       {"ChatChangeBtn2", s.ChatChangeBtn2, 0, 5},     {"ChatChangeBtn3", s.ChatChangeBtn3, 0, 5},

@@ -52,7 +52,7 @@ std::int32_t S::*const MappedInts[] = {
     &S::BigCurHotPointY, &S::BigCurExpRatio,  &S::BigCurAlphaValue, &S::BigCurTopMost,  &S::BigCurOrgCur,
     &S::ChatChangeMode,  &S::ChatChangeBtn1,  &S::ChatChangeBtn2,  &S::ChatChangeBtn3,  &S::ChatChangeBtn4,
     &S::ChatChangeBtn5,  &S::ChatteringBtn,   &S::ChatteringTime,  &S::ImeCaretMaxLen,  &S::ImeColor,
-    &S::ImeColorNon,     &S::ImeMarkNSiz,     &S::ImeMarkBSiz,
+    &S::ImeColorNon,     &S::ImeMarkNSiz,     &S::ImeMarkBSiz,     &S::WheelSmooth,     &S::WheelAccel,
 };
 
 S RoundTrip(const S& from, S into) {
@@ -151,7 +151,8 @@ TEST(SettingControls, EverythingOffDisablesAndHidesExactlyTheDependents) {
       "lblWinStartDelay", "barWinStartDelay", "boxWheelRelease", "lblWheelStartTime", "barWheelStartTime",
       "lblWheelCancelTime", "barWheelCancelTime", "lblWheelVertical", "barWheelVertical", "lblWheelHorizontal",
       "barWheelHorizontal", "lblWheelMethodV", "cmbWheelMethodV", "lblWheelMethodH", "cmbWheelMethodH",
-      "lblWheelCursorMode", "cmbWheelCursorMode", "lblWheelAppList", "btnWheelIniLoad", "btnWheelIniSave",
+      "lblWheelCursorMode", "cmbWheelCursorMode", "boxWheelSmooth", "cmbWheelAccel", "lblWheelAppList",
+      "btnWheelIniLoad", "btnWheelIniSave",
       "grdWheelAppList", "btnCursorKeyHide", "lblCursorSlowValue", "barCursorSlowValue", "boxCursorKeyMove",
       "lblCursorToggle", "barCursorToggle", "edtCursorRevStaDot", "edtCursorRevRetDot", "lblCursorRevStaDot",
       "lblCursorRevRetDot", "boxCursorRevAll", "boxStartUpAdmin", "pnlImeMark", "lblImeMarkNLst", "edtImeMarkNSiz",

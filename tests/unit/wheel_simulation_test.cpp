@@ -331,6 +331,30 @@ TEST(WheelSimulation, NoButtonIsLeftHeldForApplications) {
   EXPECT_EQ(f.dropped, 0);
 }
 
+// The same with wheel mode finer than a notch, with and without the curve:
+// its own timer and fine ring items change nothing for the buttons.
+TEST(WheelSimulation, SmoothWheelModeLeavesNoButtonHeld) {
+  Findings f;
+  for (unsigned seed = 1; seed <= 2000; ++seed) {
+    Simulation sim(seed * 104729u);
+    sim.Configure();
+    Setting.WheelSmooth = 1;
+    Setting.WheelAccel = static_cast<std::int32_t>(seed % 3);
+    sim.Run(1000, f);
+    sim.Settle(f);
+  }
+  std::printf("smooth wheel simulation: %ld events, %ld wheel modes entered, %ld presses reached applications, "
+              "%ld runs left a button held, %ld runs not idle, %ld impossible events\n",
+              f.events, f.wheelModes, f.appPresses, f.stuckRuns, f.notIdleRuns, f.impossible);
+  EXPECT_GT(f.wheelModes, 0);
+  EXPECT_EQ(f.stuckRuns, 0);
+  EXPECT_EQ(f.notIdleRuns, 0);
+  EXPECT_EQ(f.impossible, 0);
+  EXPECT_EQ(f.doublePresses, 0);
+  EXPECT_EQ(f.strayReleases, 0);
+  EXPECT_EQ(f.dropped, 0);
+}
+
 // One reset returns the whole engine to its start: a run replays exactly,
 // whatever ran before it, and the reset leaves every record as new.
 TEST(WheelSimulation, OneResetLeavesNothingBehind) {

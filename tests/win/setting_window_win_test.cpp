@@ -55,6 +55,8 @@ TACFSetting EditedRecord() {
   r.WheelMethodV = 1;
   r.WheelMethodH = 2;
   r.WheelCursorMode = 2;
+  r.WheelSmooth = 1;
+  r.WheelAccel = 2;
   r.CursorHideTime = 30;
   r.CursorKeyHide = !d.CursorKeyHide;
   r.CursorCrossLine = 6;
@@ -115,11 +117,16 @@ void CopyUnedited(const TACFSetting& from, TACFSetting& to) {
 }
 
 
+// A check box holds a Boolean field, or a 0/1 number.
+bool CheckedIn(const TControlDef& d, const TACFSetting& r) {
+  return d.Field.Kind == TFieldRef::Bool ? r.*d.Field.B : r.*d.Field.I != 0;
+}
+
 // Sets or reads one control the way its kind holds the value.
 void PutField(TMV_SettingF& w, const TControlDef& d, const TACFSetting& r) {
   TWinControl* c = w.Control(d.Name);
   switch (d.Kind) {
-    case TCtl::CheckBox: dynamic_cast<TCheckBox&>(*c).SetChecked(r.*d.Field.B); break;
+    case TCtl::CheckBox: dynamic_cast<TCheckBox&>(*c).SetChecked(CheckedIn(d, r)); break;
     case TCtl::TrackBar: dynamic_cast<TTrackBar&>(*c).SetPosition(r.*d.Field.I); break;
     case TCtl::Combo: dynamic_cast<TComboBox&>(*c).SetItemIndex(r.*d.Field.I); break;
     case TCtl::HotKey: dynamic_cast<THotKeyField&>(*c).SetRaw(RawOf(r.*d.Field.S)); break;
@@ -133,7 +140,7 @@ void PutField(TMV_SettingF& w, const TControlDef& d, const TACFSetting& r) {
 void ExpectField(TMV_SettingF& w, const TControlDef& d, const TACFSetting& r) {
   TWinControl* c = w.Control(d.Name);
   switch (d.Kind) {
-    case TCtl::CheckBox: EXPECT_EQ(dynamic_cast<TCheckBox&>(*c).Checked(), r.*d.Field.B) << d.Name; break;
+    case TCtl::CheckBox: EXPECT_EQ(dynamic_cast<TCheckBox&>(*c).Checked(), CheckedIn(d, r)) << d.Name; break;
     case TCtl::TrackBar: EXPECT_EQ(dynamic_cast<TTrackBar&>(*c).Position(), r.*d.Field.I) << d.Name; break;
     case TCtl::Combo: EXPECT_EQ(dynamic_cast<TComboBox&>(*c).ItemIndex(), r.*d.Field.I) << d.Name; break;
     case TCtl::HotKey: EXPECT_EQ(dynamic_cast<THotKeyField&>(*c).Raw(), RawOf(r.*d.Field.S)) << d.Name; break;

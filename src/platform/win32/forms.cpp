@@ -394,7 +394,7 @@ void TTimer::Dispatch(UINT_PTR id) {
 }
 
 namespace {
-constexpr int kMainTimerCount = static_cast<int>(plat::MainTimer::Chat) + 1;
+constexpr int kMainTimerCount = static_cast<int>(plat::MainTimer::Smooth) + 1;
 TTimer* BoundTimers[kMainTimerCount] = {};
 TTimer* BoundTimer(plat::MainTimer id) { return BoundTimers[static_cast<int>(id)]; }
 }  // namespace
@@ -423,6 +423,18 @@ void TimerSetTag(MainTimer t, std::int32_t tag) {
 std::int32_t TimerTag(MainTimer t) {
   TTimer* timer = BoundTimer(t);
   return timer ? timer->Tag : 0;
+}
+
+std::int64_t NowMicroseconds() {
+  static const LONGLONG freq = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart > 0 ? f.QuadPart : 1;
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  // Split so that the product stays within 64 bits for years of uptime.
+  return static_cast<std::int64_t>(c.QuadPart / freq * 1000000 + c.QuadPart % freq * 1000000 / freq);
 }
 
 }  // namespace plat

@@ -11,6 +11,7 @@ const TTextRow<3> ScrollMethodTexts{TText::Method0};
 const TTextRow<AppGridCols> AppGridHeaders{TText::AppGridHeader0};
 const TTextRow<AppMenuItemCount> AppMenuCaptions{TText::AppMenuAdd};
 const TTextRef NoDiscModeMessage{TText::NoDiscMode};
+const TTextRef WholeNotchesCaption{TText::boxWholeNotches};
 
 namespace {
 
@@ -116,6 +117,7 @@ TACFAppList EntryFromInput(const TAppEntryInput& in) {
   e.DiscName = CleanListName(in.DiscName);
   e.MethodV = in.MethodV;
   e.MethodH = in.MethodH;
+  e.WholeNotches = in.WholeNotches;
   return e;
 }
 
@@ -185,12 +187,12 @@ std::wstring PickedName(const wchar_t* buffer, int length) {
 
 std::vector<TACFAppList> AppListFromFileBytes(std::string_view bytes) {
   std::vector<TACFAppList> list;
-  AppListFromValues(TIniText(DecodeIniBytes(bytes)).ListValues(L"AppList"), list);
+  AppListFromIni(TIniText(DecodeIniBytes(bytes)), list);
   return list;
 }
 
 std::string ComposeAppListFile(const std::vector<TACFAppList>& list, std::string_view oldBytes) {
-  return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), {AppListUpdate(list)}));
+  return EncodeIniText(ComposeIni(TIniText(DecodeIniBytes(oldBytes)), {AppListUpdate(list), WholeNotchesUpdate(list)}));
 }
 
 bool LoadAppListFile(const std::wstring& file, std::vector<TACFAppList>& list) {

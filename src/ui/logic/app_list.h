@@ -58,8 +58,11 @@ struct TAppEntryInput {
   std::wstring DiscName;
   int MethodV = -1;
   int MethodH = -1;
+  bool WholeNotches = false;
 };
 TACFAppList EntryFromInput(const TAppEntryInput& in);
+// The entry dialog's check box for TACFAppList::WholeNotches.
+extern const TTextRef WholeNotchesCaption;
 
 enum class TEntryField { None, AppName, DiscMode, DiscNameButton, MethodV, MethodH };
 struct TEntryVerdict {
@@ -97,9 +100,10 @@ std::wstring CountdownText(int seconds);
 std::wstring PickedName(const wchar_t* buffer, int length);
 constexpr int PickBufferLength = 256;
 
-// Definition files: the section "AppList" of an INI file, read by position
-// (AppListFromValues) in any of the encodings the settings file takes, and
-// written in one replacement of the file.
+// Definition files: the section "AppList" of an INI file, read by position,
+// with the whole-notch section beside it (AppListFromIni), in any of the
+// encodings the settings file takes, and written in one replacement of the
+// file.
 // The list a definition file's bytes hold; the file's new bytes for a list.
 std::vector<TACFAppList> AppListFromFileBytes(std::string_view bytes);
 std::string ComposeAppListFile(const std::vector<TACFAppList>& list, std::string_view oldBytes);

@@ -170,7 +170,8 @@ TControlState ControlStateOf(const TControlDef& c, const TControlValues& v, cons
       "lblWheelStartTime", "barWheelStartTime", "lblWheelCancelTime", "barWheelCancelTime", "lblWheelVertical",
       "barWheelVertical",  "lblWheelHorizontal", "barWheelHorizontal", "lblWheelMethodV",   "cmbWheelMethodV",
       "lblWheelMethodH",   "cmbWheelMethodH",    "lblWheelCursorMode", "cmbWheelCursorMode", "lblWheelAppList",
-      "btnWheelIniLoad",   "btnWheelIniSave",    "grdWheelAppList",    "boxWheelRelease"};
+      "btnWheelIniLoad",   "btnWheelIniSave",    "grdWheelAppList",    "boxWheelRelease",   "boxWheelSmooth",
+      "cmbWheelAccel"};
   static const char* const slow[] = {"lblCursorSlowValue", "barCursorSlowValue", "boxCursorKeyMove"};
   static const char* const toggle[] = {"lblCursorToggle", "barCursorToggle"};
   static const char* const reverse[] = {"edtCursorRevStaDot", "edtCursorRevRetDot", "lblCursorRevStaDot",

@@ -174,12 +174,14 @@ void WheelPage(std::vector<TControlDef>& out) {
   p.Combo("cmbWheelCursorMode", 8,
           Items(cmbWheelCursorMode),
           &S::WheelCursorMode);
-  p.Caption("lblWheelAppList", 9, T(lblWheelAppList));
-  // The application list's editor is not part of the window yet: its
-  // buttons and grid keep their places.
-  p.Add("btnWheelIniLoad", TCtl::Button, T(btnWheelIniLoad), 556, RowY(9), 80, 25);
-  p.Add("btnWheelIniSave", TCtl::Button, T(btnWheelIniSave), 640, RowY(9), 80, 25);
-  p.Add("grdWheelAppList", TCtl::Grid, L"", 4, RowY(10), 716, SettingPageHeight - 4 - RowY(10));
+  // Scrolling finer than a notch, and its speed curve beside it: the items
+  // say what they do, so the row needs no caption of its own.
+  p.Add("boxWheelSmooth", TCtl::CheckBox, T(boxWheelSmooth), 4, RowY(9) + 2, 300, 20).Field = Ref(&S::WheelSmooth);
+  p.Combo("cmbWheelAccel", 9, Items(cmbWheelAccel), &S::WheelAccel);
+  p.Caption("lblWheelAppList", 10, T(lblWheelAppList));
+  p.Add("btnWheelIniLoad", TCtl::Button, T(btnWheelIniLoad), 556, RowY(10), 80, 25);
+  p.Add("btnWheelIniSave", TCtl::Button, T(btnWheelIniSave), 640, RowY(10), 80, 25);
+  p.Add("grdWheelAppList", TCtl::Grid, L"", 4, RowY(11), 716, SettingPageHeight - 4 - RowY(11));
 }
 
 void CursorPage(std::vector<TControlDef>& out) {

@@ -1,0 +1,25 @@
+// Wheel mode finer than a notch, delivered: each move's units go out by the
+// resolved method, at most one event per axis per kSmoothGapUs, what waits
+// meanwhile added to the axis's next event. Portable; main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+// The step takes this road when smooth scrolling or the speed curve is on;
+// with both off the notch step runs exactly as it always has.
+bool SmoothStepInForce();
+
+// One wheel-mode move, (dx, dy) its offset from the pointer at cur (positive
+// left and up, as the notch step counts it).
+void SmoothScrollStep(plat::Point cur, std::int32_t dx, std::int32_t dy);
+
+// Sends what waits on an axis whose gap has passed; while anything still
+// waits the smooth timer runs, so a last move's units arrive soon even when
+// no other move follows.
+void FlushSmoothPending();
+
+// The wheel mode ended: nothing below a unit or a notch is carried into the
+// next one; units already made still go out.
+void SmoothEndOfWheelMode();
