@@ -21,7 +21,7 @@ constexpr TVerdict P = TVerdict::Pass, S = TVerdict::Swallow;
 
 // The only writer of WheelState; main thread only.
 void SetWheelState(TWheelState to, TWheelEvent why) {
-  CheckOwner(TThreadRole::Main);
+  CheckOwner(TThreadRole::Main, "WheelState");
   const std::int32_t from = WheelState.exchange(to);
   if (WheelTraceProc) WheelTraceProc(static_cast<TWheelState>(from), why, to);
 }
@@ -412,6 +412,7 @@ TVerdict OnState(Ev ev, const TMouseEvent* e) {
 
 // The one dispatcher: an event a handler raised runs after that handler.
 TVerdict Dispatch(Ev ev, const TMouseEvent* e) {
+  CheckOwner(TThreadRole::Main, "the cursor flags the wheel mode sets");
   const TVerdict v = OnState(ev, e);
   while (const std::optional<Ev> raised = Wheel.Raised) {
     Wheel.Raised.reset();

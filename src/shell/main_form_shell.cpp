@@ -14,6 +14,7 @@
 #include "shell/main_form.h"
 #include "ui/setting_form.h"
 #include "ui/setting_window.h"
+#include "platform/thread_owner.h"
 
 const wchar_t* const kCleaningClickText = L"掃除が終了したらクリックして下さい。";
 const wchar_t* const kCleaningKeyText = L"掃除が終了したら何かキーを押下して下さい。";
@@ -94,6 +95,7 @@ void TMV_MainF::popResetClick() {
 }
 
 void TMV_MainF::popBigCursorClick() {
+  CheckOwner(TThreadRole::Main, "CursorKeyHidden, BigCurOn, CursorRefresh");
   CursorKeyHidden = false;
   const bool on = !(GetMenuState(popupMenu_, popBigCursor, MF_BYCOMMAND) & MF_CHECKED);
   CheckMenuItem(popupMenu_, popBigCursor, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
@@ -189,7 +191,7 @@ void TMV_MainF::DisplayChanged() {
   // The tracker's next pass sizes the cross lines to the new desktop and
   // places the big cursor again, even if the pointer has not moved.
   plat::DisplaysChanged();
-  CursorRefresh = true;
+  OwnerWrite(CursorRefresh, true, TThreadRole::Main, "CursorRefresh");
   if (CleaningMode != 0 && MV_CursorF && !cleaningLabels_.empty()) LayOutCleaning(CleaningMode);
 }
 
