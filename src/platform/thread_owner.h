@@ -35,7 +35,8 @@ inline std::atomic<std::uint32_t> OwnerMismatches{0};
 // reports it.
 inline std::atomic<const char*> FirstOwnerMismatch{nullptr};
 // Set by a test program that wants the first mismatch to end it, with its
-// word and thread on stderr (the end-to-end program: nobody else would look).
+// word and thread on stderr and exit code 3 (the end-to-end program: nobody
+// else would look).
 inline std::atomic<bool> OwnerMismatchAborts{false};
 // The thread that claimed each role. A role nobody holds belongs to the
 // main thread: before its thread starts and after it ends only the main
@@ -69,7 +70,8 @@ inline void OwnerMismatch(TOwners owners, const char* word) {
     if (owners & (TOwners{1} << r)) std::fprintf(stderr, " %s", OwnerRoleName(r));
   std::fprintf(stderr, "\n");
   std::fflush(stderr);
-  std::abort();
+  // Not abort: the runtime's message box would hold a window program open.
+  std::_Exit(3);
 }
 
 // word names what the caller writes next (a name, or a few, in plain text).
