@@ -1,5 +1,8 @@
 #include "hooks/wheel_machine.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "hooks/engine_host.h"
 #include "hooks/input_ring.h"
 #include "hooks/motion_control.h"
@@ -32,8 +35,13 @@ TVerdict Impossible(TWheelEvent ev) {
   return P;
 }
 
+// Sent by the dispatcher after the handler (SendWaitingMessages).
 void SendMain(std::uintptr_t wParam, std::intptr_t lParam) {
-  plat::SendToWindow(MainWndHandle, WM_APP_, wParam, lParam);
+  if (Wheel.ToSendCount == Wheel.ToSend.size()) {
+    Impossible(TWheelEvent::Reset);  // one message per dispatch is all the table asks for
+    return;
+  }
+  Wheel.ToSend[Wheel.ToSendCount++] = {wParam, lParam};
 }
 
 void PostMain(std::uintptr_t wParam, std::intptr_t lParam) {
@@ -410,14 +418,54 @@ TVerdict OnState(Ev ev, const TMouseEvent* e) {
   return Impossible(ev);  // 6-8 never occur
 }
 
+#ifdef MOVALY_OWNER_CHECKS
+// The test builds count a handler that runs inside another.
+int HandlerDepth = 0;
+struct THandlerScope {
+  explicit THandlerScope(Ev ev) {
+    if (HandlerDepth++ == 0) return;
+    ++WheelNestedEntries;
+    if (!OwnerMismatchAborts) return;
+    std::fprintf(stderr, "wheel machine: %s entered inside a handler (state %d)\n", WheelEventName(ev),
+                 static_cast<int>(WheelState.load()));
+    std::fflush(stderr);
+    std::_Exit(3);
+  }
+  ~THandlerScope() { --HandlerDepth; }
+  THandlerScope(const THandlerScope&) = delete;
+  THandlerScope& operator=(const THandlerScope&) = delete;
+};
+#else
+struct THandlerScope {
+  explicit THandlerScope(Ev) {}
+};
+#endif
+
+// Each message goes to the main window, whose procedure hands it back to the
+// machine through WheelAppMessage, the gate first, as any other entry.
+void SendWaitingMessages() {
+  if (Wheel.ToSendCount == 0) return;
+  const auto waiting = Wheel.ToSend;
+  const std::uint8_t count = Wheel.ToSendCount;
+  Wheel.ToSendCount = 0;  // what the messages' own events send goes after
+  for (std::uint8_t i = 0; i < count; ++i)
+    plat::SendToWindow(MainWndHandle, WM_APP_, waiting[i].WParam, waiting[i].LParam);
+}
+
+TVerdict RunHandler(Ev ev, const TMouseEvent* e) {
+  const THandlerScope scope(ev);
+  return OnState(ev, e);
+}
+
 // The one dispatcher: an event a handler raised runs after that handler.
 TVerdict Dispatch(Ev ev, const TMouseEvent* e) {
   CheckOwner(TThreadRole::Main, "the cursor flags the wheel mode sets");
-  const TVerdict v = OnState(ev, e);
+  const TVerdict v = RunHandler(ev, e);
   while (const std::optional<Ev> raised = Wheel.Raised) {
     Wheel.Raised.reset();
-    OnState(*raised, nullptr);
+    RunHandler(*raised, nullptr);
   }
+  SendWaitingMessages();
   return v;
 }
 
