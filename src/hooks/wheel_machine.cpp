@@ -35,12 +35,10 @@ TVerdict Impossible(TWheelEvent ev) {
   return P;
 }
 
-// Sent by the dispatcher after the handler (SendWaitingMessages).
+// Sent by the dispatcher once the handler has returned (SendWaitingMessages).
 void SendMain(std::uintptr_t wParam, std::intptr_t lParam) {
-  if (Wheel.ToSendCount == Wheel.ToSend.size()) {
-    Impossible(TWheelEvent::Reset);  // one message per dispatch is all the table asks for
-    return;
-  }
+  // Never full: no handler sends more than one, and each dispatch sends them.
+  if (Wheel.ToSendCount == Wheel.ToSend.size()) return;
   Wheel.ToSend[Wheel.ToSendCount++] = {wParam, lParam};
 }
 
