@@ -36,7 +36,9 @@
 //   and the cursor tracker, which takes it, and a builder giving back its
 //   hold on the default cursors), CurHidden (main and the cursor tracker,
 //   TCursorSet::HideCursor), CaretBlinkNow (main and the IME caret tracker,
-//   ChangeCaretBlinkTime), DefaultCursorHolds (main and a builder). Not
+//   ChangeCaretBlinkTime), DefaultCursorHolds (main and a builder),
+//   CursorHideRestart (the tracker's tick sets it, the main thread's idle
+//   countdown takes it: each checks its own side). Not
 //   checked: the crash filter's one write (below), on whatever thread
 //   failed.
 // - A thread is ended before what it reads goes: shut-down frees the
