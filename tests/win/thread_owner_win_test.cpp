@@ -3,11 +3,17 @@
 // its word on stderr. No suite of this program makes one.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "main_form_run.h"
+#include "overlays/big_cursor_form.h"
+#include "overlays/logic/cursor_state.h"
 #include "platform/thread_owner.h"
 #include "settings/setting.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -38,6 +44,38 @@ TEST(OwnerChecksWin, TheEndToEndProgramEndsAtTheFirstMismatch) {
         std::thread([] { PublishTrackerSetting(); }).join();
       },
       ::testing::ExitedWithCode(3), "owner check: TrackerSetting written on a worker thread .roles held: none.; its writers: main");
+}
+
+// The writers only the Windows build has, through the real main window:
+// each names its words, on its owner's thread and on no other.
+TEST(OwnerChecksWin, WindowsWritersNameTheirWords) {
+  MainFormRun run(L"\u6240\u6709", DefaultSetting());
+  ASSERT_TRUE(run.Saved());
+  run.Form().Create();
+  ASSERT_FALSE(Application.Terminated());
+  ASSERT_NE(MV_BigCurF, nullptr);
+  TMV_MainF& form = run.Form();
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    const char* word;
+  } writers[] = {
+      {"the tray menu's big cursor", [&form] { form.popBigCursorClick(); }, "CursorKeyHidden, BigCurOn, CursorRefresh"},
+      {"the big cursor's mirroring distances", [] { MV_BigCurF->UpdateRevDots(); }, "BigCurRevStaDot, BigCurRevRetDot"},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    const std::uint32_t before = OwnerMismatches.load();
+    w.write();
+    EXPECT_EQ(OwnerMismatches.load(), before);
+    FirstOwnerMismatch = nullptr;
+    std::thread(w.write).join();
+    const char* word = FirstOwnerMismatch.exchange(nullptr);
+    EXPECT_EQ(std::string(word ? word : ""), w.word);
+    OwnerMismatches = before;  // planted
+  }
+  PumpFor(100);
+  BigCurOn = false;
 }
 
 }  // namespace
