@@ -48,15 +48,34 @@ target_link_libraries(movaly_app PUBLIC movaly_logic ${MOVALY_SYSTEM_LIBS})
 # the two libraries need each other; CMake repeats them on the link line.
 target_link_libraries(movaly_logic PUBLIC movaly_app)
 
+# The test builds' copy of the two: the same sources with the owner checks of
+# platform/thread_owner.h compiled in. Movaly_seams.exe and the Windows
+# tests link it; Movaly.exe and the benchmarks keep the plain one.
+add_library(movaly_logic_checked STATIC ${MOVALY_LOGIC_SOURCES})
+add_library(movaly_app_checked STATIC ${MOVALY_APP_SOURCES})
+foreach(t movaly_logic_checked movaly_app_checked)
+  target_include_directories(${t} PUBLIC src ${CMAKE_BINARY_DIR}/generated)
+  target_compile_definitions(${t} PUBLIC MOVALY_OWNER_CHECKS)
+  target_link_libraries(${t} PUBLIC movaly_platform ${MOVALY_SYSTEM_LIBS})
+endforeach()
+if(MSVC)
+  target_compile_options(movaly_logic_checked PRIVATE /W4 /utf-8)
+else()
+  target_compile_options(movaly_logic_checked PRIVATE -Wall -Wextra)
+endif()
+target_link_libraries(movaly_app_checked PUBLIC movaly_logic_checked)
+target_link_libraries(movaly_logic_checked PUBLIC movaly_app_checked)
+
 # Movaly.exe is the shipped program. Movaly_seams.exe is the same program
 # for the end-to-end tests, with the main window's test messages
 # (src/shell/test_seams.h) compiled in; it is never packaged.
 add_executable(Movaly WIN32 src/shell/movaly.cpp src/resources/movaly.rc)
 add_executable(Movaly_seams WIN32 src/shell/movaly.cpp src/shell/test_seams.cpp src/resources/movaly.rc)
 target_compile_definitions(Movaly_seams PRIVATE MOVALY_TEST_SEAMS)
+target_link_libraries(Movaly PRIVATE movaly_app)
+target_link_libraries(Movaly_seams PRIVATE movaly_app_checked)
 foreach(t Movaly Movaly_seams)
   target_include_directories(${t} PRIVATE ${CMAKE_BINARY_DIR}/generated src/resources)
-  target_link_libraries(${t} PRIVATE movaly_app)
   if(MINGW)
     target_link_options(${t} PRIVATE -municode)
   elseif(MSVC)
@@ -75,7 +94,7 @@ if(TARGET gtest)
   file(GLOB MOVALY_WINTEST_SOURCES CONFIGURE_DEPENDS tests/win/*.cpp)
   add_executable(movaly_wintest ${MOVALY_WINTEST_SOURCES} src/shell/test_seams.cpp)
   target_sources(movaly_wintest PRIVATE tests/win/cursor_resources.rc)
-  target_link_libraries(movaly_wintest PRIVATE movaly_app gtest)
+  target_link_libraries(movaly_wintest PRIVATE movaly_app_checked gtest)
   target_include_directories(movaly_wintest PRIVATE tests/unit ${CMAKE_BINARY_DIR}/generated src/resources)
   add_dependencies(movaly_wintest Movaly)
 endif()
@@ -124,7 +143,7 @@ endif()
 # presets): any new one fails the build. Third-party code such as GoogleTest
 # is left out, and so is MSVC, whose /W4 set nobody here can see.
 if(MINGW)
-  foreach(t movaly_logic movaly_platform movaly_app Movaly Movaly_seams movaly_wintest probe movaly_cursor_bench movaly_bigcur_bench movaly_hook_bench movaly_setting_bench movaly_io_bench)
+  foreach(t movaly_logic movaly_platform movaly_app movaly_logic_checked movaly_app_checked Movaly Movaly_seams movaly_wintest probe movaly_cursor_bench movaly_bigcur_bench movaly_hook_bench movaly_setting_bench movaly_io_bench)
     if(TARGET ${t})
       target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
     endif()

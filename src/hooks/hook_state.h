@@ -78,6 +78,17 @@ struct TWheelRecord {
   // An event a handler raised (the target's refusal): the dispatcher runs it
   // after that handler, so no handler re-enters the machine.
   std::optional<TWheelEvent> Raised;
+  // What a handler tells the main window by a sent message (WHEEL_STOP,
+  // APP_WHEEL_RESET): the dispatcher sends it once the handler, and any
+  // event it raised, have returned, so the message comes back in through
+  // the machine's entrance and not inside the handler.
+  struct TMainMessage {
+    std::uintptr_t WParam = 0;
+    std::intptr_t LParam = 0;
+    bool operator==(const TMainMessage&) const = default;
+  };
+  std::array<TMainMessage, 2> ToSend{};
+  std::uint8_t ToSendCount = 0;
   void (*TraceProc)(TWheelState from, TWheelEvent why, TWheelState to) = nullptr;
   bool operator==(const TWheelRecord&) const = default;
 };

@@ -16,7 +16,7 @@ constexpr int kMaxRun = 80;
 
 // The slot is complete before the index that makes it visible moves.
 void PublishWriteIndex(std::int32_t next) {
-  CheckOwner(TThreadRole::Main);
+  CheckOwner(TThreadRole::Main, "Ring.WriteIndex");
   QueueWriteIndex.store(next, std::memory_order_release);
 }
 
@@ -166,7 +166,7 @@ bool QueueInputPair(std::int32_t otherButtonFlags) {
 
 bool SenderPass() {
   // The read index, the click held down and the replay count are the sender's.
-  CheckOwner(TThreadRole::Sender);
+  CheckOwner(TThreadRole::Sender, "Ring.ReadIndex, ClickDownFlags, PressesReplayed");
   const std::int32_t written = QueueWriteIndex.load(std::memory_order_acquire);
   if (written == QueueReadIndex) return false;
   std::int32_t pos = NextQueueIndex(QueueReadIndex);

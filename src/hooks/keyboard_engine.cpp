@@ -7,6 +7,7 @@
 #include "hooks/wheel_machine.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/input.h"
+#include "platform/thread_owner.h"
 #include "platform/timers.h"
 #include "platform/window.h"
 #include "settings/setting.h"
@@ -106,6 +107,7 @@ TVerdict KeyDown(std::uint32_t vk) {
 }  // namespace
 
 TVerdict KeyboardHookEngine(std::uint32_t message, std::uint32_t vk) {
+  CheckOwner(TThreadRole::Main, "the cursor flags");
   EngineBeforeEvent();  // a key may change the cursor window the steps look at
   if (CleaningMode == cmMouse) {
     // The key that chose mouse cleaning from the menu is still going up:

@@ -6,6 +6,7 @@
 #include "hooks/input_ring.h"
 #include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_state.h"
+#include "platform/thread_owner.h"
 #include "platform/timers.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
@@ -93,6 +94,7 @@ TVerdict Decide(const TMouseEvent& e) {
 }  // namespace
 
 TVerdict MouseHookEngine(const TMouseEvent& e) {
+  CheckOwner(TThreadRole::Main, "the cursor flags");
   const bool ours = e.Flags == codes::kInjected && (e.ExtraInfo == InjectMarker || e.Message == codes::kMove);
   // Usually done already by the message posted for them; an event that came
   // first must still see them done. Our own injection may go first when it

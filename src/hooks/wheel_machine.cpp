@@ -1,5 +1,8 @@
 #include "hooks/wheel_machine.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "hooks/engine_host.h"
 #include "hooks/input_ring.h"
 #include "hooks/motion_control.h"
@@ -22,7 +25,7 @@ constexpr TVerdict P = TVerdict::Pass, S = TVerdict::Swallow;
 
 // The only writer of WheelState; main thread only.
 void SetWheelState(TWheelState to, TWheelEvent why) {
-  CheckOwner(TThreadRole::Main);
+  CheckOwner(TThreadRole::Main, "WheelState");
   const std::int32_t from = WheelState.exchange(to);
   if (WheelTraceProc) WheelTraceProc(static_cast<TWheelState>(from), why, to);
 }
@@ -33,8 +36,11 @@ TVerdict Impossible(TWheelEvent ev) {
   return P;
 }
 
+// Sent by the dispatcher once the handler has returned (SendWaitingMessages).
 void SendMain(std::uintptr_t wParam, std::intptr_t lParam) {
-  plat::SendToWindow(MainWndHandle, WM_APP_, wParam, lParam);
+  // Never full: no handler sends more than one, and each dispatch sends them.
+  if (Wheel.ToSendCount == Wheel.ToSend.size()) return;
+  Wheel.ToSend[Wheel.ToSendCount++] = {wParam, lParam};
 }
 
 void PostMain(std::uintptr_t wParam, std::intptr_t lParam) {
@@ -413,13 +419,54 @@ TVerdict OnState(Ev ev, const TMouseEvent* e) {
   return Impossible(ev);  // 6-8 never occur
 }
 
+#ifdef MOVALY_OWNER_CHECKS
+// The test builds count a handler that runs inside another.
+int HandlerDepth = 0;
+struct THandlerScope {
+  explicit THandlerScope(Ev ev) {
+    if (HandlerDepth++ == 0) return;
+    ++WheelNestedEntries;
+    if (!OwnerMismatchAborts) return;
+    std::fprintf(stderr, "wheel machine: %s entered inside a handler (state %d)\n", WheelEventName(ev),
+                 static_cast<int>(WheelState.load()));
+    std::fflush(stderr);
+    std::_Exit(3);
+  }
+  ~THandlerScope() { --HandlerDepth; }
+  THandlerScope(const THandlerScope&) = delete;
+  THandlerScope& operator=(const THandlerScope&) = delete;
+};
+#else
+struct THandlerScope {
+  explicit THandlerScope(Ev) {}
+};
+#endif
+
+// Each message goes to the main window, whose procedure hands it back to the
+// machine through WheelAppMessage, the gate first, as any other entry.
+void SendWaitingMessages() {
+  if (Wheel.ToSendCount == 0) return;
+  const auto waiting = Wheel.ToSend;
+  const std::uint8_t count = Wheel.ToSendCount;
+  Wheel.ToSendCount = 0;  // what the messages' own events send goes after
+  for (std::uint8_t i = 0; i < count; ++i)
+    plat::SendToWindow(MainWndHandle, WM_APP_, waiting[i].WParam, waiting[i].LParam);
+}
+
+TVerdict RunHandler(Ev ev, const TMouseEvent* e) {
+  const THandlerScope scope(ev);
+  return OnState(ev, e);
+}
+
 // The one dispatcher: an event a handler raised runs after that handler.
 TVerdict Dispatch(Ev ev, const TMouseEvent* e) {
-  const TVerdict v = OnState(ev, e);
+  CheckOwner(TThreadRole::Main, "the cursor flags the wheel mode sets");
+  const TVerdict v = RunHandler(ev, e);
   while (const std::optional<Ev> raised = Wheel.Raised) {
     Wheel.Raised.reset();
-    OnState(*raised, nullptr);
+    RunHandler(*raised, nullptr);
   }
+  SendWaitingMessages();
   return v;
 }
 

@@ -3,10 +3,12 @@
 // the main window's wheel messages, the scroll target's refusal and the
 // sender's replay of a cancelled press (a count in the ring, taken in at the
 // next entry). One handler per state decides each event; an event a handler
-// raises runs after it, never inside it. The one nesting left is a message
-// a handler sends to the main window (APP_WHEEL_RESET, WHEEL_STOP), which
-// comes back in through WheelAppMessage within the handler. SetWheelState is
-// the only writer of WheelState.
+// raises runs after it, never inside it, and so does a message a handler
+// sends to the main window (APP_WHEEL_RESET, WHEEL_STOP): the dispatcher
+// sends it once the handler has returned, and it comes back in through
+// WheelAppMessage and the gate like any other entry (the test builds count
+// a handler run inside another). SetWheelState is the only writer of
+// WheelState.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,11 @@ inline auto& WheelTraceProc = Wheel.TraceProc;
 // Events that the state they reached cannot receive when the program's
 // messages and timers keep their order; the simulation expects 0.
 inline std::uint32_t& WheelImpossibleEvents = Wheel.ImpossibleEvents;
+#ifdef MOVALY_OWNER_CHECKS
+// Handlers entered while another one ran (a handler that re-entered the
+// machine); the test builds expect 0.
+inline std::uint32_t WheelNestedEntries = 0;
+#endif
 
 // Entry points: the main window's WM_APP and the two timers. (The sender
 // reports its replays in the ring; the next entry takes them in.)

@@ -13,6 +13,7 @@
 #include "overlays/logic/big_cursor_tracker.h"
 #include "platform/ini.h"
 #include "platform/overlay.h"
+#include "platform/thread_owner.h"
 
 TMV_BigCurF* MV_BigCurF = nullptr;
 
@@ -101,6 +102,7 @@ void TMV_BigCurF::Repaint() {
 
 // ChangeCursor reverses the enlarged picture a whole picture-width away from the edge.
 void TMV_BigCurF::UpdateRevDots() {
+  CheckOwner(TThreadRole::Main, "BigCurRevStaDot, BigCurRevRetDot");
   BigCurRevStaDot = std::max(imgBigCur.Bitmap.Width(), imgBigCur.Bitmap.Height());
   BigCurRevRetDot = Setting.CursorRevRetDot;
 }

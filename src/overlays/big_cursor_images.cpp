@@ -13,6 +13,7 @@
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/cursor_table.h"
 #include "platform/ini.h"
+#include "platform/thread_owner.h"
 
 namespace {
 
@@ -146,9 +147,9 @@ std::shared_ptr<TBigCurRequest> CaptureBigCurRequest(bool magnified) {
   // The worker copies the system's defaults, not the program's own
   // replacements: they stay in force until it has.
   r->Hold = std::make_unique<TDefaultsHold>();
-  ForceSysCursor = true;
+  OwnerWrite(ForceSysCursor, true, TThreadRole::Main, "ForceSysCursor");
   if (MV_CursorF) MV_CursorF->HideCursor(false);
-  ForceSysCursor = false;
+  OwnerWrite(ForceSysCursor, false, TThreadRole::Main, "ForceSysCursor");
   r->W = GetSystemMetrics(SM_CXCURSOR);
   r->H = GetSystemMetrics(SM_CYCURSOR);
   r->K = std::clamp(Setting.BigCurExpRatio, 0, 7) + 2;
@@ -191,7 +192,7 @@ void InstallBigCurSet(TBigCurBuilt& b) {
   }
   f.SetTransparentColor(b.KeyOn, b.Key.value_or(f.TransparentColorValue()));
   BigCurFirstSetPending = false;
-  CursorRefresh = true;
+  OwnerWrite(CursorRefresh, true, TThreadRole::Main, "CursorRefresh");
 }
 
 }  // namespace

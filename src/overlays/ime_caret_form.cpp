@@ -29,14 +29,14 @@ class TImeCaretWorker : public TTickThread {
   void Execute() override {
     NameThisThread(L"MovalyImeCaret");
     const TOwnerBinding owner(TThreadRole::ImeCaretTracker);
-    ImeOpen = false;
+    OwnerWrite(ImeOpen, false, TThreadRole::ImeCaretTracker, "ImeOpen");
     TImeCaretThread t;
     while (!Terminated()) {
       Guarded([&] { ImeCaretTick(t, RunUpdate); }, [] {});
       WaitTick(ImeCaretTickMs);
     }
     // A stopped tracker must not leave the cursor marks on.
-    ImeOpen = false;
+    OwnerWrite(ImeOpen, false, TThreadRole::ImeCaretTracker, "ImeOpen");
   }
 
  private:

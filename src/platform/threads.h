@@ -17,17 +17,30 @@
 //   index. Only the builders' queue and the queue of synchronised calls
 //   use a mutex, each held for a push or a swap. A write to a word with
 //   one owner names it (OwnerWrite, CheckOwner: platform/thread_owner.h),
-//   which the native test build checks. The sender and the two trackers
-//   claim their role at the top of their thread (TOwnerBinding); a role
-//   nobody holds is the main thread's. Checked: on the main thread the
-//   sender's wheel-button words, Ring.WriteIndex, WheelState, TrackerSetting
-//   (PublishTrackerSetting), CaretBlinkTime, CursorWidth, ImeCaretPaused
-//   and the session lock's ForceSysCursor; the sender's pass (SenderPass:
-//   Ring.ReadIndex, ClickDownFlags and ClickDownData, PressesReplayed); the
-//   cursor tracker's tick (CurPosLost, CursorHideRestart); the IME caret
-//   tracker's tick (ImeOpen, its caret blink change). Not yet: the other
-//   cursor flags, which many main-thread paths write, and the words with
-//   two writers (CursorRefresh, CurHidden, CaretBlinkNow).
+//   and a word with more than one writer names them all (CheckOwners); the
+//   test builds check it (the native tests, the Windows tests and the
+//   program the end-to-end scenarios run, which ends at the first fault).
+//   The sender, the two trackers and each builder claim their role at the
+//   top of their thread (TOwnerBinding); a role nobody holds is the main
+//   thread's. Checked on the main thread: the sender's wheel-button words,
+//   Ring.WriteIndex, WheelState, TrackerSetting (PublishTrackerSetting),
+//   CaretBlinkTime, CursorWidth, ImeCaretPaused, and every cursor flag
+//   (overlays/logic/cursor_state.h) at each path that writes it: the two
+//   hooks, the wheel machine's dispatcher, the idle countdown, the edge
+//   reversal, a set installed, the tracker's update, the tray menu, the
+//   settings window, the mark editor, the big cursor's pictures. Checked on
+//   the workers: the sender's pass (SenderPass: Ring.ReadIndex,
+//   ClickDownFlags and ClickDownData, PressesReplayed); the cursor
+//   tracker's tick (CurPosLost, CursorHideRestart); the IME caret tracker's
+//   tick and end (ImeOpen). Checked with two writers: CursorRefresh (main,
+//   and the cursor tracker, which takes it, and a builder giving back its
+//   hold on the default cursors), CurHidden (main and the cursor tracker,
+//   TCursorSet::HideCursor), CaretBlinkNow (main and the IME caret tracker,
+//   ChangeCaretBlinkTime), DefaultCursorHolds (main and a builder),
+//   CursorHideRestart (the tracker's tick sets it, the main thread's idle
+//   countdown takes it: each checks its own side). Not
+//   checked: the crash filter's one write (below), on whatever thread
+//   failed.
 // - A thread is ended before what it reads goes: shut-down frees the
 //   threads before the windows and the records they use
 //   (TMV_MainF::FormDestroy, shell/main_form.cpp).

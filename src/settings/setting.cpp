@@ -9,7 +9,7 @@ bool HookPaused = false;
 TTrackerSetting TrackerSetting;
 
 void PublishTrackerSetting() {
-  CheckOwner(TThreadRole::Main);
+  CheckOwner(TThreadRole::Main, "TrackerSetting");
   TTrackerSetting& t = TrackerSetting;
   const TACFSetting& s = Setting;
   t.CurInterval = s.CurInterval;

@@ -46,8 +46,8 @@ void ReadSystemMouseParams() {
         user = CaretBlinkTime;
     }
     if (quiet) {
-      OwnerWrite(CaretBlinkTime, user, TThreadRole::Main);
-      CaretBlinkNow = live;
+      OwnerWrite(CaretBlinkTime, user, TThreadRole::Main, "CaretBlinkTime");
+      OwnerWrite(CaretBlinkNow, live, TThreadRole::Main, "CaretBlinkNow");
     }
     plat::RegClose(key);
   }
@@ -60,6 +60,8 @@ void ReadSystemMouseParams() {
 }
 
 void ChangeCaretBlinkTime(std::int32_t ms) {
+  // The main thread reads the user's time and puts it back; the tracker holds the blink.
+  CheckOwners(OwnersOf(TThreadRole::Main, TThreadRole::ImeCaretTracker), "CaretBlinkNow");
   CaretBlinkChanges.fetch_add(1);
   plat::SetCaretBlinkTime(ms);
   CaretBlinkNow = ms;
@@ -88,9 +90,9 @@ void UpdateButtonMessages() {
   const std::int32_t wb = WheelButtonInForce();
   std::int32_t wX = 0, wDownFlag = 0, wUpFlag = 0;
   derive(wb, wb >= 1 && wb <= 5 ? TButton(wb - 1) : mbNone, WheelBtnDownMsg, WheelBtnUpMsg, wX, wDownFlag, wUpFlag);
-  OwnerWrite(WheelBtnXButton, wX, TThreadRole::Main);
-  OwnerWrite(WheelBtnDownFlag, wDownFlag, TThreadRole::Main);
-  OwnerWrite(WheelBtnUpFlag, wUpFlag, TThreadRole::Main);
+  OwnerWrite(WheelBtnXButton, wX, TThreadRole::Main, "WheelBtnXButton");
+  OwnerWrite(WheelBtnDownFlag, wDownFlag, TThreadRole::Main, "WheelBtnDownFlag");
+  OwnerWrite(WheelBtnUpFlag, wUpFlag, TThreadRole::Main, "WheelBtnUpFlag");
 
   // The chattering button 0..4 is left, right, middle, X1, X2; its up flag
   // carries the X-button id like every ring value.

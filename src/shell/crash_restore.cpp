@@ -17,6 +17,8 @@ void RestoreSystemState() {
   const std::int32_t user = CaretBlinkTime.load();
   if (CaretBlinkNow.load() != user) {
     SetCaretBlinkTime(static_cast<UINT>(user));
+    // Any thread, and no owner check: the process is going (a failed check
+    // itself ends here through abort).
     CaretBlinkNow = user;
   }
 }

@@ -305,7 +305,7 @@ void TMV_MainF::tmRegChangeTimer() {
   }
   LoadBigCursorImages();
   RefreshSettingWindowMarks();
-  CursorRefresh = true;
+  OwnerWrite(CursorRefresh, true, TThreadRole::Main, "CursorRefresh");
   ++RegRefreshes;
 }
 
@@ -348,14 +348,14 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
-        OwnerWrite(ImeCaretPaused, true, TThreadRole::Main);
+        OwnerWrite(ImeCaretPaused, true, TThreadRole::Main, "ImeCaretPaused");
         HookWatchPause(true, LastInputTick());
-        OwnerWrite(ForceSysCursor, true, TThreadRole::Main);
+        OwnerWrite(ForceSysCursor, true, TThreadRole::Main, "ForceSysCursor");
         if (EngineHost.HideCursor) EngineHost.HideCursor(false);
       } else if (wParam == WTS_SESSION_UNLOCK) {
-        OwnerWrite(ImeCaretPaused, false, TThreadRole::Main);
+        OwnerWrite(ImeCaretPaused, false, TThreadRole::Main, "ImeCaretPaused");
         HookWatchPause(false, LastInputTick());
-        OwnerWrite(ForceSysCursor, false, TThreadRole::Main);
+        OwnerWrite(ForceSysCursor, false, TThreadRole::Main, "ForceSysCursor");
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }
       return 0;
@@ -398,5 +398,5 @@ void InitializeCommonValues() {
     exe.resize(exe.size() * 2);
   }
   IniFileName = ChangeFileExt(exe, L".ini");
-  OwnerWrite(CursorWidth, GetSystemMetrics(SM_CXCURSOR), TThreadRole::Main);
+  OwnerWrite(CursorWidth, GetSystemMetrics(SM_CXCURSOR), TThreadRole::Main, "CursorWidth");
 }

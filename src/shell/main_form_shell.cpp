@@ -14,6 +14,7 @@
 #include "shell/main_form.h"
 #include "ui/setting_form.h"
 #include "ui/setting_window.h"
+#include "platform/thread_owner.h"
 
 const TTextRef kCleaningClickText{TText::CleaningClick};
 const TTextRef kCleaningKeyText{TText::CleaningKey};
@@ -114,6 +115,7 @@ void TMV_MainF::popResetClick() {
 }
 
 void TMV_MainF::popBigCursorClick() {
+  CheckOwner(TThreadRole::Main, "CursorKeyHidden, BigCurOn, CursorRefresh");
   CursorKeyHidden = false;
   const bool on = !(GetMenuState(popupMenu_, popBigCursor, MF_BYCOMMAND) & MF_CHECKED);
   CheckMenuItem(popupMenu_, popBigCursor, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
@@ -208,7 +210,7 @@ void TMV_MainF::DisplayChanged() {
   // The tracker's next pass sizes the cross lines to the new desktop and
   // places the big cursor again, even if the pointer has not moved.
   plat::DisplaysChanged();
-  CursorRefresh = true;
+  OwnerWrite(CursorRefresh, true, TThreadRole::Main, "CursorRefresh");
   if (CleaningMode != 0 && MV_CursorF && !cleaningLabels_.empty()) LayOutCleaning(CleaningMode);
 }
 

@@ -7,11 +7,16 @@
 #ifdef MOVALY_TEST_SEAMS
 #include "shell/test_seams.h"
 #endif
+#include "platform/thread_owner.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   InstallCrashRestore();
 #ifdef MOVALY_TEST_SEAMS
   InstallTestSeams();
+#endif
+#ifdef MOVALY_OWNER_CHECKS
+  // The scenarios see the program end, and its output says why.
+  OwnerMismatchAborts = true;
 #endif
   // Every pointer of the desktop waits for this thread's hooks. Its work comes
   // in short runs, so a step above normal costs others little, and a run of

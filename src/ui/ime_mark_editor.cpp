@@ -17,6 +17,7 @@
 #include "overlays/logic/cursor_table.h"
 #include "platform/win32/callback_guard.h"
 #include "settings/setting.h"
+#include "platform/thread_owner.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void TImeMarkEditor::MakeNext() {
         ShowCells(k);
       }
       grdBig_.OnFocus = [](bool focused) {
+        CheckOwner(TThreadRole::Main, "ImeMarkPreview");
         ImeMarkPreview = MarkPreviewAfter(
             focused ? TMarkPreviewEvent::BigGridEnter : TMarkPreviewEvent::BigGridExit, focused, ImeMarkPreview);
       };
@@ -284,9 +286,9 @@ void TImeMarkEditor::DrawPreviews(int first, int count) {
   // The user's own cursors, not the program's marked set, are what the
   // previews copy.
   if (MV_CursorF) {
-    ForceSysCursor = true;
+    OwnerWrite(ForceSysCursor, true, TThreadRole::Main, "ForceSysCursor");
     MV_CursorF->HideCursor(false);
-    ForceSysCursor = false;
+    OwnerWrite(ForceSysCursor, false, TThreadRole::Main, "ForceSysCursor");
   }
   const int cx = GetSystemMetrics(SM_CXCURSOR), cy = GetSystemMetrics(SM_CYCURSOR);
   HDC screen = GetDC(nullptr);
@@ -471,6 +473,7 @@ void TImeMarkEditor::ApplyRefresh(const TMarkRefresh& r) {
 }
 
 void TImeMarkEditor::WindowActivation(bool active, HWND lastFocus) {
+  CheckOwner(TThreadRole::Main, "ImeMarkPreview");
   ImeMarkPreview = MarkPreviewAfter(active ? TMarkPreviewEvent::WindowActivated : TMarkPreviewEvent::WindowDeactivated,
                                     lastFocus && lastFocus == grdBig_.Handle(), ImeMarkPreview);
 }

@@ -21,6 +21,7 @@
 #include "ui/remap_confirm_dialog.h"
 #include "ui/setting_form.h"
 #include "ui/setting_window.h"
+#include "platform/thread_owner.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void TMV_SettingF::Apply() {
   const TApplyPlan plan = PlanApply(v, Setting);
   const bool paused = HookPaused;
   if (plan.RestartRegChange && SettingHost.RestartRegChange) SettingHost.RestartRegChange();
-  if (plan.ResetCrossLineToggle) CrossLineToggle = false;
+  if (plan.ResetCrossLineToggle) OwnerWrite(CrossLineToggle, false, TThreadRole::Main, "CrossLineToggle");
   if (plan.ResetAjustToggle) CursorAjustToggle = false;
   if (plan.ResetSlowToggle) CursorSlowToggle = false;
   Setting.Changing = true;
@@ -198,7 +199,7 @@ void TMV_SettingF::Apply() {
   POINT p{};
   if (plan.OrientationChanged && MV_CursorF && GetCursorPos(&p)) MV_CursorF->ChangeCursor(p.x, p.y);
   if (plan.BigCursorChanged) LoadBigCursorImages();
-  if (plan.MarksRedraw) CursorRefresh = true;
+  if (plan.MarksRedraw) OwnerWrite(CursorRefresh, true, TThreadRole::Main, "CursorRefresh");
   if (plan.HookKindChanged && SettingHost.ReinstallHooks) SettingHost.ReinstallHooks();
   if (LanguageInForce() != language_) PostMessageW(Handle(), kFollowLanguage, 0, 0);
 }

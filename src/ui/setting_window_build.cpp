@@ -423,7 +423,7 @@ void TMV_SettingF::OnDpiChanged(int dpi, const RECT& suggested) {
   Layout(true);
   StretchAppGrid();
   ImeMarkRefresh();
-  OwnerWrite(CursorWidth, GetSystemMetrics(SM_CXCURSOR), TThreadRole::Main);
+  OwnerWrite(CursorWidth, GetSystemMetrics(SM_CXCURSOR), TThreadRole::Main, "CursorWidth");
   SizeToDesign();
   InvalidateRect(Handle(), nullptr, TRUE);
   --SuppressFlag;

@@ -244,6 +244,13 @@ e2e_scenario_init() {
 e2e_on_exit() {
   local rc=$? pid cmd
   trap - EXIT
+  # The test build ends at the first write off its thread (or a wheel-mode
+  # handler run inside another) and says so on stderr: that fails the
+  # scenario whatever else it saw.
+  if [ -n "${E2E_RUN:-}" ] && grep -hsE '^(owner check|wheel machine): ' "$E2E_RUN"/movaly-*.out >&2; then
+    echo "FAIL: the test build's checks stopped Movaly (above)" >&2
+    [ $rc -ne 0 ] || rc=1
+  fi
   if [ $rc -ne 0 ] && [ -n "${E2E_RUN:-}" ]; then
     e2e_screenshot || true
     timeout 20 wine "$PROBE_EXE" windows </dev/null >"$E2E_SHOTS/$E2E_NAME.windows.txt" 2>&1 || true

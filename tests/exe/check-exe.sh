@@ -49,6 +49,8 @@ for exe in "$@"; do
   check "$exe" "application icon" grep -q -- "--type=14 --name=1 " <<<"$resources"
   check "$exe" "cursor MARK" grep -q -- "--type=12 --name='MARK'" <<<"$resources"
   check "$exe" "cursor NONE" grep -q -- "--type=12 --name='NONE'" <<<"$resources"
+  # The owner checks belong to the test builds (platform/thread_owner.h).
+  check "$exe" "no owner checks" bash -c '! grep -qaE "owner check: |wheel machine: " "$1"' _ "$exe"
 done
 
 [ "$failures" -eq 0 ] || { echo "FAIL: $failures checks failed"; exit 1; }

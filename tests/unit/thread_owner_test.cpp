@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "fake_platform.h"
 #include "hook_fixture.h"
 #include "hooks/input_ring.h"
+#include "hooks/keyboard_engine.h"
+#include "hooks/mouse_engine.h"
 #include "hooks/wheel_machine.h"
 #include "overlays/logic/big_cursor_tracker.h"
 #include "overlays/logic/cursor_set.h"
@@ -16,6 +19,7 @@
 #include "platform/thread_owner.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
+#include "shell/logic/idle_timer.h"
 
 namespace {
 
@@ -38,6 +42,20 @@ class ThreadOwner : public HookEngineTest {
     const std::uint32_t added = OwnerMismatches.load() - before;
     OwnerMismatches = before;  // planted on purpose: not the suite's fault
     return added;
+  }
+  // The word the first mismatch of one run on another thread names, or "".
+  // A writer's own check comes first, so the row fails when it goes.
+  static std::string FirstMismatch(const std::function<void()>& write, TThreadRole claimed = TThreadRole::Count) {
+    const std::uint32_t before = OwnerMismatches.load();
+    FirstOwnerMismatch = nullptr;
+    std::thread([&] {
+      if (claimed == TThreadRole::Count) return write();
+      const TOwnerBinding owner(claimed);
+      write();
+    }).join();
+    const char* word = FirstOwnerMismatch.exchange(nullptr);
+    OwnerMismatches = before;
+    return word ? word : "";
   }
 };
 
@@ -109,6 +127,81 @@ TEST_F(ThreadOwner, WorkerWritersBelongToTheThreadThatClaimedTheRole) {
     }).join();
     EXPECT_GT(fromHere, 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor flags and the other words the main thread writes from many
+// paths: each path's own check names them.
+TEST_F(ThreadOwner, CursorFlagWritersNameTheirWords) {
+  TCursorSet set;
+  set.CursorInitialization();
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    const char* word;
+  } writers[] = {
+      {"the mouse hook's resets", [] { MouseHookEngine({codes::kMove, {5, 5}, 0, 0, 0}); }, "the cursor flags"},
+      {"the keyboard hook's toggles", [] { KeyboardHookEngine(WM_KEYDOWN_, codes::VkLShift); }, "the cursor flags"},
+      {"the wheel mode's handlers", [] { WheelOnEvent(TWheelEvent::Reset); }, "the cursor flags the wheel mode sets"},
+      {"the idle countdown", [] { CursorHideTick(); },
+       "CursorHideRestart, CursorAutoHidden, WheelCursorMark, CursorRefresh"},
+      {"the edge reversal", [&set] { set.ChangeCursor(5, 5); }, "CurRevStatus, CursorRefresh"},
+      {"a set installed", [&set] { set.CursorInitialization(); }, "CursorRefresh"},
+      {"the tracker's update", [&set] {
+         TBigCursorTracker t;
+         BigCursorUpdate(t, set);
+       },
+       "the cursor flags, BigCurRevStaDot, BigCurRevRetDot"},
+      {"a hold on the default cursors taken", [] { TDefaultsHold hold; }, "DefaultCursorHolds"},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    EXPECT_EQ(Mismatches(w.write, false), 0u);
+    EXPECT_EQ(FirstMismatch(w.write), w.word);
+    // No worker's role makes it theirs.
+    EXPECT_EQ(FirstMismatch(w.write, TThreadRole::CursorTracker), w.word);
+  }
+}
+
+// A word with two writers: either may write it, any third thread may not.
+TEST_F(ThreadOwner, TwoWriterWordsAllowEachOfTheirWriters) {
+  TCursorSet set;
+  set.CursorInitialization();
+  auto hold = std::make_shared<std::unique_ptr<TDefaultsHold>>();
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    const char* word;
+    TThreadRole worker;  // the writer besides the main thread
+    TThreadRole stranger;
+  } words[] = {
+      {"the cursor set hidden", [&set] { set.HideCursor(false); }, "CurHidden", TThreadRole::CursorTracker,
+       TThreadRole::ImeCaretTracker},
+      {"the caret blink time in force", [] { ChangeCaretBlinkTime(530); }, "CaretBlinkNow",
+       TThreadRole::ImeCaretTracker, TThreadRole::CursorTracker},
+      {"a hold on the default cursors given back",
+       [hold] {
+         if (*hold) (*hold)->Release();
+       },
+       "DefaultCursorHolds, CursorRefresh", TThreadRole::Builder, TThreadRole::Sender},
+  };
+  for (const auto& w : words) {
+    SCOPED_TRACE(w.name);
+    const auto fresh = [&] { *hold = std::make_unique<TDefaultsHold>(); };
+    fresh();
+    EXPECT_EQ(Mismatches(w.write, false), 0u);
+    fresh();
+    EXPECT_EQ(FirstMismatch(w.write, w.worker), "");
+    fresh();
+    EXPECT_EQ(FirstMismatch(w.write), w.word);
+    fresh();
+    EXPECT_EQ(FirstMismatch(w.write, w.stranger), w.word);
+  }
+  hold->reset();
+  EXPECT_EQ(DefaultCursorHolds.load(), 0);
 }
 
 }  // namespace

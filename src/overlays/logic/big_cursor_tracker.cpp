@@ -218,6 +218,8 @@ bool EngageOwnCursorWindow(int c, plat::Point at) {
 }  // namespace
 
 void BigCursorUpdate(TBigCursorTracker& t, TCursorSet& set) {
+  // Run for the tracker by a synchronised call.
+  CheckOwner(TThreadRole::Main, "the cursor flags, BigCurRevStaDot, BigCurRevRetDot");
   const plat::Point at = t.FNewPos;
   if (t.FNewPos != t.FSavPos) {
     plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
@@ -270,7 +272,9 @@ std::uint32_t TickWait(double elapsedMs, std::int32_t interval) {
 }
 
 bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
-  CheckOwner(TThreadRole::CursorTracker);  // CurPosLost, CursorHideRestart
+  CheckOwner(TThreadRole::CursorTracker, "CurPosLost, CursorHideRestart");
+  // Taken here and by the main thread's update (BigCursorUpdate).
+  CheckOwners(OwnersOf(TThreadRole::Main, TThreadRole::CursorTracker), "CursorRefresh");
   plat::Point p;
   if (!plat::TryCursorPosition(p)) {
     // A secure desktop: only the defaults may show until the pointer is back.

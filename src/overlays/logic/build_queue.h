@@ -47,6 +47,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/thread_owner.h"
+
 // Asked by a build between its pieces: stop, the result would be dropped.
 class TBuildCancel {
  public:
@@ -194,6 +196,7 @@ class TBuildQueue {
   }
 
   void WorkerLoop() {
+    const TOwnerBinding owner(TThreadRole::Builder);
     for (;;) {
       Waiting w;
       std::vector<std::function<void()>> trash;

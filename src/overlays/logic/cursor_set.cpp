@@ -107,6 +107,7 @@ TCursorSet::~TCursorSet() {
 }
 
 void TCursorSet::ChangeCursor(std::int32_t X, std::int32_t Y) {
+  CheckOwner(TThreadRole::Main, "CurRevStatus, CursorRefresh");
   const TRevGeometry g = CurrentRevGeometry();
   // Without reversal the monitor does not matter; asking for it is a system call.
   const std::int32_t status =
@@ -143,6 +144,8 @@ std::array<plat::CursorHandle, CursorKindCount> CopyStandardCursors() {
 }
 
 void TCursorSet::HideCursor(bool AHide) {
+  // The tracker calls it itself when the pointer cannot be read.
+  CheckOwners(OwnersOf(TThreadRole::Main, TThreadRole::CursorTracker), "CurHidden");
   const THideDecision d =
       DefaultCursorHolds > 0 ? THideDecision{TCursorInstall::Defaults, false, false} : DecideHideCursor(AHide);
   switch (d.Install) {
@@ -194,6 +197,7 @@ void TCursorSet::UseBuildWorker(std::function<void()> wakeMain, bool ownThread) 
 
 void TCursorSet::InstallSet(TCursorSetHandles&& set) {
   auto old = std::make_shared<TCursorSetHandles>(std::move(FSet));
+  CheckOwner(TThreadRole::Main, "CursorRefresh");
   FSet = std::move(set);
   ++FInstalls;
   CursorRefresh = true;

@@ -15,6 +15,7 @@
 #include "overlays/logic/cursor_state.h"
 #include "overlays/logic/cursor_table.h"
 #include "platform/cursor.h"
+#include "platform/thread_owner.h"
 #include "settings/setting.h"
 
 // Edge reversal: S dots from the edge the cursor turns; a band of R dots in
@@ -73,12 +74,17 @@ std::uintptr_t GetCurrentCursor();
 extern std::atomic<int> DefaultCursorHolds;
 class TDefaultsHold {
  public:
-  TDefaultsHold() { ++DefaultCursorHolds; }
+  TDefaultsHold() {
+    CheckOwner(TThreadRole::Main, "DefaultCursorHolds");
+    ++DefaultCursorHolds;
+  }
   ~TDefaultsHold() { Release(); }
   TDefaultsHold(const TDefaultsHold&) = delete;
   TDefaultsHold& operator=(const TDefaultsHold&) = delete;
   void Release() {
     if (!held_) return;
+    // A request dropped on the main thread, or the build that copied.
+    CheckOwners(OwnersOf(TThreadRole::Main, TThreadRole::Builder), "DefaultCursorHolds, CursorRefresh");
     held_ = false;
     --DefaultCursorHolds;
     CursorRefresh = true;

@@ -155,7 +155,7 @@ std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load
 }  // namespace
 
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
-  CheckOwner(TThreadRole::ImeCaretTracker);  // ImeOpen, the blink time in force
+  CheckOwner(TThreadRole::ImeCaretTracker, "ImeOpen");
   const TImeCaretDecision d = DecideImeCaret(t, SampleImeCaret());
   ImeOpen = d.ImeOpen;
   t.FCount = d.Count;
