@@ -191,6 +191,7 @@ void TMV_MainF::FormCreate() {
       if (MV_MainF) MV_MainF->popCleaningClick(0);
     };
     EngineHost.HideCursorWindowSync = [] { TThread::Synchronize(SndInpHideCursor); };
+    EngineHost.WakeSender = WakeSender;
     EngineHost.CrossLineShown = [] { return plat::CrossLinesShown(); };
     CreateBigCurForm();
     if (Setting.BigCurStartUp) popBigCursorClick();

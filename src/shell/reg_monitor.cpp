@@ -20,13 +20,13 @@ void TACFRegMonThread::Execute() {
     return;
   }
   Arm(key, event);
+  // The change and the stop request wake it; nothing else does.
   while (!Terminated()) {
-    if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) {
-      Synchronize(onChange_);
-      ResetEvent(event);
-      Arm(key, event);
-    }
-    Sleep(100);
+    if (!WaitWork(event, INFINITE)) continue;
+    if (Terminated()) break;
+    Synchronize(onChange_);
+    ResetEvent(event);
+    Arm(key, event);
   }
   CloseHandle(event);
   RegCloseKey(key);

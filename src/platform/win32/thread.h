@@ -55,16 +55,27 @@ class TTickThread : public TThread {
 
  protected:
   void WaitTick(DWORD ms) { WaitForSingleObject(stop_, ms); }
+  // Waits for work (event), a stop request or ms (INFINITE: no time-out);
+  // true when event was signalled.
+  bool WaitWork(HANDLE event, DWORD ms) {
+    const HANDLE handles[2] = {stop_, event};
+    return WaitForMultipleObjects(event ? 2 : 1, handles, FALSE, ms) == WAIT_OBJECT_0 + 1;
+  }
+  HANDLE StopEvent() const { return stop_; }
 
  private:
   HANDLE stop_;
 };
 
 // Asks the thread to terminate, waits for it, then frees it.
+// A thread that waits for work is woken by its stop request.
 template <class T>
 void FreeThread(T*& thread) {
   if (!thread) return;
-  thread->Terminate();
+  if constexpr (requires { thread->RequestStop(); })
+    thread->RequestStop();
+  else
+    thread->Terminate();
   thread->WaitFor();
   delete thread;
   thread = nullptr;
