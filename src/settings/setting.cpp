@@ -8,6 +8,17 @@ bool HookPaused = false;
 
 TTrackerSetting TrackerSetting;
 
+namespace {
+std::atomic<void (*)()> TrackerSettingWatchers[4] = {};
+}  // namespace
+
+void WatchTrackerSetting(void (*wake)(), bool on) {
+  for (auto& w : TrackerSettingWatchers) {
+    void (*expected)() = on ? nullptr : wake;
+    if (w.compare_exchange_strong(expected, on ? wake : nullptr)) return;
+  }
+}
+
 void PublishTrackerSetting() {
   CheckOwner(TThreadRole::Main);
   TTrackerSetting& t = TrackerSetting;
@@ -22,6 +33,8 @@ void PublishTrackerSetting() {
   t.ImeCaretNon = s.ImeCaretNon;
   t.ImeColor = s.ImeColor;
   t.ImeColorNon = s.ImeColorNon;
+  for (auto& w : TrackerSettingWatchers)
+    if (void (*wake)() = w.load()) wake();
 }
 
 void SuspendHooks(bool on) { HookPaused = on && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0); }

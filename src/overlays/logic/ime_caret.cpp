@@ -50,8 +50,10 @@ const TImeCaretKindRow& ImeCaretTargetKind(const wchar_t* cls, std::uint32_t sty
 TImeCaretSample SampleImeCaret() {
   TImeCaretSample s;
   if (ImeCaretPaused || !(TrackerSetting.ImeCaret || TrackerSetting.ImeMark)) return s;
+  s.Looked = true;
   plat::GuiThreadInfo gui;
   if (!plat::ForegroundGuiThreadInfo(gui)) return s;
+  s.HasCaret = gui.Caret != 0;
   const plat::Wnd target = gui.Caret ? gui.Caret : gui.Focus;
   plat::Point origin{0, 0};
   if (!target || !plat::ClientToScreen(target, origin)) return s;
@@ -156,7 +158,10 @@ std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load
 
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   CheckOwner(TThreadRole::ImeCaretTracker);  // ImeOpen, the blink time in force
-  const TImeCaretDecision d = DecideImeCaret(t, SampleImeCaret());
+  const TImeCaretSample sample = SampleImeCaret();
+  const TImeCaretDecision d = DecideImeCaret(t, sample);
+  t.FLooking = sample.Looked;
+  t.FCaretThere = sample.HasCaret;
   ImeOpen = d.ImeOpen;
   t.FCount = d.Count;
   t.FModeAnswered = d.ModeAnswered;
@@ -174,6 +179,12 @@ bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   t.FColor = d.Color;
   update(t);
   return true;
+}
+
+std::uint32_t ImeCaretSleepMs(const TImeCaretThread& t, std::uint32_t sinceNoticeMs) {
+  if (!t.FLooking) return ImeCaretForever;
+  if (t.FCaretThere || t.FWidth != 0 || sinceNoticeMs < ImeCaretSettleMs) return ImeCaretTickMs;
+  return ImeCaretSlowLookMs;
 }
 
 TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t) {

@@ -1,7 +1,8 @@
-// The IME caret tracker: ten times a second it looks at the focused caret
-// and the input method, publishes ImeOpen for the cursor marks, and decides
-// the coloured rectangle over the caret, its blink phase and whether the
-// system caret may blink meanwhile. Portable: the system is reached through
+// The IME caret tracker: it looks at the focused caret and the input method,
+// publishes ImeOpen for the cursor marks, and decides the coloured rectangle
+// over the caret, its blink phase and whether the system caret may blink
+// meanwhile. It looks ten times a second only while a caret is there (see
+// ImeCaretSleepMs), and not at all with its features off. Portable: the system is reached through
 // platform/ime.h, the window through the update the caller passes.
 #pragma once
 
@@ -26,7 +27,26 @@ struct TImeCaretThread {
   std::int32_t FCount = 0;  // milliseconds left in the blink phase
   // The input method's last answers, kept while it is too busy to answer.
   bool FModeAnswered = false, FOpenStatus = false;
+  // What the last tick found: a feature wants the caret looked at, and the
+  // foreground thread has a caret.
+  bool FLooking = false, FCaretThere = false;
 };
+
+// How long the tracker may sleep after a tick before it looks again, unless
+// the system tells it something first (the focus or the foreground moved,
+// the caret moved or showed where the system says so, a settings change, a
+// lock or unlock):
+// - with both features off (or while the session is locked): for ever;
+// - while a caret is there or the rectangle shows: one tick (neither the
+//   input method's state nor, under Wine, the caret's moves are told);
+// - for a short while after a notice: one tick (an application makes its
+//   caret after the focus came, and the notice may come first);
+// - otherwise a slow look, for what no notice covers (a caret made without
+//   a focus change, the state of a focus window without a caret).
+constexpr std::uint32_t ImeCaretForever = 0xFFFFFFFF;  // INFINITE
+constexpr std::uint32_t ImeCaretSettleMs = 500;
+constexpr std::uint32_t ImeCaretSlowLookMs = 2000;
+std::uint32_t ImeCaretSleepMs(const TImeCaretThread& t, std::uint32_t sinceNoticeMs);
 
 // Kinds of caret window, by class name.
 enum TImeCaretKind : std::int32_t { ikOther = 0, ikChrome = 1, ikMozilla = 2, ikExplorer = 3, ikReadOnlyEdit = 4 };
@@ -48,6 +68,8 @@ const TImeCaretKindRow& ImeCaretTargetKind(const wchar_t* cls, std::uint32_t sty
 
 // One tick's view of the system.
 struct TImeCaretSample {
+  bool Looked = false;          // a feature wanted it and the session is not locked
+  bool HasCaret = false;        // the foreground thread has a caret window
   bool Target = false;          // a caret or focus window whose origin was read
   plat::Point Origin{};         // its client origin on the screen
   plat::ScreenRect Caret{};     // the caret, client coordinates, DPI-converted
