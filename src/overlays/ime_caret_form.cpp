@@ -58,7 +58,7 @@ void FollowCaretOf(DWORD thread) {
   DWORD pid = 0;
   if (HWND fg = GetForegroundWindow()) GetWindowThreadProcessId(fg, &pid);
   CaretHook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_LOCATIONCHANGE, nullptr, OnCaret, pid, thread,
-                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+                              WINEVENT_OUTOFCONTEXT);
 }
 
 class TImeCaretWorker : public TTickThread {
@@ -82,7 +82,8 @@ class TImeCaretWorker : public TTickThread {
           h = nullptr;
         }
         if (hooked) {
-          constexpr DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
+          // Our own settings window's fields count too.
+          constexpr DWORD flags = WINEVENT_OUTOFCONTEXT;
           focusHooks[0] = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                                           OnFocusOrForeground, 0, 0, flags);
           focusHooks[1] =

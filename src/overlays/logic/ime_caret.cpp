@@ -13,6 +13,7 @@
 #include "settings/system_params.h"
 
 std::atomic<bool> ImeCaretPaused{false};
+std::atomic<std::uint32_t> ImeCaretTicks{0};
 
 const TImeCaretKindRow ImeCaretKinds[4] = {
     {ikChrome, L"CHROME_WIDGETWIN", false, 0, true, false},
@@ -158,6 +159,7 @@ std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load
 
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   CheckOwner(TThreadRole::ImeCaretTracker);  // ImeOpen, the blink time in force
+  ImeCaretTicks.fetch_add(1, std::memory_order_relaxed);
   const TImeCaretSample sample = SampleImeCaret();
   const TImeCaretDecision d = DecideImeCaret(t, sample);
   t.FLooking = sample.Looked;

@@ -117,6 +117,9 @@ TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t);
 // Puts the system caret's blink time back if the tracker changed it.
 void RestoreCaretBlinkTime();
 
+// Ticks run so far, for the tests and the benchmarks: how often it woke.
+extern std::atomic<std::uint32_t> ImeCaretTicks;
+
 // Set while the session is locked: the rectangle goes and the caret blinks
 // as the user set it.
 extern std::atomic<bool> ImeCaretPaused;
