@@ -15,15 +15,6 @@ TMV_ImeCaretF* MV_ImeCaretF = nullptr;
 
 namespace {
 
-// A name debuggers and profilers show; the call exists from Windows 10 1607.
-void NameThisThread(const wchar_t* name) {
-  using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  if (HMODULE k = GetModuleHandleW(L"kernel32.dll"))
-    if (auto fn = reinterpret_cast<SetThreadDescriptionFn>(
-            reinterpret_cast<void*>(GetProcAddress(k, "SetThreadDescription"))))
-      fn(GetCurrentThread(), name);
-}
-
 // Auto-reset, for the life of the process, so a wake that comes while no
 // worker runs (a settings change at shut-down) signals nothing that is gone.
 HANDLE WakeEvent() {
@@ -71,6 +62,7 @@ class TImeCaretWorker : public TTickThread {
     HWINEVENTHOOK focusHooks[2] = {};
     bool hooked = false;
     DWORD lastNotice = GetTickCount() - ImeCaretSettleMs;
+    bool recheck = true;
     WatchTrackerSetting(WakeWorker, true);
     while (!Terminated()) {
       Guarded([&] { ImeCaretTick(t, RunUpdate); }, [] {});
@@ -90,12 +82,18 @@ class TImeCaretWorker : public TTickThread {
               SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnFocusOrForeground, 0, 0, flags);
         }
       }
-      DWORD focusThread = 0;
-      if (hooked)
-        if (HWND fg = GetForegroundWindow()) focusThread = GetWindowThreadProcessId(fg, nullptr);
-      FollowCaretOf(focusThread);
+      // Which thread's caret to follow: asked again only when something
+      // may have moved it, not on every tick while a caret is there.
+      if (recheck) {
+        DWORD focusThread = 0;
+        if (hooked)
+          if (HWND fg = GetForegroundWindow()) focusThread = GetWindowThreadProcessId(fg, nullptr);
+        FollowCaretOf(focusThread);
+      }
       const std::uint32_t sleep = ImeCaretSleepMs(t, GetTickCount() - lastNotice);
-      if (Wait(sleep)) lastNotice = GetTickCount();
+      const bool noticed = Wait(sleep);
+      if (noticed) lastNotice = GetTickCount();
+      recheck = noticed || sleep == ImeCaretSlowLookMs;
     }
     WatchTrackerSetting(WakeWorker, false);
     FollowCaretOf(0);

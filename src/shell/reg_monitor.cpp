@@ -12,6 +12,7 @@ void Arm(HKEY key, HANDLE event) { RegNotifyChangeKeyValue(key, TRUE, kWatchedCh
 }  // namespace
 
 void TACFRegMonThread::Execute() {
+  NameThisThread(L"MovalyRegMonitor");
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, subkey_, 0, KEY_READ | KEY_NOTIFY, &key) != ERROR_SUCCESS) return;
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"RegMonitorChange");

@@ -31,6 +31,7 @@ void SndInpHideCursor() {
 
 void TACFSndInpThread::Execute() {
   const TOwnerBinding owner(TThreadRole::Sender);
+  NameThisThread(L"MovalySender");
   // Without an event it could not be woken: it looks as often as it used to.
   const DWORD idle = RingEvent() ? INFINITE : kStuckRetryMs;
   while (!Terminated()) {

@@ -60,6 +60,7 @@ class TTraceWriterThread : public TTickThread {
   // Drains at once when woken, then holds off for TickMs so that a burst is
   // written in few drains, then sleeps until the next record.
   void Execute() override {
+    NameThisThread(L"MovalyTrace");
     for (;;) {
       Drain();
       if (Terminated()) break;

@@ -45,7 +45,9 @@ struct TImeCaretThread {
 //   a focus change, the state of a focus window without a caret).
 constexpr std::uint32_t ImeCaretForever = 0xFFFFFFFF;  // INFINITE
 constexpr std::uint32_t ImeCaretSettleMs = 500;
-constexpr std::uint32_t ImeCaretSlowLookMs = 2000;
+// Wine and Windows both tell the focus; the slow look is for the rare rest
+// and costs a handful of the system's calls, so it comes seldom.
+constexpr std::uint32_t ImeCaretSlowLookMs = 5000;
 std::uint32_t ImeCaretSleepMs(const TImeCaretThread& t, std::uint32_t sinceNoticeMs);
 
 // Kinds of caret window, by class name.

@@ -81,6 +81,10 @@ void FreeThread(T*& thread) {
   thread = nullptr;
 }
 
+// Names the calling thread where debuggers, profilers and /proc under Wine
+// show it; the call exists from Windows 10 1607, elsewhere nothing happens.
+void NameThisThread(const wchar_t* name);
+
 // Runs the synchronised calls that are waiting. Main thread only.
 void CheckSynchronize();
 // Names the thread that runs synchronised calls and how to wake it; the
