@@ -45,7 +45,10 @@ class TThread {
 class TTickThread : public TThread {
  public:
   TTickThread() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  // A thread still waiting here would wait on a closed event, for ever.
   ~TTickThread() override {
+    RequestStop();
+    WaitFor();
     if (stop_) CloseHandle(stop_);
   }
   void RequestStop() {
