@@ -129,7 +129,8 @@
 //   Cycle:   ImeCaretTick (overlays/logic/ime_caret.cpp), the focused
 //            window's caret and its input method's state, then a sleep as
 //            long as ImeCaretSleepMs says: 100 ms while a caret is there,
-//            a 5 s slow look without one, for ever with ImeCaret and
+//            a 5 s slow look without one (which asks only the focus and
+//            its input method's state), for ever with ImeCaret and
 //            ImeMark off or the session locked. Woken early by the system's
 //            notices (SetWinEventHook on this thread, out of context, only
 //            while a feature is on: the foreground, the focus, and the

@@ -61,10 +61,14 @@ TImeCaretSample SampleImeCaret() {
   s.Target = true;
   s.Origin = origin;
 
-  wchar_t cls[256];
-  const bool named = plat::ClassNameOf(target, cls, 256) > 0;
-  const std::uint32_t style = named ? plat::WindowStyle(target) : 0;
-  s.Kind = ImeCaretTargetKind(named ? cls : nullptr, style).Kind;
+  // Without a caret there is no rectangle to place: only the input method's
+  // state counts (the cursor marks), so the slow look asks no more.
+  if (s.HasCaret) {
+    wchar_t cls[256];
+    const bool named = plat::ClassNameOf(target, cls, 256) > 0;
+    const std::uint32_t style = named ? plat::WindowStyle(target) : 0;
+    s.Kind = ImeCaretTargetKind(named ? cls : nullptr, style).Kind;
+  }
 
   const plat::Wnd ime = plat::DefaultImeWindow(target);
   const std::optional<std::intptr_t> mode = plat::ImeControl(ime, imcGetConversionMode);
@@ -76,7 +80,7 @@ TImeCaretSample SampleImeCaret() {
   }
   s.Busy = s.Busy || !mode;
 
-  if (!TrackerSetting.ImeCaret) return s;
+  if (!TrackerSetting.ImeCaret || !s.HasCaret) return s;
   plat::ScreenRect client;
   s.ClientOk = plat::ClientRect(target, client);
   if (!s.ClientOk) return s;
