@@ -2,14 +2,19 @@
 
 #include "platform/thread_owner.h"
 
-TACFSetting Setting;
-
-bool HookPaused = false;
-
-TTrackerSetting TrackerSetting;
-
 namespace {
+
 std::atomic<void (*)()> TrackerSettingWatchers[4] = {};
+
+// Made first in PublishTrackerSetting, so the watchers are woken once every
+// field is copied, whatever fields the copy grows.
+struct TWakeWatchersAfter {
+  ~TWakeWatchersAfter() {
+    for (auto& w : TrackerSettingWatchers)
+      if (void (*wake)() = w.load()) wake();
+  }
+};
+
 }  // namespace
 
 void WatchTrackerSetting(void (*wake)(), bool on) {
@@ -19,8 +24,15 @@ void WatchTrackerSetting(void (*wake)(), bool on) {
   }
 }
 
+TACFSetting Setting;
+
+bool HookPaused = false;
+
+TTrackerSetting TrackerSetting;
+
 void PublishTrackerSetting() {
   CheckOwner(TThreadRole::Main);
+  const TWakeWatchersAfter wakeWatchers;
   TTrackerSetting& t = TrackerSetting;
   const TACFSetting& s = Setting;
   t.CurInterval = s.CurInterval;
@@ -33,8 +45,6 @@ void PublishTrackerSetting() {
   t.ImeCaretNon = s.ImeCaretNon;
   t.ImeColor = s.ImeColor;
   t.ImeColorNon = s.ImeColorNon;
-  for (auto& w : TrackerSettingWatchers)
-    if (void (*wake)() = w.load()) wake();
 }
 
 void SuspendHooks(bool on) { HookPaused = on && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0); }
