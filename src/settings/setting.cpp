@@ -32,9 +32,9 @@ TTrackerSetting TrackerSetting;
 
 void PublishTrackerSetting() {
   CheckOwner(TThreadRole::Main);
-  const TWakeWatchersAfter wakeWatchers;
   TTrackerSetting& t = TrackerSetting;
   const TACFSetting& s = Setting;
+  const TWakeWatchersAfter wakeWatchers;
   t.CurInterval = s.CurInterval;
   t.CursorCrossLine = s.CursorCrossLine;
   t.ImeCaretMaxLen = s.ImeCaretMaxLen;
