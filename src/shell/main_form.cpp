@@ -352,17 +352,16 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WTSSESSION_CHANGE:
       if (wParam == WTS_SESSION_LOCK) {
         OwnerWrite(ImeCaretPaused, true, TThreadRole::Main);
-        WakeImeCaretTracker();
         HookWatchPause(true, LastInputTick());
         OwnerWrite(ForceSysCursor, true, TThreadRole::Main);
         if (EngineHost.HideCursor) EngineHost.HideCursor(false);
       } else if (wParam == WTS_SESSION_UNLOCK) {
         OwnerWrite(ImeCaretPaused, false, TThreadRole::Main);
-        WakeImeCaretTracker();
         HookWatchPause(false, LastInputTick());
         OwnerWrite(ForceSysCursor, false, TThreadRole::Main);
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }
+      WakeImeCaretTracker();  // it sleeps while paused, and looks again now
       return 0;
     case WM_CLOSE:
       // How other programs ask us to quit (taskkill, uninstallers): the window

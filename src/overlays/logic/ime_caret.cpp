@@ -97,6 +97,8 @@ TImeCaretSample SampleImeCaret() {
 
 TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample& s) {
   TImeCaretDecision d;
+  d.Looking = s.Looked;
+  d.CaretThere = s.HasCaret;
   bool nonIme = false;
   if (s.Target) {
     const TImeCaretKindRow& kind = s.Kind >= ikChrome && s.Kind <= ikReadOnlyEdit ? ImeCaretKinds[s.Kind - 1]
@@ -163,15 +165,15 @@ std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load
 
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   CheckOwner(TThreadRole::ImeCaretTracker);  // ImeOpen, the blink time in force
-  ImeCaretTicks.fetch_add(1, std::memory_order_relaxed);
-  const TImeCaretSample sample = SampleImeCaret();
-  const TImeCaretDecision d = DecideImeCaret(t, sample);
-  t.FLooking = sample.Looked;
-  t.FCaretThere = sample.HasCaret;
+  const TImeCaretDecision d = DecideImeCaret(t, SampleImeCaret());
   ImeOpen = d.ImeOpen;
   t.FCount = d.Count;
   t.FModeAnswered = d.ModeAnswered;
   t.FOpenStatus = d.OpenStatus;
+
+  t.FLooking = d.Looking;
+  t.FCaretThere = d.CaretThere;
+  ImeCaretTicks.fetch_add(1, std::memory_order_relaxed);
   const std::int32_t blink = WantedBlinkTime(d.HoldBlink);
   if (blink != CaretBlinkNow) ChangeCaretBlinkTime(blink);
   if (d.Left == t.FLeft && d.Top == t.FTop && d.Width == t.FWidth && d.Height == t.FHeight && d.Alpha == t.FAlpha &&

@@ -95,6 +95,7 @@ struct TImeCaretDecision {
   std::int32_t Count = 0;
   bool HoldBlink = false;  // the system caret must not blink now
   bool ModeAnswered = false, OpenStatus = false;  // the answers in force
+  bool Looking = false, CaretThere = false;       // as the sample found them
 };
 
 // Pure: the next state from the previous one and a sample.
