@@ -17,10 +17,8 @@ namespace {
 
 // Auto-reset, for the life of the process, so a wake that comes while no
 // worker runs (a settings change at shut-down) signals nothing that is gone.
-HANDLE WakeEvent() {
-  static const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  return event;
-}
+const HANDLE WakeEventHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+HANDLE WakeEvent() { return WakeEventHandle; }
 
 void WakeWorker() {
   if (const HANDLE e = WakeEvent()) SetEvent(e);

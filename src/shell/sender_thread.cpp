@@ -8,11 +8,11 @@
 namespace {
 
 // Auto-reset: a signal set between the last empty pass and the wait is kept,
-// so no item is left waiting for a wake that already went by.
-HANDLE RingEvent() {
-  static const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  return event;
-}
+// so no item is left waiting for a wake that already went by. Made before
+// main, not at its first use: a function's static would take a lock on the
+// hook path the first time.
+const HANDLE RingEventHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+HANDLE RingEvent() { return RingEventHandle; }
 
 // How long a pass that could not move on (a pair whose second half is not
 // published yet) waits before it looks again, signal or not.

@@ -10,11 +10,10 @@
 namespace {
 
 // Auto-reset, for the life of the process: a thread that traces while the
-// writer goes away signals nothing that is gone.
-HANDLE WriterEvent() {
-  static const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  return event;
-}
+// writer goes away signals nothing that is gone. Made before main: a
+// function's static would take a lock on the hook path the first time.
+const HANDLE WriterEventHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+HANDLE WriterEvent() { return WriterEventHandle; }
 
 void WakeWriter() {
   if (const HANDLE e = WriterEvent()) SetEvent(e);
