@@ -187,6 +187,39 @@ TEST(WaitingThreadsWin, TheCaretTrackerSleepsWithItsFeaturesOff) {
   PublishTrackerSetting();
 }
 
+// At rest with nothing to follow, the focus coming to a text field wakes the
+// tracker through the system's notice, long before its slow look: the
+// rectangle shows over the new caret (coloured with the input method off).
+TEST(WaitingThreadsWin, AFocusNoticeBringsTheRectangleBeforeTheSlowLook) {
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  HWND frame = CreateWindowExW(0, L"STATIC", L"wait field", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 400, 200,
+                               nullptr, nullptr, inst, nullptr);
+  HWND button = CreateWindowExW(0, L"BUTTON", L"ok", WS_CHILD | WS_VISIBLE, 20, 100, 80, 30, frame, nullptr, inst,
+                                nullptr);
+  HWND edit = CreateWindowExW(0, L"EDIT", L"abc", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 30, 300, 30, frame, nullptr,
+                              inst, nullptr);
+  ASSERT_TRUE(frame && button && edit);
+  SetForegroundWindow(frame);
+  SetFocus(button);  // no caret yet
+  Setting = DefaultSetting();
+  Setting.ImeCaretNon = true;
+  Setting.ImeCaretMaxLen = 20;
+  PublishIme(true, false);
+  CreateImeCaretForm();
+  ASSERT_NE(MV_ImeCaretF, nullptr);
+  PumpFor(ImeCaretSettleMs + 500);  // settled: the next look would be the slow one
+  EXPECT_FALSE(MV_ImeCaretF->Visible()) << "a rectangle without a caret";
+  const double at = NowMs();
+  SetFocus(edit);
+  const bool shown = ServeUntil(ImeCaretSlowLookMs / 2, [] { return MV_ImeCaretF->Visible(); });
+  std::printf("focus to a text field at rest: rectangle after %.1f ms\n", NowMs() - at);
+  EXPECT_TRUE(shown) << "no rectangle within half the slow look";
+  FreeImeCaretForm();
+  DestroyWindow(frame);
+  Setting = DefaultSetting();
+  PublishTrackerSetting();
+}
+
 // Shut-down cuts every wait short: the longest of each thread (for ever, or
 // the caret tracker's slow look) ends within 200 ms of the request.
 TEST(WaitingThreadsWin, EachThreadEndsWithin200msOfTheRequest) {
