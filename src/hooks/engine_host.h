@@ -11,6 +11,9 @@ struct TEngineHost {
   void (*EndCleaning)() = nullptr;
   // Sender thread: releases the own-cursor window on the main thread and waits.
   void (*HideCursorWindowSync)() = nullptr;
+  // Wakes the sender thread: an item was published in the ring. Called on
+  // the hook path, so it only signals (no allocation, no wait).
+  void (*WakeSender)() = nullptr;
   // True while the cross line shows.
   bool (*CrossLineShown)() = nullptr;
 };

@@ -14,10 +14,12 @@ namespace {
 // a request to stop while the user scrolls on.
 constexpr int kMaxRun = 80;
 
-// The slot is complete before the index that makes it visible moves.
+// The slot is complete before the index that makes it visible moves, and
+// the index before the sender is woken to look at it.
 void PublishWriteIndex(std::int32_t next) {
   CheckOwner(TThreadRole::Main, "Ring.WriteIndex");
   QueueWriteIndex.store(next, std::memory_order_release);
+  if (EngineHost.WakeSender) EngineHost.WakeSender();
 }
 
 plat::MouseInput ButtonInput(std::int32_t value) {

@@ -15,13 +15,39 @@ TMV_ImeCaretF* MV_ImeCaretF = nullptr;
 
 namespace {
 
-// A name debuggers and profilers show; the call exists from Windows 10 1607.
-void NameThisThread(const wchar_t* name) {
-  using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-  if (HMODULE k = GetModuleHandleW(L"kernel32.dll"))
-    if (auto fn = reinterpret_cast<SetThreadDescriptionFn>(
-            reinterpret_cast<void*>(GetProcAddress(k, "SetThreadDescription"))))
-      fn(GetCurrentThread(), name);
+// Auto-reset, for the life of the process, so a wake that comes while no
+// worker runs (a settings change at shut-down) signals nothing that is gone.
+const HANDLE WakeEventHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+HANDLE WakeEvent() { return WakeEventHandle; }
+
+void WakeWorker() {
+  if (const HANDLE e = WakeEvent()) SetEvent(e);
+}
+
+// The system's notices of the worker's thread; the hooks' callbacks run
+// inside its message wait.
+thread_local bool Noticed = false;
+thread_local HWINEVENTHOOK CaretHook = nullptr;
+thread_local DWORD CaretHookThread = 0;
+
+void CALLBACK OnFocusOrForeground(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) { Noticed = true; }
+
+void CALLBACK OnCaret(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG, DWORD, DWORD) {
+  if (object == OBJID_CARET) Noticed = true;
+}
+
+// The caret's moves and appearance, told only by the focused thread: other
+// threads' location changes (every pointer move, on Windows) never wake it.
+void FollowCaretOf(DWORD thread) {
+  if (thread == CaretHookThread) return;
+  if (CaretHook) UnhookWinEvent(CaretHook);
+  CaretHook = nullptr;
+  CaretHookThread = thread;
+  if (!thread) return;
+  DWORD pid = 0;
+  if (HWND fg = GetForegroundWindow()) GetWindowThreadProcessId(fg, &pid);
+  CaretHook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_LOCATIONCHANGE, nullptr, OnCaret, pid, thread,
+                              WINEVENT_OUTOFCONTEXT);
 }
 
 class TImeCaretWorker : public TTickThread {
@@ -31,15 +57,74 @@ class TImeCaretWorker : public TTickThread {
     const TOwnerBinding owner(TThreadRole::ImeCaretTracker);
     OwnerWrite(ImeOpen, false, TThreadRole::ImeCaretTracker, "ImeOpen");
     TImeCaretThread t;
+    HWINEVENTHOOK focusHooks[2] = {};
+    bool hooked = false;
+    DWORD lastNotice = GetTickCount() - ImeCaretSettleMs;
+    bool recheck = true;
+    WatchTrackerSetting(WakeWorker, true);
     while (!Terminated()) {
       Guarded([&] { ImeCaretTick(t, RunUpdate); }, [] {});
-      WaitTick(ImeCaretTickMs);
+      // The notices only while a feature looks: off, nothing wakes it.
+      if (t.FLooking != hooked) {
+        hooked = t.FLooking;
+        for (HWINEVENTHOOK& h : focusHooks) {
+          if (h) UnhookWinEvent(h);
+          h = nullptr;
+        }
+        if (hooked) {
+          // Our own settings window's fields count too.
+          constexpr DWORD flags = WINEVENT_OUTOFCONTEXT;
+          focusHooks[0] = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                          OnFocusOrForeground, 0, 0, flags);
+          focusHooks[1] =
+              SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnFocusOrForeground, 0, 0, flags);
+        }
+      }
+      // Which thread's caret to follow: asked again only when something
+      // may have moved it, not on every tick while a caret is there.
+      if (recheck) {
+        DWORD focusThread = 0;
+        if (hooked)
+          if (HWND fg = GetForegroundWindow()) focusThread = GetWindowThreadProcessId(fg, nullptr);
+        FollowCaretOf(focusThread);
+      }
+      const std::uint32_t sleep = ImeCaretSleepMs(t, GetTickCount() - lastNotice);
+      const bool noticed = Wait(sleep);
+      if (noticed) lastNotice = GetTickCount();
+      recheck = noticed || sleep == ImeCaretSlowLookMs;
     }
+    WatchTrackerSetting(WakeWorker, false);
+    FollowCaretOf(0);
+    for (HWINEVENTHOOK h : focusHooks)
+      if (h) UnhookWinEvent(h);
     // A stopped tracker must not leave the cursor marks on.
     OwnerWrite(ImeOpen, false, TThreadRole::ImeCaretTracker, "ImeOpen");
   }
 
  private:
+  // Sleeps for ms, until a stop request, a wake or a notice of the system;
+  // true for a notice or a wake.
+  bool Wait(std::uint32_t ms) {
+    const HANDLE handles[2] = {StopEvent(), WakeEvent()};
+    const DWORD n = handles[1] ? 2 : 1;
+    const DWORD until = GetTickCount() + ms;
+    Noticed = false;
+    for (;;) {
+      DWORD left = INFINITE;
+      if (ms != ImeCaretForever) {
+        const DWORD now = GetTickCount();
+        left = static_cast<LONG>(until - now) > 0 ? until - now : 0;
+      }
+      const DWORD r = MsgWaitForMultipleObjectsEx(n, handles, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (r == WAIT_OBJECT_0) return false;
+      if (r == WAIT_OBJECT_0 + 1 && n == 2) return true;
+      if (r != WAIT_OBJECT_0 + n) return false;  // the time is up (or the wait failed)
+      MSG m;
+      while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+      if (Noticed) return true;
+    }
+  }
+
   static void RunUpdate(TImeCaretThread& t) {
     TThread::Synchronize([&t] {
       if (MV_ImeCaretF) MV_ImeCaretF->ImeCaretUpdate(t);
@@ -132,6 +217,8 @@ void CreateImeCaretForm() {
   Worker = new TImeCaretWorker;
   Worker->Start();
 }
+
+void WakeImeCaretTracker() { WakeWorker(); }
 
 void FreeImeCaretForm() {
   if (!MV_ImeCaretF) return;

@@ -1,7 +1,7 @@
 // The IME caret window: a small top-most click-through rectangle over the
 // focused application's text caret, coloured while Japanese input is on (and
 // optionally while it is off), and the worker that tracks the caret and the
-// input method ten times a second. Win32 only.
+// input method (ten times a second while a caret is there). Win32 only.
 #pragma once
 
 #include <windows.h>
@@ -37,6 +37,9 @@ extern TMV_ImeCaretF* MV_ImeCaretF;
 // Creates the window, hidden at (0, 0), and starts the tracker; nothing if
 // the window exists.
 void CreateImeCaretForm();
+// Makes the tracker look now (the session was locked or unlocked). Only
+// signals; any thread.
+void WakeImeCaretTracker();
 // Stops the tracker, restores the caret blink time and frees the window;
 // nothing if it does not exist.
 void FreeImeCaretForm();

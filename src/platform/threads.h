@@ -46,7 +46,8 @@
 //   (TMV_MainF::FormDestroy, shell/main_form.cpp).
 //
 // Four ways start a thread: TThread (platform/win32/thread.h), TTickThread
-// (its kind whose wait a stop request cuts short), std::thread inside
+// (its kind whose wait a stop request cuts short; FreeThread sends that
+// request), std::thread inside
 // TBuildQueue (overlays/logic/build_queue.h), and a raw CreateThread in
 // RunOffMainThread (ui/off_main_thread.h).
 //
@@ -67,11 +68,17 @@
 //   Hands over: ring items to the sender; build requests to the builders;
 //            nothing to the trackers, which look for themselves (below).
 //
-// Sender (TACFSndInpThread, shell/sender_thread.cpp; TThread)
+// Sender (TACFSndInpThread, shell/sender_thread.cpp; TTickThread)
 //   Starts:  TMV_MainF::FormCreate, after the overlays, before the hooks.
 //   Stops:   TMV_MainF::FormDestroy, after the hooks are out (FreeThread:
-//            terminate, wait; at most one 30 ms sleep and one pass).
-//   Cycle:   one SenderPass (hooks/input_ring.cpp) every 30 ms.
+//            the stop request cuts its wait short; at most one pass, a
+//            run of wheel items, is finished first).
+//   Cycle:   none. It sleeps on the ring's event until QueueInput publishes
+//            an item (EngineHost.WakeSender: a SetEvent after the index
+//            moved, the only thing the hook path adds), then runs
+//            SenderPass (hooks/input_ring.cpp) back to back until the ring
+//            is empty; the notches of a run keep their 1 ms pause. A pair
+//            whose second half is not in yet is looked at again 30 ms later.
 //   Writes:  Ring.ReadIndex (it alone); Ring.ClickDownFlags and
 //            ClickDownData (it alone); Ring.PressesReplayed, a count the
 //            main thread takes at its next hook entry (TakeReplays,
@@ -91,10 +98,11 @@
 //            replayed wheel-button press; what it injects comes back to the
 //            main thread through the mouse hook, where InjectMarker tells it.
 //
-// Registry monitor (TACFRegMonThread, shell/reg_monitor.cpp; TThread)
+// Registry monitor (TACFRegMonThread, shell/reg_monitor.cpp; TTickThread)
 //   Starts:  TMV_MainF::FormCreate. Stops: TMV_MainF::FormDestroy
-//            (FreeThread; at most one 100 ms sleep).
-//   Cycle:   looks at the "\Control Panel" change event every 100 ms.
+//            (FreeThread; the stop request ends its wait).
+//   Cycle:   none. It waits on the "\Control Panel" change event and its
+//            stop event together.
 //   Writes:  nothing shared (its own key and the event "RegMonitorChange").
 //   Reads:   nothing shared.
 //   Hands over: a synchronised call that restarts tmRegChange; the refresh
@@ -131,8 +139,18 @@
 //   Starts:  CreateImeCaretForm (from FormCreate). Stops: the caret window's
 //            FormDestroy (FreeImeCaretForm from FormDestroy), which then
 //            puts the caret blink time back.
-//   Cycle:   ImeCaretTick (overlays/logic/ime_caret.cpp) every 100 ms: the
-//            focused window's caret and its input method's state.
+//   Cycle:   ImeCaretTick (overlays/logic/ime_caret.cpp), the focused
+//            window's caret and its input method's state, then a sleep as
+//            long as ImeCaretSleepMs says: 100 ms while a caret is there,
+//            a 5 s slow look without one (which asks only the focus and
+//            its input method's state), for ever with ImeCaret and
+//            ImeMark off or the session locked. Woken early by the system's
+//            notices (SetWinEventHook on this thread, out of context, only
+//            while a feature is on: the foreground, the focus, and the
+//            focused thread's caret shown or moved; Wine 8 sends the focus
+//            but no caret notices), by WatchTrackerSetting (a settings
+//            change) and by WakeImeCaretTracker (lock and unlock). It pumps
+//            its own message queue for the notices.
 //   Writes:  ImeOpen; CaretBlinkNow and CaretBlinkChanges with the system's
 //            caret blink time (ChangeCaretBlinkTime); all shared words.
 //   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); ImeCaret,
@@ -192,7 +210,10 @@
 //            with Trace=1. Stops: TraceStop, last in FormDestroy: the trace
 //            points go off, what is queued is written, the thread is joined,
 //            and the main thread writes the last line ("shut-down") itself.
-//   Cycle:   every 100 ms it drains the trace ring into Movaly.log.
+//   Cycle:   none while nothing is traced. A record wakes it (TracePut
+//            signals once the writer said it sleeps, TraceWriterWaiting);
+//            it drains the ring into Movaly.log at once, then holds off
+//            100 ms so a burst costs few drains, then sleeps again.
 //   Writes:  Movaly.log and its one rotation (it alone); the ring's reading
 //            side. Reads: the records in the ring.
 //   Hands over: the other way round: any thread, hook calls included,

@@ -2,6 +2,28 @@
 
 #include "platform/thread_owner.h"
 
+namespace {
+
+std::atomic<void (*)()> TrackerSettingWatchers[4] = {};
+
+// Made first in PublishTrackerSetting, so the watchers are woken once every
+// field is copied, whatever fields the copy grows.
+struct TWakeWatchersAfter {
+  ~TWakeWatchersAfter() {
+    for (auto& w : TrackerSettingWatchers)
+      if (void (*wake)() = w.load()) wake();
+  }
+};
+
+}  // namespace
+
+void WatchTrackerSetting(void (*wake)(), bool on) {
+  for (auto& w : TrackerSettingWatchers) {
+    void (*expected)() = on ? nullptr : wake;
+    if (w.compare_exchange_strong(expected, on ? wake : nullptr)) return;
+  }
+}
+
 TACFSetting Setting;
 
 bool HookPaused = false;
@@ -12,6 +34,7 @@ void PublishTrackerSetting() {
   CheckOwner(TThreadRole::Main, "TrackerSetting");
   TTrackerSetting& t = TrackerSetting;
   const TACFSetting& s = Setting;
+  const TWakeWatchersAfter wakeWatchers;
   t.CurInterval = s.CurInterval;
   t.CursorCrossLine = s.CursorCrossLine;
   t.ImeCaretMaxLen = s.ImeCaretMaxLen;

@@ -198,3 +198,9 @@ void PublishTrackerSetting();
 
 // Window handle of the hidden main window, as an integer; 0 before it exists.
 extern std::uintptr_t MainWndHandle;
+
+// A thread that sleeps until the tracker snapshot changes names how to wake
+// it (a call that only signals): PublishTrackerSetting calls it after each
+// copy. It takes itself out (on = false) before it ends. Any thread; room
+// for a few.
+void WatchTrackerSetting(void (*wake)(), bool on);

@@ -189,6 +189,7 @@ void TMV_MainF::FormCreate() {
       if (MV_MainF) MV_MainF->popCleaningClick(0);
     };
     EngineHost.HideCursorWindowSync = [] { TThread::Synchronize(SndInpHideCursor); };
+    EngineHost.WakeSender = WakeSender;
     EngineHost.CrossLineShown = [] { return plat::CrossLinesShown(); };
     CreateBigCurForm();
     if (Setting.BigCurStartUp) popBigCursorClick();
@@ -358,6 +359,7 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         OwnerWrite(ForceSysCursor, false, TThreadRole::Main, "ForceSysCursor");
         if (EngineHost.HideCursor) EngineHost.HideCursor(true);
       }
+      WakeImeCaretTracker();  // it sleeps while paused, and looks again now
       return 0;
     case WM_CLOSE:
       // How other programs ask us to quit (taskkill, uninstallers): the window

@@ -12,6 +12,7 @@ void Arm(HKEY key, HANDLE event) { RegNotifyChangeKeyValue(key, TRUE, kWatchedCh
 }  // namespace
 
 void TACFRegMonThread::Execute() {
+  NameThisThread(L"MovalyRegMonitor");
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, subkey_, 0, KEY_READ | KEY_NOTIFY, &key) != ERROR_SUCCESS) return;
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"RegMonitorChange");
@@ -20,13 +21,13 @@ void TACFRegMonThread::Execute() {
     return;
   }
   Arm(key, event);
+  // The change and the stop request wake it; nothing else does.
   while (!Terminated()) {
-    if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) {
-      Synchronize(onChange_);
-      ResetEvent(event);
-      Arm(key, event);
-    }
-    Sleep(100);
+    if (!WaitWork(event, INFINITE)) continue;
+    if (Terminated()) break;
+    Synchronize(onChange_);
+    ResetEvent(event);
+    Arm(key, event);
   }
   CloseHandle(event);
   RegCloseKey(key);

@@ -6,7 +6,7 @@
 
 #include "platform/win32/thread.h"
 
-class TACFRegMonThread : public TThread {
+class TACFRegMonThread : public TTickThread {
  public:
   // onChange runs on the main thread (synchronised) after each notification.
   explicit TACFRegMonThread(std::function<void()> onChange, const wchar_t* subkey = L"Control Panel")

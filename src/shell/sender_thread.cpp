@@ -5,6 +5,25 @@
 #include "platform/thread_owner.h"
 #include "platform/window.h"
 
+namespace {
+
+// Auto-reset: a signal set between the last empty pass and the wait is kept,
+// so no item is left waiting for a wake that already went by. Made before
+// main, not at its first use: a function's static would take a lock on the
+// hook path the first time.
+const HANDLE RingEventHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+HANDLE RingEvent() { return RingEventHandle; }
+
+// How long a pass that could not move on (a pair whose second half is not
+// published yet) waits before it looks again, signal or not.
+constexpr DWORD kStuckRetryMs = 30;
+
+}  // namespace
+
+void WakeSender() {
+  if (const HANDLE e = RingEvent()) SetEvent(e);
+}
+
 void SndInpHideCursor() {
   plat::SetCursorWindowAlpha(plat::cwParked);
   if (EngineHost.HideCursor) EngineHost.HideCursor(false);
@@ -12,8 +31,22 @@ void SndInpHideCursor() {
 
 void TACFSndInpThread::Execute() {
   const TOwnerBinding owner(TThreadRole::Sender);
+  NameThisThread(L"MovalySender");
+  // Without an event it could not be woken: it looks as often as it used to.
+  const DWORD idle = RingEvent() ? INFINITE : kStuckRetryMs;
   while (!Terminated()) {
-    SenderPass();
-    Sleep(30);
+    // Passes follow each other at once while items wait; the notches of a
+    // run keep their own 1 ms pacing inside the pass.
+    bool stuck = false;
+    while (!Terminated()) {
+      const std::int32_t before = QueueReadIndex.load(std::memory_order_relaxed);
+      if (!SenderPass()) break;
+      if (QueueReadIndex.load(std::memory_order_relaxed) == before) {
+        stuck = true;
+        break;
+      }
+    }
+    if (Terminated()) break;
+    WaitWork(RingEvent(), stuck ? kStuckRetryMs : idle);
   }
 }

@@ -3,10 +3,18 @@
 
 #include "platform/win32/thread.h"
 
-class TACFSndInpThread : public TThread {
+// Sleeps until the ring has work (WakeSender) or a stop request comes, and
+// then injects at once: nothing wakes it while nothing is queued.
+class TACFSndInpThread : public TTickThread {
  protected:
   void Execute() override;
 };
+
+// Signals the sender that an item was published (EngineHost.WakeSender).
+// Only sets an event that lives as long as the process, so a call after the
+// sender ended, or before it started, is harmless: the item waits for the
+// next sender's first look.
+void WakeSender();
 
 // Before a replayed wheel-button press: release the own-cursor window and put
 // the right cursors back. Main thread.

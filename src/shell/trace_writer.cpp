@@ -9,6 +9,16 @@
 
 namespace {
 
+// Auto-reset, for the life of the process: a thread that traces while the
+// writer goes away signals nothing that is gone. Made before main: a
+// function's static would take a lock on the hook path the first time.
+const HANDLE WriterEventHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+HANDLE WriterEvent() { return WriterEventHandle; }
+
+void WakeWriter() {
+  if (const HANDLE e = WriterEvent()) SetEvent(e);
+}
+
 void TraceWheelMove(TWheelState from, TWheelEvent why, TWheelState to) {
   Trace(TTraceKind::WheelMove, from, static_cast<std::int32_t>(why), to);
 }
@@ -17,7 +27,8 @@ void TraceWheelMove(TWheelState from, TWheelEvent why, TWheelState to) {
 // (handle, size, rotation), the rate limiter, the reading side of the trace
 // ring (TheTraceRing: any thread writes records, lock-free, this thread
 // alone takes them). Reads nothing else that is shared. Work reaches it only
-// through the ring; it wakes every TickMs or when asked to stop. Started
+// through the ring; a record wakes it (drains at most once per TickMs), and
+// so does a stop request; while nothing is traced it sleeps. Started
 // after the settings load and stopped last at shut-down, both by the main
 // thread, which writes the closing line once the thread has been joined.
 class TTraceWriterThread : public TTickThread {
@@ -45,10 +56,19 @@ class TTraceWriterThread : public TTickThread {
   }
 
  protected:
+  // Drains at once when woken, then holds off for TickMs so that a burst is
+  // written in few drains, then sleeps until the next record.
   void Execute() override {
-    while (!Terminated()) {
+    NameThisThread(L"MovalyTrace");
+    for (;;) {
       Drain();
+      if (Terminated()) break;
       WaitTick(options_.TickMs);
+      if (Terminated()) break;
+      TraceWriterWaiting = true;
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+      if (!TheTraceRing().Ready()) WaitWork(WriterEvent(), WriterEvent() ? INFINITE : options_.TickMs);
+      TraceWriterWaiting = false;
     }
     Drain();
   }
@@ -129,6 +149,7 @@ bool TraceStart(const std::wstring& logFile, const TTraceOptions& options) {
   TheTraceRing().TakeDropped();
   Writer = new TTraceWriterThread(logFile, h, options);
   WheelTraceProc = TraceWheelMove;
+  TraceWakeWriter = WakeWriter;
   TraceOn = true;
   Writer->Start();
   return true;
@@ -140,6 +161,7 @@ void TraceStop() {
   if (WheelTraceProc == TraceWheelMove) WheelTraceProc = nullptr;
   Writer->RequestStop();
   Writer->WaitFor();
+  TraceWakeWriter = nullptr;
   Writer->WriteShutDown();
   delete Writer;
   Writer = nullptr;

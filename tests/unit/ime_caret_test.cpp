@@ -504,4 +504,39 @@ TEST_F(ImeCaretTest, HiddenWindowIsSmallAndTransparent) {
   EXPECT_EQ(ImeCaretWindowFor(t), (TImeCaretWindow{5, 6, 4, 16, 255, kNonColor}));
 }
 
+// How long the tracker sleeps after a tick, from what the tick found: for
+// ever with nothing to look for, a tick while a caret is there, the slow
+// look without one once the notices have settled.
+TEST_F(ImeCaretTest, SleepsByWhatTheTickFound) {
+  struct Case {
+    const char* Name;
+    bool Caret, Mark, Paused, Field;
+    std::uint32_t SinceNotice, Expected;
+  };
+  constexpr std::uint32_t kLongAgo = 60000;
+  const Case cases[] = {
+      {"both features off", false, false, false, true, 0, ImeCaretForever},
+      {"locked session", true, true, true, true, kLongAgo, ImeCaretForever},
+      {"caret highlight, caret in front", true, false, false, true, kLongAgo, ImeCaretTickMs},
+      {"IME marks only, caret in front", false, true, false, true, kLongAgo, ImeCaretTickMs},
+      {"no caret, just noticed", true, true, false, false, 100, ImeCaretTickMs},
+      {"no caret, settled", true, true, false, false, kLongAgo, ImeCaretSlowLookMs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    t_ = {};
+    Setting.ImeCaret = c.Caret;
+    Setting.ImeMark = c.Mark;
+    ImeCaretPaused = c.Paused;
+    LeaveField();
+    if (c.Field) {
+      FocusField();
+      JapaneseInput(false);
+    }
+    Tick();
+    EXPECT_EQ(ImeCaretSleepMs(t_, c.SinceNotice), c.Expected);
+  }
+  ImeCaretPaused = false;
+}
+
 }  // namespace

@@ -201,4 +201,30 @@ TEST_F(InputRing, PairIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(QueueReadIndex, 7);
 }
 
+// The sender sleeps until told: every item the hook publishes wakes it once
+// the item is visible, a pair once for both halves, and an item that finds
+// no room wakes nothing (the sender would find nothing new).
+TEST_F(InputRing, EveryPublishedItemWakesTheSenderAfterItIsVisible) {
+  static int wakes;
+  static std::int32_t seenWritten;
+  wakes = 0;
+  EngineHost.WakeSender = [] {
+    ++wakes;
+    seenWritten = QueueWriteIndex;
+  };
+  EXPECT_TRUE(QueueInput(qkButton, 0x1000));
+  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(seenWritten, 1) << "woken before the item was published";
+  EXPECT_TRUE(QueueInputPair(0x8));
+  EXPECT_EQ(wakes, 2);
+  EXPECT_EQ(seenWritten, 3);
+  while (QueueInput(qkButton, 0x1000)) {
+  }
+  const int full = wakes;
+  EXPECT_FALSE(QueueInput(qkButton, 0x1000));
+  EXPECT_FALSE(QueueInputPair(0x8));
+  EXPECT_EQ(wakes, full);
+  EngineHost.WakeSender = nullptr;
+}
+
 }  // namespace

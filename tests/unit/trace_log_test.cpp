@@ -148,4 +148,31 @@ TEST(TracePoints, AnImpossibleEventAndADroppedRingItemPutTheirRecords) {
   ResetEngineForTest();
 }
 
+// The writer sleeps until a record comes: the first record after it said so
+// wakes it, once, after the record is in the ring; records while it is awake
+// wake nothing.
+TEST(TracePoints, TheFirstRecordAfterTheWriterSleepsWakesItOnce) {
+  static int wakes;
+  static bool recordWasIn;
+  wakes = 0;
+  TTraceRecord r;
+  while (TheTraceRing().Take(r)) {
+  }
+  TraceWakeWriter = [] {
+    ++wakes;
+    recordWasIn = TheTraceRing().Ready();
+  };
+  TracePut(TTraceKind::HooksLost, 0, 0, 0, nullptr);
+  EXPECT_EQ(wakes, 0) << "woken while awake";
+  TraceWriterWaiting = true;
+  TracePut(TTraceKind::HooksLost, 0, 0, 0, nullptr);
+  TracePut(TTraceKind::HooksLost, 0, 0, 0, nullptr);
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(recordWasIn);
+  EXPECT_FALSE(TraceWriterWaiting);
+  TraceWakeWriter = nullptr;
+  while (TheTraceRing().Take(r)) {
+  }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "settings/system_params.h"
 
 std::atomic<bool> ImeCaretPaused{false};
+std::atomic<std::uint32_t> ImeCaretTicks{0};
 
 const TImeCaretKindRow ImeCaretKinds[4] = {
     {ikChrome, L"CHROME_WIDGETWIN", false, 0, true, false},
@@ -50,18 +51,24 @@ const TImeCaretKindRow& ImeCaretTargetKind(const wchar_t* cls, std::uint32_t sty
 TImeCaretSample SampleImeCaret() {
   TImeCaretSample s;
   if (ImeCaretPaused || !(TrackerSetting.ImeCaret || TrackerSetting.ImeMark)) return s;
+  s.Looked = true;
   plat::GuiThreadInfo gui;
   if (!plat::ForegroundGuiThreadInfo(gui)) return s;
+  s.HasCaret = gui.Caret != 0;
   const plat::Wnd target = gui.Caret ? gui.Caret : gui.Focus;
   plat::Point origin{0, 0};
   if (!target || !plat::ClientToScreen(target, origin)) return s;
   s.Target = true;
   s.Origin = origin;
 
-  wchar_t cls[256];
-  const bool named = plat::ClassNameOf(target, cls, 256) > 0;
-  const std::uint32_t style = named ? plat::WindowStyle(target) : 0;
-  s.Kind = ImeCaretTargetKind(named ? cls : nullptr, style).Kind;
+  // Without a caret there is no rectangle to place: only the input method's
+  // state counts (the cursor marks), so the slow look asks no more.
+  if (s.HasCaret) {
+    wchar_t cls[256];
+    const bool named = plat::ClassNameOf(target, cls, 256) > 0;
+    const std::uint32_t style = named ? plat::WindowStyle(target) : 0;
+    s.Kind = ImeCaretTargetKind(named ? cls : nullptr, style).Kind;
+  }
 
   const plat::Wnd ime = plat::DefaultImeWindow(target);
   const std::optional<std::intptr_t> mode = plat::ImeControl(ime, imcGetConversionMode);
@@ -73,7 +80,7 @@ TImeCaretSample SampleImeCaret() {
   }
   s.Busy = s.Busy || !mode;
 
-  if (!TrackerSetting.ImeCaret) return s;
+  if (!TrackerSetting.ImeCaret || !s.HasCaret) return s;
   plat::ScreenRect client;
   s.ClientOk = plat::ClientRect(target, client);
   if (!s.ClientOk) return s;
@@ -90,6 +97,8 @@ TImeCaretSample SampleImeCaret() {
 
 TImeCaretDecision DecideImeCaret(const TImeCaretThread& t, const TImeCaretSample& s) {
   TImeCaretDecision d;
+  d.Looking = s.Looked;
+  d.CaretThere = s.HasCaret;
   bool nonIme = false;
   if (s.Target) {
     const TImeCaretKindRow& kind = s.Kind >= ikChrome && s.Kind <= ikReadOnlyEdit ? ImeCaretKinds[s.Kind - 1]
@@ -161,6 +170,10 @@ bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   t.FCount = d.Count;
   t.FModeAnswered = d.ModeAnswered;
   t.FOpenStatus = d.OpenStatus;
+
+  t.FLooking = d.Looking;
+  t.FCaretThere = d.CaretThere;
+  ImeCaretTicks.fetch_add(1, std::memory_order_relaxed);
   const std::int32_t blink = WantedBlinkTime(d.HoldBlink);
   if (blink != CaretBlinkNow) ChangeCaretBlinkTime(blink);
   if (d.Left == t.FLeft && d.Top == t.FTop && d.Width == t.FWidth && d.Height == t.FHeight && d.Alpha == t.FAlpha &&
@@ -174,6 +187,12 @@ bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   t.FColor = d.Color;
   update(t);
   return true;
+}
+
+std::uint32_t ImeCaretSleepMs(const TImeCaretThread& t, std::uint32_t sinceNoticeMs) {
+  if (!t.FLooking) return ImeCaretForever;
+  if (t.FCaretThere || t.FWidth != 0 || sinceNoticeMs < ImeCaretSettleMs) return ImeCaretTickMs;
+  return ImeCaretSlowLookMs;
 }
 
 TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t) {

@@ -1,7 +1,8 @@
-// The IME caret tracker: ten times a second it looks at the focused caret
-// and the input method, publishes ImeOpen for the cursor marks, and decides
-// the coloured rectangle over the caret, its blink phase and whether the
-// system caret may blink meanwhile. Portable: the system is reached through
+// The IME caret tracker: it looks at the focused caret and the input method,
+// publishes ImeOpen for the cursor marks, and decides the coloured rectangle
+// over the caret, its blink phase and whether the system caret may blink
+// meanwhile. It looks ten times a second only while a caret is there (see
+// ImeCaretSleepMs), and not at all with its features off. Portable: the system is reached through
 // platform/ime.h, the window through the update the caller passes.
 #pragma once
 
@@ -26,7 +27,28 @@ struct TImeCaretThread {
   std::int32_t FCount = 0;  // milliseconds left in the blink phase
   // The input method's last answers, kept while it is too busy to answer.
   bool FModeAnswered = false, FOpenStatus = false;
+  // What the last tick found: a feature wants the caret looked at, and the
+  // foreground thread has a caret.
+  bool FLooking = false, FCaretThere = false;
 };
+
+// How long the tracker may sleep after a tick before it looks again, unless
+// the system tells it something first (the focus or the foreground moved,
+// the caret moved or showed where the system says so, a settings change, a
+// lock or unlock):
+// - with both features off (or while the session is locked): for ever;
+// - while a caret is there or the rectangle shows: one tick (neither the
+//   input method's state nor, under Wine, the caret's moves are told);
+// - for a short while after a notice: one tick (an application makes its
+//   caret after the focus came, and the notice may come first);
+// - otherwise a slow look, for what no notice covers (a caret made without
+//   a focus change, the state of a focus window without a caret).
+constexpr std::uint32_t ImeCaretForever = 0xFFFFFFFF;  // INFINITE
+constexpr std::uint32_t ImeCaretSettleMs = 500;
+// Wine and Windows both tell the focus; the slow look is for the rare rest
+// and costs a handful of the system's calls, so it comes seldom.
+constexpr std::uint32_t ImeCaretSlowLookMs = 5000;
+std::uint32_t ImeCaretSleepMs(const TImeCaretThread& t, std::uint32_t sinceNoticeMs);
 
 // Kinds of caret window, by class name.
 enum TImeCaretKind : std::int32_t { ikOther = 0, ikChrome = 1, ikMozilla = 2, ikExplorer = 3, ikReadOnlyEdit = 4 };
@@ -48,6 +70,8 @@ const TImeCaretKindRow& ImeCaretTargetKind(const wchar_t* cls, std::uint32_t sty
 
 // One tick's view of the system.
 struct TImeCaretSample {
+  bool Looked = false;          // a feature wanted it and the session is not locked
+  bool HasCaret = false;        // the foreground thread has a caret window
   bool Target = false;          // a caret or focus window whose origin was read
   plat::Point Origin{};         // its client origin on the screen
   plat::ScreenRect Caret{};     // the caret, client coordinates, DPI-converted
@@ -71,6 +95,7 @@ struct TImeCaretDecision {
   std::int32_t Count = 0;
   bool HoldBlink = false;  // the system caret must not blink now
   bool ModeAnswered = false, OpenStatus = false;  // the answers in force
+  bool Looking = false, CaretThere = false;       // as the sample found them
 };
 
 // Pure: the next state from the previous one and a sample.
@@ -94,6 +119,9 @@ TImeCaretWindow ImeCaretWindowFor(const TImeCaretThread& t);
 
 // Puts the system caret's blink time back if the tracker changed it.
 void RestoreCaretBlinkTime();
+
+// Ticks run so far, for the tests and the benchmarks: how often it woke.
+extern std::atomic<std::uint32_t> ImeCaretTicks;
 
 // Set while the session is locked: the rectangle goes and the caret blinks
 // as the user set it.

@@ -42,6 +42,14 @@ std::deque<SyncRequest*>& Queue() {
 
 }  // namespace
 
+void NameThisThread(const wchar_t* name) {
+  using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  if (HMODULE k = GetModuleHandleW(L"kernel32.dll"))
+    if (auto fn = reinterpret_cast<SetThreadDescriptionFn>(
+            reinterpret_cast<void*>(GetProcAddress(k, "SetThreadDescription"))))
+      fn(GetCurrentThread(), name);
+}
+
 void BindSyncMainThread(DWORD threadId, void (*wake)()) {
   SyncMainThreadId.store(threadId, std::memory_order_relaxed);
   SyncWake.store(wake, std::memory_order_release);

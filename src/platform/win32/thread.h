@@ -45,7 +45,10 @@ class TThread {
 class TTickThread : public TThread {
  public:
   TTickThread() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  // A thread still waiting here would wait on a closed event, for ever.
   ~TTickThread() override {
+    RequestStop();
+    WaitFor();
     if (stop_) CloseHandle(stop_);
   }
   void RequestStop() {
@@ -55,20 +58,35 @@ class TTickThread : public TThread {
 
  protected:
   void WaitTick(DWORD ms) { WaitForSingleObject(stop_, ms); }
+  // Waits for work (event), a stop request or ms (INFINITE: no time-out);
+  // true when event was signalled.
+  bool WaitWork(HANDLE event, DWORD ms) {
+    const HANDLE handles[2] = {stop_, event};
+    return WaitForMultipleObjects(event ? 2 : 1, handles, FALSE, ms) == WAIT_OBJECT_0 + 1;
+  }
+  HANDLE StopEvent() const { return stop_; }
 
  private:
   HANDLE stop_;
 };
 
 // Asks the thread to terminate, waits for it, then frees it.
+// A thread that waits for work is woken by its stop request.
 template <class T>
 void FreeThread(T*& thread) {
   if (!thread) return;
-  thread->Terminate();
+  if constexpr (requires { thread->RequestStop(); })
+    thread->RequestStop();
+  else
+    thread->Terminate();
   thread->WaitFor();
   delete thread;
   thread = nullptr;
 }
+
+// Names the calling thread where debuggers, profilers and /proc under Wine
+// show it; the call exists from Windows 10 1607, elsewhere nothing happens.
+void NameThisThread(const wchar_t* name);
 
 // Runs the synchronised calls that are waiting. Main thread only.
 void CheckSynchronize();

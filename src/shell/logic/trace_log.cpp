@@ -11,6 +11,8 @@
 #include "hooks/wheel_machine.h"
 
 std::atomic<bool> TraceOn{false};
+std::atomic<bool> TraceWriterWaiting{false};
+std::atomic<void (*)()> TraceWakeWriter{nullptr};
 
 namespace {
 // Made before main, not at its first use: a function's static would take a
@@ -32,6 +34,11 @@ void TracePut(TTraceKind kind, std::int32_t a, std::int32_t b, std::int32_t c, c
   r.A = a, r.B = b, r.C = c;
   r.Kind = kind;
   TheTraceRing().Put(r);
+  // The record before the flag (both sequentially consistent), as the
+  // writer sets the flag before it looks: one of the two sees the other.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (TraceWriterWaiting.load() && TraceWriterWaiting.exchange(false))
+    if (void (*wake)() = TraceWakeWriter.load()) wake();
 }
 
 namespace {

@@ -54,6 +54,9 @@ class TTraceRing {
     return true;
   }
 
+  // Whether Take would find a record; the reader's side too.
+  bool Ready() const { return slots_[read_ & (N - 1)].seq.load(std::memory_order_acquire) == read_ + 1; }
+
   // Records dropped since the last call.
   std::uint32_t TakeDropped() { return dropped_.exchange(0, std::memory_order_relaxed); }
 
@@ -72,6 +75,13 @@ class TTraceRing {
 // times over; the writer empties it every tenth of a second.
 constexpr std::size_t TraceRingSize = 1024;
 TTraceRing<TraceRingSize>& TheTraceRing();
+
+// How a record wakes the writer: it sets TraceWriterWaiting before it looks
+// at the ring a last time and sleeps; TracePut, once its record is in, takes
+// the flag and calls TraceWakeWriter (which only signals). So the writer
+// sleeps while nothing is traced, and a burst costs one signal.
+extern std::atomic<bool> TraceWriterWaiting;
+extern std::atomic<void (*)()> TraceWakeWriter;
 
 // The steady clock in milliseconds, as records carry it.
 std::int64_t TraceNowMs();
