@@ -9,6 +9,7 @@ void Resample(std::uint32_t lastInputTick) {
   HookWatch.SeenCalls = HookWatch.Calls;
   HookWatch.SeenInput = lastInputTick;
   HookWatch.UnseenChecks = 0;
+  HookWatch.Resting = false;
 }
 
 }  // namespace
@@ -22,6 +23,7 @@ void HookWatchArm(std::uint32_t lastInputTick) {
 void HookWatchDisarm() {
   HookWatch.Armed = false;
   HookWatch.UnseenChecks = 0;
+  HookWatch.Resting = false;
 }
 
 void HookWatchPause(bool paused, std::uint32_t lastInputTick) {
@@ -38,6 +40,7 @@ bool HookWatchCheck(std::uint32_t nowTick, std::uint32_t lastInputTick) {
   const bool called = w.Calls != w.SeenCalls;
   w.SeenInput = lastInputTick;
   w.SeenCalls = w.Calls;
+  w.Resting = !called && !input && w.UnseenChecks == 0;
   if (called) {
     // An event whose call was still on its way at the last look is seen now.
     w.UnseenChecks = 0;
@@ -51,6 +54,8 @@ bool HookWatchCheck(std::uint32_t nowTick, std::uint32_t lastInputTick) {
   // (older systems), and that alone proves nothing.
   return nowTick - w.UnseenSince >= kHookSilenceMs << w.Backoff;
 }
+
+std::uint32_t HookWatchPeriodMs() { return HookWatch.Resting ? kHookWatchRestPeriodMs : kHookWatchPeriodMs; }
 
 void HookWatchReinstalled(std::uint32_t lastInputTick) {
   const std::uint32_t backoff = HookWatch.Backoff;

@@ -18,6 +18,12 @@ constexpr std::uint32_t kHookSilenceMs = 1000;
 // How often the timer looks: twice a second costs nothing measurable and
 // keeps the detection within kHookSilenceMs + one period.
 constexpr std::uint32_t kHookWatchPeriodMs = 500;
+// After a look that found neither input nor a call, the next one waits
+// this long: at rest the watch is the main thread's only wake-up. The hooks
+// are dropped only for a call that timed out, which needs input, and any
+// input seen brings the short period back, so this delays no detection of
+// a drop that happens while the user works.
+constexpr std::uint32_t kHookWatchRestPeriodMs = 2000;
 // Input that the system never shows our hooks (a secure desktop, a window
 // we may not hook) looks like removal too; each reinstall that did not bring
 // a call back doubles the silence asked for next time, up to this shift.
@@ -35,6 +41,7 @@ struct THookWatch {
   std::uint32_t UnseenChecks = 0;  // checks in a row that found input and no call
   std::uint32_t Backoff = 0;       // reinstalls in a row that brought no call back
   std::uint32_t Reinstalls = 0;    // hooks found removed and installed again
+  bool Resting = false;            // the last look found nothing to follow
   bool operator==(const THookWatch&) const = default;
 };
 
@@ -52,5 +59,7 @@ void HookWatchPause(bool paused, std::uint32_t lastInputTick);
 // (the caller does it and calls HookWatchReinstalled). now and the last
 // input time are the system's millisecond ticks; they may wrap.
 bool HookWatchCheck(std::uint32_t nowTick, std::uint32_t lastInputTick);
+// The timer's period after the last look.
+std::uint32_t HookWatchPeriodMs();
 // Counts the reinstall and arms the watch again, keeping the back-off.
 void HookWatchReinstalled(std::uint32_t lastInputTick);

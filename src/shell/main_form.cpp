@@ -288,14 +288,17 @@ void TMV_MainF::HookProc(bool aInit) {
   Trace(TTraceKind::HooksInstalled, MouseHookHandle != 0, KeyboardHookHandle != 0, Setting.UseHookExW,
         again ? "reinstalled" : "installed");
   HookWatchArm(LastInputTick());
+  tmHookWatch.SetInterval(HookWatchPeriodMs());
   tmHookWatch.SetEnabled(true);
 }
 
 void TMV_MainF::tmHookWatchTimer() {
-  if (!HookWatchCheck(GetTickCount(), LastInputTick())) return;
-  Trace(TTraceKind::HooksLost);
-  HookProc(true);  // the same choice of API as every other install
-  HookWatchReinstalled(LastInputTick());
+  if (HookWatchCheck(GetTickCount(), LastInputTick())) {
+    Trace(TTraceKind::HooksLost);
+    HookProc(true);  // the same choice of API as every other install
+    HookWatchReinstalled(LastInputTick());
+  }
+  tmHookWatch.SetInterval(HookWatchPeriodMs());
 }
 
 void TMV_MainF::tmRegChangeTimer() {

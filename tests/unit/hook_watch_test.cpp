@@ -19,6 +19,7 @@ struct WatchRun {
   std::uint32_t now = 1000;
   std::uint32_t input = 500;
   std::vector<int> reinstalls;
+  bool followPeriod = false;  // the next look comes after the period the watch asks for
 
   explicit WatchRun(std::uint32_t start = 1000) : now(start), input(start - 500) {
     ResetHookEngine();
@@ -27,7 +28,7 @@ struct WatchRun {
   WatchRun& Script(const std::string& steps) {
     int look = 0;
     for (const char s : steps) {
-      now += kHookWatchPeriodMs;
+      now += followPeriod ? HookWatchPeriodMs() : kHookWatchPeriodMs;
       switch (s) {
         case 'c': input = now - 7; ++HookWatch.Calls; break;
         case 'i': input = now - 7; break;
@@ -67,6 +68,27 @@ TEST(HookWatch, ReinstallsOnlyAfterASecondOfInputNoHookSaw) {
     run.Script(c.script);
     EXPECT_EQ(run.reinstalls, c.expected) << c.script << ": " << c.why;
     EXPECT_EQ(HookWatch.Reinstalls, c.expected.size()) << c.script;
+  }
+}
+
+// At rest the timer looks seldom; whatever it finds to follow brings the
+// short period back before anything is decided.
+TEST(HookWatch, LooksSeldomAtRestAndOftenWhileThereIsInput) {
+  struct Case { const char* script; std::uint32_t period; Looks expected; const char* why; };
+  const Case cases[] = {
+      {"", kHookWatchPeriodMs, {}, "just installed"},
+      {"c.", kHookWatchRestPeriodMs, {}, "a quiet look after input through the hooks"},
+      {"....c", kHookWatchPeriodMs, {}, "input through the hooks"},
+      {"ci.", kHookWatchPeriodMs, {}, "unseen input still to decide on"},
+      {"....iii", kHookWatchPeriodMs, {7}, "removed after a rest: a second after the first unseen look"},
+      {"ciiiL....", kHookWatchPeriodMs, {4}, "a locked session keeps the short period"},
+  };
+  for (const Case& c : cases) {
+    WatchRun run;
+    run.followPeriod = true;
+    run.Script(c.script);
+    EXPECT_EQ(HookWatchPeriodMs(), c.period) << c.script << ": " << c.why;
+    EXPECT_EQ(run.reinstalls, c.expected) << c.script << ": " << c.why;
   }
 }
 
