@@ -6,6 +6,7 @@
 #include "hooks/input_ring.h"
 #include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_state.h"
+#include "overlays/logic/idle_countdown.h"
 #include "platform/timers.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
@@ -14,7 +15,7 @@ namespace {
 
 
 void IdleReset() {
-  plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
+  RestartIdleCountdown();
   for (std::atomic<bool>* flag : {&CursorAutoHidden, &CursorKeyHidden}) {
     if (!*flag) continue;
     if (Setting.WheelCursorMode == 0 && plat::CursorWindowAlpha() == plat::cwCover) {

@@ -1,5 +1,9 @@
-// The cursor tracker's worker: one tick every Setting.CurInterval ms, each
-// update run on the main thread, where the overlay windows and the cursor
+// The cursor tracker's worker. It looks when there is a reason: pointer
+// input from the hooks, a refresh or settings change (TrackerWake), a
+// cursor shape or foreground change the system reports, or, while anything
+// it serves is on, a slow look at rest (overlays/logic/tracker_rest.h).
+// While the pointer moves it looks every Setting.CurInterval ms; each
+// update runs on the main thread, where the overlay windows and the cursor
 // set live, while the worker waits for it.
 #include "overlays/big_cursor_thread.h"
 
@@ -7,12 +11,51 @@
 
 #include "overlays/cursor_form.h"
 #include "overlays/logic/big_cursor_tracker.h"
+#include "overlays/logic/tracker_rest.h"
 #include "platform/thread_owner.h"
 #include "platform/win32/callback_guard.h"
 #include "platform/win32/thread.h"
 #include "settings/setting.h"
 
 namespace {
+
+// After a mouse event the system moves the pointer once the hooks are
+// through: a first look that finds it still in place looks again this long.
+constexpr double kFirstMoveMs = 2.0;
+
+std::atomic<HANDLE> WakeEvent{nullptr};
+void SetWakeEvent() {
+  if (HANDLE e = WakeEvent.load()) SetEvent(e);
+}
+
+// The system's notifications of what a resting pointer cannot tell: its
+// cursor's shape (the cursor object's name change) and a new foreground
+// window. They come to this thread's queue, and only while hooked.
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG idObject, LONG, DWORD, DWORD) {
+  if (event == EVENT_OBJECT_NAMECHANGE && idObject != OBJID_CURSOR) return;
+  TrackerWake.Pending = true;  // this thread's own: its loop looks next
+}
+
+class TWinEvents {
+ public:
+  ~TWinEvents() { Set(false); }
+  void Set(bool on) {
+    if (on == (cursor_ != nullptr || foreground_ != nullptr)) return;
+    if (on) {
+      cursor_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, OnWinEvent, 0, 0,
+                                WINEVENT_OUTOFCONTEXT);
+      foreground_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnWinEvent, 0, 0,
+                                    WINEVENT_OUTOFCONTEXT);
+      return;
+    }
+    if (cursor_) UnhookWinEvent(cursor_);
+    if (foreground_) UnhookWinEvent(foreground_);
+    cursor_ = foreground_ = nullptr;
+  }
+
+ private:
+  HWINEVENTHOOK cursor_ = nullptr, foreground_ = nullptr;
+};
 
 class TBigCursorThread : public TTickThread {
  protected:
@@ -26,18 +69,60 @@ class TBigCursorThread : public TTickThread {
       QueryPerformanceCounter(&c);
       return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
     };
+    const HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    WakeEvent = wake;
+    TrackerWake.Wake = &SetWakeEvent;
+    TrackerWake.Wanted = true;
+    TWinEvents notices;
+    std::uint32_t inputsSeen = TrackerWake.Inputs.load();
+    bool resting = true;
     while (!Terminated()) {
+      TrackerWake.Take();
+      ++TrackerWake.Wakes;
       const double began = nowMs();
-      Guarded([&] {
-        if (MV_CursorF) TrackerTick(t, *MV_CursorF, RunUpdate);
-      }, [] {});
-      // The update waits for the main thread, which also answers the hooks:
-      // counted from the tick's start, the pointer is read every interval.
-      WaitTick(TickWait(nowMs() - began, TrackerSetting.CurInterval));
+      const std::uint32_t inputs = TrackerWake.Inputs.load();
+      const bool input = inputs != inputsSeen;
+      inputsSeen = inputs;
+      bool changed = Look(t);
+      // The first move after rest shows at once, not an interval later.
+      while (!changed && input && resting && nowMs() - began < kFirstMoveMs && !Terminated()) {
+        SwitchToThread();
+        changed = Look(t);
+      }
+      const bool serves = TrackerServes(t);
+      TrackerWake.Wanted = serves;
+      notices.Set(serves);
+      if (changed || input) {
+        // Moving: the pointer is read every interval, counted from the
+        // look's start (the update waits for the main thread, which also
+        // answers the hooks).
+        resting = false;
+        WaitTick(TickWait(nowMs() - began, TrackerSetting.CurInterval));
+        continue;
+      }
+      resting = true;
+      if (!TrackerWake.BeginSleep()) continue;
+      const HANDLE handles[2] = {StopEvent(), wake};
+      MsgWaitForMultipleObjectsEx(2, handles, serves ? kSlowLookMs : INFINITE, QS_ALLINPUT, 0);
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     }
+    notices.Set(false);
+    TrackerWake.Wanted = false;
+    TrackerWake.Wake = nullptr;
+    WakeEvent = nullptr;
+    TrackerWake.Take();
+    CloseHandle(wake);
   }
 
  private:
+  static bool Look(TBigCursorTracker& t) {
+    bool changed = false;
+    Guarded([&] {
+      if (MV_CursorF) changed = TrackerTick(t, *MV_CursorF, RunUpdate);
+    }, [] {});
+    return changed;
+  }
   static void RunUpdate(TBigCursorTracker& t) {
     TThread::Synchronize([&t] {
       if (MV_CursorF) BigCursorUpdate(t, *MV_CursorF);

@@ -13,5 +13,7 @@ void TimerStop(MainTimer t);
 bool TimerRunning(MainTimer t);
 void TimerSetTag(MainTimer t, std::int32_t tag);
 std::int32_t TimerTag(MainTimer t);
+// The system's millisecond count; it wraps, so compare differences.
+std::uint32_t TickMs();
 
 }  // namespace plat

@@ -7,6 +7,7 @@ TACFSetting Setting;
 bool HookPaused = false;
 
 TTrackerSetting TrackerSetting;
+TWakeSignal TrackerWake;
 
 void PublishTrackerSetting() {
   CheckOwner(TThreadRole::Main);
@@ -22,6 +23,8 @@ void PublishTrackerSetting() {
   t.ImeCaretNon = s.ImeCaretNon;
   t.ImeColor = s.ImeColor;
   t.ImeColorNon = s.ImeColorNon;
+  t.CursorHideTime = s.CursorHideTime;
+  TrackerWake.Raise();
 }
 
 void SuspendHooks(bool on) { HookPaused = on && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0); }

@@ -24,6 +24,7 @@ plat::Wnd CursorWnd = 0;
 std::uint8_t CursorAlpha = 0;
 std::intptr_t (*OnSend)(plat::Wnd, std::uint32_t, std::uintptr_t, std::intptr_t) = nullptr;
 std::map<plat::MainTimer, TimerState> Timers;
+std::uint32_t NowMs = 0;
 std::vector<Engagement> Engagements;
 
 void ResetWindows() {
@@ -152,6 +153,7 @@ void TimerStop(MainTimer t) { fake::Timers[t].running = false; }
 bool TimerRunning(MainTimer t) { return fake::Timers[t].running; }
 void TimerSetTag(MainTimer t, std::int32_t tag) { fake::Timers[t].tag = tag; }
 std::int32_t TimerTag(MainTimer t) { return fake::Timers[t].tag; }
+std::uint32_t TickMs() { return fake::NowMs; }
 
 void EngageCursorWindow(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   fake::Engagements.push_back({left, top, width, height});

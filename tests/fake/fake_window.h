@@ -65,6 +65,8 @@ struct TimerState {
   std::int32_t tag = 0;
 };
 extern std::map<plat::MainTimer, TimerState> Timers;
+// What plat::TickMs answers; tests move it by hand.
+extern std::uint32_t NowMs;
 struct Engagement {
   std::int32_t left, top, width, height;
   bool operator==(const Engagement&) const = default;
