@@ -20,8 +20,10 @@
 namespace {
 
 // After a mouse event the system moves the pointer once the hooks are
-// through: a first look that finds it still in place looks again this long.
+// through: a first look that finds it still in place spins this long...
 constexpr double kFirstMoveMs = 2.0;
+// ... and then, every millisecond, this long before it keeps the interval.
+constexpr double kFirstMoveWaitMs = 30.0;
 
 std::atomic<HANDLE> WakeEvent{nullptr};
 void SetWakeEvent() {
@@ -84,9 +86,16 @@ class TBigCursorThread : public TTickThread {
       const bool input = inputs != inputsSeen;
       inputsSeen = inputs;
       bool changed = Look(t);
-      // The first move after rest shows at once, not an interval later.
-      while (!changed && input && resting && nowMs() - began < kFirstMoveMs && !Terminated()) {
-        SwitchToThread();
+      // The first move after rest shows at once, not an interval later:
+      // the pointer may still be in place while the hooks run, so the
+      // tracker looks again, briefly spinning, then every millisecond.
+      while (!changed && input && resting && !Terminated()) {
+        const double waited = nowMs() - began;
+        if (waited >= kFirstMoveMs + kFirstMoveWaitMs) break;
+        if (waited < kFirstMoveMs)
+          SwitchToThread();
+        else
+          WaitTick(1);
         changed = Look(t);
       }
       const bool serves = TrackerServes(t);
