@@ -93,17 +93,32 @@
 //            window's FormDestroy (StopBigCursorThread: a stop request cuts
 //            the wait short; a synchronised call in flight is served while
 //            the main thread waits for the end).
-//   Cycle:   TrackerTick every Setting.CurInterval ms (10..1000): the
-//            pointer's position and cursor, then, if a watched value moved,
-//            one update on the main thread.
-//   Writes:  CurPosLost, CursorRefresh (taken by exchange), CursorHideRestart;
+//   Cycle:   TrackerTick (the pointer's position and cursor, then, if a
+//            watched value moved, one update on the main thread) when woken:
+//            TrackerWake (platform/wake_signal.h, settings/setting.h), which
+//            the hook adapters raise (mouse input only while the tracker
+//            wants it: Wanted), the main loop after any message that left
+//            CursorRefresh set (MainLoopWork, shell/main_form.cpp), the
+//            hotkey, display and session messages, PublishTrackerSetting,
+//            and the IME caret tracker when ImeOpen changes; the system's
+//            cursor name-change and foreground notices (SetWinEventHook, out
+//            of context, to this thread's queue, hooked only while it
+//            serves something). While the pointer moves it looks every
+//            Setting.CurInterval ms (10..1000); a first look after rest that
+//            finds the pointer still in place looks again for up to 32 ms.
+//            At rest it waits on its stop and wake events, for kSlowLookMs
+//            (overlays/logic/tracker_rest.h) while TrackerServes, otherwise
+//            without end.
+//   Writes:  CurPosLost, CursorRefresh (taken by exchange), CursorHideRestart
+//            and CursorHideRestartAt; TrackerWake's Asleep, Pending (taken),
+//            Wanted and Wakes (the main thread writes Inputs);
 //            when the pointer cannot be read (a secure desktop), it calls
 //            the cursor set's HideCursor itself, which puts the default
 //            cursors back and writes CurHidden (it reads no handle of the set).
 //   Reads:   the cursor flags (overlays/logic/cursor_state.h), all shared
 //            words; the pointer's cursor; MV_CursorF (set before the
 //            thread starts, cleared after it ends); CurInterval,
-//            CursorCrossLine, CursorReverse and CursorLeftHand from
+//            CursorCrossLine, CursorReverse, CursorLeftHand and CursorHideTime from
 //            TrackerSetting (settings/setting.h), shared words the main
 //            thread copies from Setting at each change of the record
 //            (PublishTrackerSetting: the settings window's apply and remap
@@ -112,7 +127,10 @@
 //            field by field and replaces whole on "元に戻す".
 //   Hands over: a synchronised call (BigCursorUpdate, overlays/logic/
 //            big_cursor_tracker.cpp) that draws, places and installs on the
-//            main thread while the tracker waits.
+//            main thread while the tracker waits. The idle countdown
+//            (overlays/logic/idle_countdown.h) is the main thread's: one
+//            timer set for its moment; the tracker only stamps a move it
+//            alone saw (CursorHideRestartAt, then CursorHideRestart).
 //
 // IME caret tracker (TImeCaretWorker, overlays/ime_caret_form.cpp; TTickThread)
 //   Starts:  CreateImeCaretForm (from FormCreate). Stops: the caret window's
@@ -120,7 +138,7 @@
 //            puts the caret blink time back.
 //   Cycle:   ImeCaretTick (overlays/logic/ime_caret.cpp) every 100 ms: the
 //            focused window's caret and its input method's state.
-//   Writes:  ImeOpen; CaretBlinkNow and CaretBlinkChanges with the system's
+//   Writes:  ImeOpen (raising TrackerWake when it changes); CaretBlinkNow and CaretBlinkChanges with the system's
 //            caret blink time (ChangeCaretBlinkTime); all shared words.
 //   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); ImeCaret,
 //            ImeMark, ImeCaretNon, ImeColor, ImeColorNon and ImeCaretMaxLen
