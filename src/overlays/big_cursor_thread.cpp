@@ -33,8 +33,11 @@ void SetWakeEvent() {
 // The system's notifications of what a resting pointer cannot tell: its
 // cursor's shape (the cursor object's name change) and a new foreground
 // window. They come to this thread's queue, and only while hooked.
+std::atomic<std::uint32_t> CursorNotices{0}, ForegroundNotices{0};
+
 void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG idObject, LONG, DWORD, DWORD) {
   if (event == EVENT_OBJECT_NAMECHANGE && idObject != OBJID_CURSOR) return;
+  ++(event == EVENT_SYSTEM_FOREGROUND ? ForegroundNotices : CursorNotices);
   TrackerWake.Pending = true;  // this thread's own: its loop looks next
 }
 
@@ -60,6 +63,19 @@ class TWinEvents {
 };
 
 class TBigCursorThread : public TTickThread {
+ public:
+  // Made here, before the thread runs, so a stop request can always set it.
+  TBigCursorThread() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) { WakeEvent = wake_; }
+  ~TBigCursorThread() override {
+    WakeEvent = nullptr;
+    if (wake_) CloseHandle(wake_);
+  }
+  // The stop request also ends a rest, which does not wait on the tick.
+  void Stop() {
+    RequestStop();
+    if (wake_) SetEvent(wake_);
+  }
+
  protected:
   void Execute() override {
     const TOwnerBinding owner(TThreadRole::CursorTracker);
@@ -71,8 +87,6 @@ class TBigCursorThread : public TTickThread {
       QueryPerformanceCounter(&c);
       return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
     };
-    const HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    WakeEvent = wake;
     TrackerWake.Wake = &SetWakeEvent;
     TrackerWake.Wanted = true;
     TWinEvents notices;
@@ -110,21 +124,34 @@ class TBigCursorThread : public TTickThread {
         continue;
       }
       resting = true;
-      if (!TrackerWake.BeginSleep()) continue;
-      const HANDLE handles[2] = {StopEvent(), wake};
-      MsgWaitForMultipleObjectsEx(2, handles, serves ? kSlowLookMs : INFINITE, QS_ALLINPUT, 0);
-      MSG msg;
-      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      Rest(serves, nowMs);
     }
     notices.Set(false);
     TrackerWake.Wanted = false;
     TrackerWake.Wake = nullptr;
-    WakeEvent = nullptr;
     TrackerWake.Take();
-    CloseHandle(wake);
   }
 
  private:
+  // Until woken, stopped or, while something is served, the slow look is
+  // due. A notice that concerns another object only costs its dispatch.
+  template <class Now>
+  void Rest(bool serves, const Now& nowMs) {
+    if (!TrackerWake.BeginSleep()) return;
+    const double until = nowMs() + kSlowLookMs;
+    for (;;) {
+      DWORD ms = INFINITE;
+      if (serves) {
+        const double left = until - nowMs();
+        ms = left > 0 ? static_cast<DWORD>(left + 0.5) : 0;
+      }
+      const DWORD r = MsgWaitForMultipleObjectsEx(1, &wake_, ms, QS_ALLINPUT, 0);
+      if (r != WAIT_OBJECT_0 + 1) return;
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      if (TrackerWake.Pending.load() || Terminated()) return;
+    }
+  }
   static bool Look(TBigCursorTracker& t) {
     bool changed = false;
     Guarded([&] {
@@ -132,6 +159,8 @@ class TBigCursorThread : public TTickThread {
     }, [] {});
     return changed;
   }
+  HANDLE wake_;
+
   static void RunUpdate(TBigCursorTracker& t) {
     TThread::Synchronize([&t] {
       if (MV_CursorF) BigCursorUpdate(t, *MV_CursorF);
@@ -150,8 +179,10 @@ void StartBigCursorThread() {
   Tracker->Start();
 }
 
+TTrackerNotices TrackerNoticesSeen() { return {CursorNotices.load(), ForegroundNotices.load()}; }
+
 void StopBigCursorThread() {
   if (!Tracker) return;
-  Tracker->RequestStop();
+  Tracker->Stop();
   FreeThread(Tracker);
 }

@@ -3,7 +3,16 @@
 // Setting.CurInterval ms, and runs the tracker's update on the main thread.
 #pragma once
 
+#include <cstdint>
+
 // Starts the worker once; the big cursor window and the cross lines must exist.
 void StartBigCursorThread();
 // Asks the worker to stop and waits for it; nothing if it does not run.
 void StopBigCursorThread();
+
+// The system's notices the worker received since the process started: the
+// cursor's shape, the foreground window (Wine does not send every one).
+struct TTrackerNotices {
+  std::uint32_t Cursor, Foreground;
+};
+TTrackerNotices TrackerNoticesSeen();

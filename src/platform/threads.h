@@ -99,14 +99,15 @@
 //            the hook adapters raise (mouse input only while the tracker
 //            wants it: Wanted), the main loop after any message that left
 //            CursorRefresh set (MainLoopWork, shell/main_form.cpp), the
-//            hotkey, display and session messages, PublishTrackerSetting,
-//            and the IME caret tracker when ImeOpen changes; the system's
+//            hotkey, display and session messages, PublishTrackerSetting;
+//            the system's
 //            cursor name-change and foreground notices (SetWinEventHook, out
 //            of context, to this thread's queue, hooked only while it
 //            serves something). While the pointer moves it looks every
 //            Setting.CurInterval ms (10..1000); a first look after rest that
 //            finds the pointer still in place looks again for up to 32 ms.
-//            At rest it waits on its stop and wake events, for kSlowLookMs
+//            At rest it waits on its wake event (which the stop request
+//            also sets) and its queue, for kSlowLookMs
 //            (overlays/logic/tracker_rest.h) while TrackerServes, otherwise
 //            without end.
 //   Writes:  CurPosLost, CursorRefresh (taken by exchange), CursorHideRestart
@@ -138,7 +139,7 @@
 //            puts the caret blink time back.
 //   Cycle:   ImeCaretTick (overlays/logic/ime_caret.cpp) every 100 ms: the
 //            focused window's caret and its input method's state.
-//   Writes:  ImeOpen (raising TrackerWake when it changes); CaretBlinkNow and CaretBlinkChanges with the system's
+//   Writes:  ImeOpen; CaretBlinkNow and CaretBlinkChanges with the system's
 //            caret blink time (ChangeCaretBlinkTime); all shared words.
 //   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); ImeCaret,
 //            ImeMark, ImeCaretNon, ImeColor, ImeColorNon and ImeCaretMaxLen

@@ -23,8 +23,8 @@ TEST_F(TrackerRest, SleepsOnlyWhenNothingItServesIsOn) {
   };
   const Row rows[] = {
       {"defaults", [] {}, false},
-      {"IME marks on, input closed", [] { Setting.ImeMark = true; }, false},
-      {"IME marks on, input open", [] { Setting.ImeMark = true; ImeOpen = true; }, true},
+      {"caret highlight only", [] { Setting.ImeCaret = true; }, false},
+      {"IME marks", [] { Setting.ImeMark = true; }, true},
       {"big cursor", [] { BigCurOn = true; }, true},
       {"cross line on a lamp", [] { Setting.CursorCrossLine = kcCapsLock; }, true},
       {"cross line toggled", [] { CrossLineToggle = true; }, true},

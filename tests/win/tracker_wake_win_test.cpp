@@ -121,16 +121,24 @@ TEST_F(TrackerWakeWin, AMoveAfterRestShowsAtOnceAndShapeChangesWithinTheSlowLook
   EXPECT_LT(moved, 150) << "it waited for a look instead of waking at the move";
 
   // The application hides its cursor at rest, without movement: the big
-  // cursor gives way (opacity 1).
-  PumpFor(1500);
+  // cursor gives way (opacity 1). (After the move's update, the rebuilt
+  // cursor set asks for one more, which the interval paces.)
+  PumpFor(2500);
   ASSERT_EQ(MV_BigCurF->AlphaBlendValue(), 200);
+  const TTrackerNotices before = TrackerNoticesSeen();
   SetCursor(nullptr);
   const double shape = MsUntil(3000, [] { return MV_BigCurF->AlphaBlendValue() == 1; });
-  std::printf("cursor shape change at rest: %.1f ms (slow look %u ms)\n", shape, kSlowLookMs);
+  std::printf("cursor shape change at rest: %.1f ms (slow look %u ms; cursor notices %u)\n", shape, kSlowLookMs,
+              TrackerNoticesSeen().Cursor - before.Cursor);
   EXPECT_GE(shape, 0) << "the change never showed";
-  // Wine reports the new cursor one look late at times (measured up to
-  // 490 ms): two looks and room for a loaded machine.
-  EXPECT_LT(shape, 2 * kSlowLookMs + 250.0);
+  EXPECT_LT(shape, kSlowLookMs + 250.0);
+
+  // Where the system says that the foreground changed, the tracker hears
+  // it (a figure: Wine need not send it).
+  const TTrackerNotices fg = TrackerNoticesSeen();
+  SetForegroundWindow(under_);
+  PumpFor(300);
+  std::printf("foreground notices: %u\n", TrackerNoticesSeen().Foreground - fg.Foreground);
 }
 
 TEST_F(TrackerWakeWin, WithNothingOnItNeverLooksAndASettingsChangeWakesIt) {

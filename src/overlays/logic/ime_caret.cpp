@@ -157,8 +157,7 @@ std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   CheckOwner(TThreadRole::ImeCaretTracker);  // ImeOpen, the blink time in force
   const TImeCaretDecision d = DecideImeCaret(t, SampleImeCaret());
-  // The cursor tracker marks the pointer while input is open: it must look.
-  if (ImeOpen.exchange(d.ImeOpen) != d.ImeOpen) TrackerWake.Raise();
+  ImeOpen = d.ImeOpen;
   t.FCount = d.Count;
   t.FModeAnswered = d.ModeAnswered;
   t.FOpenStatus = d.OpenStatus;

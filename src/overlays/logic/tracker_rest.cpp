@@ -14,5 +14,7 @@ bool TrackerServes(const TBigCursorTracker& t) {
   if (CurRevStatus != 0 || t.FSavInstall > 0 || !t.FSavQuiet) return true;
   const TTrackerSetting& s = TrackerSetting;
   if (s.CursorCrossLine != 0 || s.CursorReverse || s.CursorLeftHand || s.CursorHideTime > 0) return true;
-  return s.ImeMark && ImeOpen;
+  // The marks follow the input method, whose state the caret tracker
+  // finds on its own: the slow look picks up a change.
+  return s.ImeMark;
 }

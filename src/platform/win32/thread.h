@@ -55,8 +55,6 @@ class TTickThread : public TThread {
 
  protected:
   void WaitTick(DWORD ms) { WaitForSingleObject(stop_, ms); }
-  // Set by RequestStop, for a worker that waits on more than its tick.
-  HANDLE StopEvent() const { return stop_; }
 
  private:
   HANDLE stop_;
