@@ -24,7 +24,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
                             ms->dwExtraInfo};
         const TVerdict v = MouseHookEngine(e);
         // The tracker looks at once when it rests; a word while it moves.
-        TrackerWake.RaiseInput();
+        TrackerWake.RaiseInput(wParam == WM_MOUSEMOVE);
         if (CursorRefresh.load(std::memory_order_relaxed)) TrackerWake.Raise();
         if (v == TVerdict::Swallow) return 1;
         return CallNextHookEx(hook, code, wParam, lParam);

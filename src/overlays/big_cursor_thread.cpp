@@ -12,6 +12,7 @@
 #include "overlays/cursor_form.h"
 #include "overlays/logic/big_cursor_tracker.h"
 #include "overlays/logic/tracker_rest.h"
+#include "platform/overlay.h"
 #include "platform/thread_owner.h"
 #include "platform/win32/callback_guard.h"
 #include "platform/win32/thread.h"
@@ -19,10 +20,9 @@
 
 namespace {
 
-// After a mouse event the system moves the pointer once the hooks are
-// through: a first look that finds it still in place spins this long...
+// After a move the hooks saw, the tracker spins this long for the pointer...
 constexpr double kFirstMoveMs = 2.0;
-// ... and then, every millisecond, this long before it keeps the interval.
+// ... and then reads it every millisecond up to this long (or the interval).
 constexpr double kFirstMoveWaitMs = 30.0;
 
 std::atomic<HANDLE> WakeEvent{nullptr};
@@ -90,28 +90,19 @@ class TBigCursorThread : public TTickThread {
     TrackerWake.Wake = &SetWakeEvent;
     TrackerWake.Wanted = true;
     TWinEvents notices;
-    std::uint32_t inputsSeen = TrackerWake.Inputs.load();
+    std::uint32_t inputsSeen = TrackerWake.Inputs.load(), movesSeen = TrackerWake.Moves.load();
     bool resting = true;
     while (!Terminated()) {
       TrackerWake.Take();
       ++TrackerWake.Wakes;
       const double began = nowMs();
-      const std::uint32_t inputs = TrackerWake.Inputs.load();
-      const bool input = inputs != inputsSeen;
+      const std::uint32_t inputs = TrackerWake.Inputs.load(), moves = TrackerWake.Moves.load();
+      const bool input = inputs != inputsSeen, moved = moves != movesSeen;
       inputsSeen = inputs;
-      bool changed = Look(t);
-      // The first move after rest shows at once, not an interval later:
-      // the pointer may still be in place while the hooks run, so the
-      // tracker looks again, briefly spinning, then every millisecond.
-      while (!changed && input && resting && !Terminated()) {
-        const double waited = nowMs() - began;
-        if (waited >= kFirstMoveMs + kFirstMoveWaitMs) break;
-        if (waited < kFirstMoveMs)
-          SwitchToThread();
-        else
-          WaitTick(1);
-        changed = Look(t);
-      }
+      movesSeen = moves;
+      // The first move after rest shows at once, not an interval later.
+      if (moved && resting) AwaitFirstMove(t, began, nowMs);
+      const bool changed = Look(t);
       const bool serves = TrackerServes(t);
       TrackerWake.Wanted = serves;
       notices.Set(serves);
@@ -150,6 +141,24 @@ class TBigCursorThread : public TTickThread {
       MSG msg;
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
       if (TrackerWake.Pending.load() || Terminated()) return;
+    }
+  }
+  // The hooks see a move before the system makes it: until the pointer is
+  // there, it is read alone, spinning briefly, then every millisecond, and
+  // never beyond the interval, whose look comes anyway.
+  template <class Now>
+  void AwaitFirstMove(const TBigCursorTracker& t, double began, const Now& nowMs) {
+    const std::int32_t interval = TrackerSetting.CurInterval;
+    const double most = interval < kFirstMoveWaitMs ? interval : kFirstMoveWaitMs;
+    for (;;) {
+      plat::Point p;
+      if (!plat::TryCursorPosition(p) || p != t.FSavPos || Terminated()) return;
+      const double waited = nowMs() - began;
+      if (waited >= most) return;
+      if (waited < kFirstMoveMs)
+        SwitchToThread();
+      else
+        WaitTick(1);
     }
   }
   static bool Look(TBigCursorTracker& t) {

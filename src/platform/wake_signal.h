@@ -11,9 +11,9 @@ struct TWakeSignal {
   std::atomic<bool> Pending{false};
   // The sleeper is in (or about to enter) its wait.
   std::atomic<bool> Asleep{false};
-  // Pointer input seen by the hooks while the sleeper wants it (Wanted);
-  // the main thread's hooks are the one writer.
-  std::atomic<std::uint32_t> Inputs{0};
+  // Pointer input seen by the hooks while the sleeper wants it (Wanted),
+  // and the moves among it; the main thread's hooks are the one writer.
+  std::atomic<std::uint32_t> Inputs{0}, Moves{0};
   std::atomic<bool> Wanted{false};
   // Sets the sleeper's event; null while nobody sleeps on the signal.
   std::atomic<void (*)()> Wake{nullptr};
@@ -29,9 +29,10 @@ struct TWakeSignal {
       if (void (*w)() = Wake.load()) w();
   }
   // Pointer input: counted and raised only while the sleeper wants it.
-  void RaiseInput() {
+  void RaiseInput(bool move) {
     if (!Wanted.load(std::memory_order_relaxed)) return;
     Inputs.store(Inputs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (move) Moves.store(Moves.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     Raise();
   }
   // The sleeper, before its wait: false when a request came in meanwhile,

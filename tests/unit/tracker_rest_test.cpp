@@ -63,13 +63,14 @@ TEST(WakeSignal, NoRequestIsLostBetweenTheLastLookAndTheWait) {
   EXPECT_FALSE(s.Take());
   // Pointer input counts only while the sleeper wants it.
   ASSERT_TRUE(s.BeginSleep());
-  s.RaiseInput();
+  s.RaiseInput(true);
   EXPECT_EQ(woken, 1);
   EXPECT_EQ(s.Inputs.load(), 0u);
   s.Wanted = true;
-  s.RaiseInput();
+  s.RaiseInput(false);
   EXPECT_EQ(woken, 2);
   EXPECT_EQ(s.Inputs.load(), 1u);
+  EXPECT_EQ(s.Moves.load(), 0u);  // a click: no pointer to wait for
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 LRESULT CALLBACK WakingHook(int code, WPARAM wp, LPARAM lp) {
-  if (code == HC_ACTION) TrackerWake.RaiseInput();
+  if (code == HC_ACTION) TrackerWake.RaiseInput(wp == WM_MOUSEMOVE);
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
@@ -109,7 +109,7 @@ TEST_F(TrackerWakeWin, AMoveAfterRestShowsAtOnceAndShapeChangesWithinTheSlowLook
   // GetCursorPos reads again after a while: the test moves the pointer
   // itself and raises what the hook adapter raises.
   SetCursorPos(237, 223);
-  TrackerWake.RaiseInput();
+  TrackerWake.RaiseInput(true);
   const double moved = MsUntil(900, [&] {
     POINT p{};
     return GetCursorPos(&p) && (p.x != from.x || p.y != from.y) &&
