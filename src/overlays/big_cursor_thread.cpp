@@ -91,10 +91,15 @@ class TBigCursorThread : public TTickThread {
     TrackerWake.Wanted = true;
     TWinEvents notices;
     std::uint32_t inputsSeen = TrackerWake.Inputs.load(), movesSeen = TrackerWake.Moves.load();
-    bool resting = true;
+    bool resting = true, slowLook = false;
     while (!Terminated()) {
       TrackerWake.Take();
       ++TrackerWake.Wakes;
+      if (slowLook && QuickLookUnchanged(t)) {
+        slowLook = Rest(true, nowMs);
+        continue;
+      }
+      if (!slowLook) quick_.Valid = false;  // the cursor it found is stale now
       const double began = nowMs();
       const std::uint32_t inputs = TrackerWake.Inputs.load(), moves = TrackerWake.Moves.load();
       const bool input = inputs != inputsSeen, moved = moves != movesSeen;
@@ -115,7 +120,7 @@ class TBigCursorThread : public TTickThread {
         continue;
       }
       resting = true;
-      Rest(serves, nowMs);
+      slowLook = Rest(serves, nowMs);
     }
     notices.Set(false);
     TrackerWake.Wanted = false;
@@ -125,10 +130,11 @@ class TBigCursorThread : public TTickThread {
 
  private:
   // Until woken, stopped or, while something is served, the slow look is
-  // due. A notice that concerns another object only costs its dispatch.
+  // due (true). A notice that concerns another object only costs its
+  // dispatch.
   template <class Now>
-  void Rest(bool serves, const Now& nowMs) {
-    if (!TrackerWake.BeginSleep()) return;
+  bool Rest(bool serves, const Now& nowMs) {
+    if (!TrackerWake.BeginSleep()) return false;
     const double until = nowMs() + kSlowLookMs;
     for (;;) {
       DWORD ms = INFINITE;
@@ -137,11 +143,28 @@ class TBigCursorThread : public TTickThread {
         ms = left > 0 ? static_cast<DWORD>(left + 0.5) : 0;
       }
       const DWORD r = MsgWaitForMultipleObjectsEx(1, &wake_, ms, QS_ALLINPUT, 0);
-      if (r != WAIT_OBJECT_0 + 1) return;
+      if (r != WAIT_OBJECT_0 + 1) return r == WAIT_TIMEOUT;
       MSG msg;
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-      if (TrackerWake.Pending.load() || Terminated()) return;
+      if (TrackerWake.Pending.load() || Terminated()) return false;
     }
+  }
+  // The slow look's first step: one call for the pointer and its cursor.
+  // The cursor is compared with what the previous slow look found, as the
+  // tracker's own is normalised; after any other look that is unknown, and
+  // the whole look runs.
+  bool QuickLookUnchanged(const TBigCursorTracker& t) {
+    CURSORINFO ci{};
+    ci.cbSize = sizeof ci;
+    if (TrackerWake.Pending.load() || !GetCursorInfo(&ci)) return false;
+    const HCURSOR h = (ci.flags & CURSOR_SHOWING) ? ci.hCursor : nullptr;
+    if (!TrackerRestUnchanged(t, {ci.ptScreenPos.x, ci.ptScreenPos.y})) {
+      quick_.Valid = false;
+      return false;
+    }
+    const bool same = quick_.Valid && quick_.Cursor == h;
+    quick_ = {true, h};
+    return same;
   }
   // The hooks see a move before the system makes it: until the pointer is
   // there, it is read alone, spinning briefly, then every millisecond, and
@@ -169,6 +192,10 @@ class TBigCursorThread : public TTickThread {
     return changed;
   }
   HANDLE wake_;
+  struct {
+    bool Valid = false;
+    HCURSOR Cursor = nullptr;
+  } quick_;
 
   static void RunUpdate(TBigCursorTracker& t) {
     TThread::Synchronize([&t] {

@@ -125,9 +125,10 @@ TEST_F(TrackerWakeWin, AMoveAfterRestShowsAtOnceAndShapeChangesWithinTheSlowLook
   // cursor set asks for one more, which the interval paces.)
   PumpFor(2500);
   ASSERT_EQ(MV_BigCurF->AlphaBlendValue(), 200);
+  PumpFor(kSlowLookMs / 3);  // somewhere between two slow looks
   const TTrackerNotices before = TrackerNoticesSeen();
   SetCursor(nullptr);
-  const double shape = MsUntil(3000, [] { return MV_BigCurF->AlphaBlendValue() == 1; });
+  const double shape = MsUntil(kSlowLookMs + 3000.0, [] { return MV_BigCurF->AlphaBlendValue() == 1; });
   std::printf("cursor shape change at rest: %.1f ms (slow look %u ms; cursor notices %u)\n", shape, kSlowLookMs,
               TrackerNoticesSeen().Cursor - before.Cursor);
   EXPECT_GE(shape, 0) << "the change never showed";

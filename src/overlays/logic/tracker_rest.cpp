@@ -18,3 +18,8 @@ bool TrackerServes(const TBigCursorTracker& t) {
   // finds on its own: the slow look picks up a change.
   return s.ImeMark;
 }
+
+bool TrackerRestUnchanged(const TBigCursorTracker& t, plat::Point at) {
+  return !CursorRefresh && !CurPosLost && at == t.FSavPos && CrossLineToggle == t.FSavCross &&
+         (ImeOpen || ImeMarkPreview) == t.FSavIME && CurHidden == t.FSavHide;
+}
