@@ -31,13 +31,18 @@ void SetWakeEvent() {
 }
 
 // The system's notifications of what a resting pointer cannot tell: its
-// cursor's shape (the cursor object's name change) and a new foreground
-// window. They come to this thread's queue, and only while hooked.
+// cursor's shape (the cursor object's name change), a new foreground
+// window, and a switch to another desktop (a secure one, where the hooks
+// see nothing and only the default cursors may show). They come to this
+// thread's queue, and only while hooked.
+#ifndef EVENT_SYSTEM_DESKTOPSWITCH
+#define EVENT_SYSTEM_DESKTOPSWITCH 0x0020
+#endif
 std::atomic<std::uint32_t> CursorNotices{0}, ForegroundNotices{0};
 
 void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG idObject, LONG, DWORD, DWORD) {
   if (event == EVENT_OBJECT_NAMECHANGE && idObject != OBJID_CURSOR) return;
-  ++(event == EVENT_SYSTEM_FOREGROUND ? ForegroundNotices : CursorNotices);
+  ++(event == EVENT_OBJECT_NAMECHANGE ? CursorNotices : ForegroundNotices);
   TrackerWake.Pending = true;  // this thread's own: its loop looks next
 }
 
@@ -45,21 +50,22 @@ class TWinEvents {
  public:
   ~TWinEvents() { Set(false); }
   void Set(bool on) {
-    if (on == (cursor_ != nullptr || foreground_ != nullptr)) return;
-    if (on) {
-      cursor_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, OnWinEvent, 0, 0,
-                                WINEVENT_OUTOFCONTEXT);
-      foreground_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnWinEvent, 0, 0,
-                                    WINEVENT_OUTOFCONTEXT);
-      return;
+    if (on == on_) return;
+    on_ = on;
+    static constexpr DWORD kEvents[3] = {EVENT_OBJECT_NAMECHANGE, EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_DESKTOPSWITCH};
+    for (int i = 0; i < 3; ++i) {
+      if (on) {
+        hooks_[i] = SetWinEventHook(kEvents[i], kEvents[i], nullptr, OnWinEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+      } else if (hooks_[i]) {
+        UnhookWinEvent(hooks_[i]);
+        hooks_[i] = nullptr;
+      }
     }
-    if (cursor_) UnhookWinEvent(cursor_);
-    if (foreground_) UnhookWinEvent(foreground_);
-    cursor_ = foreground_ = nullptr;
   }
 
  private:
-  HWINEVENTHOOK cursor_ = nullptr, foreground_ = nullptr;
+  bool on_ = false;
+  HWINEVENTHOOK hooks_[3] = {};
 };
 
 class TBigCursorThread : public TTickThread {

@@ -11,7 +11,8 @@ void StartBigCursorThread();
 void StopBigCursorThread();
 
 // The system's notices the worker received since the process started: the
-// cursor's shape, the foreground window (Wine does not send every one).
+// cursor's shape; the foreground window or the desktop (Wine 8 sends none
+// of them).
 struct TTrackerNotices {
   std::uint32_t Cursor, Foreground;
 };
