@@ -101,17 +101,19 @@
 //            while the tracker wants it: Wanted), as does the main loop
 //            after any message that left CursorRefresh set (MainLoopWork,
 //            shell/main_form.cpp), the hotkey, display and session messages
-//            and PublishTrackerSetting; by the system's cursor name-change
-//            and foreground notices (SetWinEventHook, out of context, to
-//            this thread's queue, hooked only while it serves something;
-//            Wine sends neither). While the pointer moves it looks every
+//            and PublishTrackerSetting; by the system's cursor name-change,
+//            foreground and desktop-switch notices (SetWinEventHook, out of
+//            context, to this thread's queue, hooked only while it serves
+//            something; Wine 8 sends none). While the pointer moves it looks every
 //            Setting.CurInterval ms (10..1000). After a move from rest it
 //            reads the position alone until the system has made the move
 //            (the hooks see it first): it spins 2 ms, then reads every ms
 //            up to 30 ms or the interval, and looks at once. At rest it
 //            waits on its wake event (which the stop request also sets) and
-//            its queue: kSlowLookMs (overlays/logic/tracker_rest.h) while
-//            TrackerServes, otherwise without end.
+//            its queue: kSlowLookMs (2 s, overlays/logic/tracker_rest.h)
+//            while TrackerServes, a look that asks GetCursorInfo alone and
+//            looks fully only if the pointer or its cursor moved; otherwise
+//            without end.
 //   Writes:  CurPosLost, CursorRefresh (taken by exchange), CursorHideRestart
 //            and CursorHideRestartAt; TrackerWake's Asleep, Pending (taken),
 //            Wanted and Wakes (the main thread writes Inputs and Moves);
