@@ -9,7 +9,9 @@
 # cross line (CapsLock lamp); the IME caret rectangle; all of them together.
 # For the big cursor and the cross line a second stream, watched by the
 # probe every millisecond, gives the lag from a pointer move to the window's
-# new place (median and 99th percentile, in tracker intervals of 10 ms). The
+# new place (median and 99th percentile, in tracker intervals of 10 ms), and
+# a third, of single moves 0.3 s apart, the lag of the first update after
+# rest (median and 99th percentile, in ms; target within 2 ms). The
 # watcher's own polling loads the wineserver, so it never runs during a
 # CPU stream. Targets (printed): every option off at most 1.2x the floor, one
 # overlay at most 2x, all together at most 2.5x, lag p99 at most 1 interval.
@@ -76,14 +78,24 @@ cpu() {
   echo $((p1 - p0 + w1 - w0))
 }
 
-# lag: the probe's watcher over a second stream; prints its lines.
+# rest_stream: 25 single moves, each after 0.3 s at rest.
+rest_stream() {
+  local words=() k
+  for ((k = 0; k < 25; k++)); do words+=(mousemove $((600 + (k % 5) * 23)) $((480 + (k % 7) * 17)) sleep 0.3); done
+  xdotool mousemove 640 512 sleep 0.3
+  xdotool "${words[@]}"
+  sleep 0.3
+}
+
+# lag [STREAM]: the probe's watcher over a second stream (default the
+# figure of eight); prints its lines.
 lag() {
   local out="$E2E_RUN/follow.out" pid
   : >"$out"
   timeout 120 wine "$PROBE_EXE" follow 9500 </dev/null >"$out" 2>&1 &
   pid=$!
   e2e_poll 30000 grep -q '^ready' "$out" || e2e_fail "the watcher did not come up: $(cat "$out")"
-  stream
+  "${1:-stream}"
   wait "$pid" || e2e_fail "the watcher failed: $(cat "$out")"
   grep '^follow ' "$out" || true
 }
@@ -140,7 +152,7 @@ trace_row() {
     }
 }
 
-declare -A TICKS LAG
+declare -A TICKS LAG REST
 # With MOVE_COST_BASE_EXE, every Movaly row runs also with that build (as
 # "before"), alternating with this one, so both meet the same load.
 CURRENT_EXE=$MOVALY_EXE
@@ -177,7 +189,10 @@ for ((round = 1; round <= ROUNDS; round++)); do
       fi
       sleep 3 # the cursor set and the pictures are built on workers
       TICKS[$key]+="$(cpu "$MOVALY") "
-      if has_lag "$row" && [ "$round" = 1 ]; then LAG[$key]=$(lag); fi
+      if has_lag "$row" && [ "$round" = 1 ]; then
+        LAG[$key]=$(lag)
+        REST[$key]=$(lag rest_stream)
+      fi
       e2e_note "$key: ticks ${TICKS[$key]}${LAG[$key]:+; $(tr '\n' ' ' <<<"${LAG[$key]}")}"
       e2e_probe post TMV_MainF 0x10 0 0 >/dev/null 2>&1 || true
       e2e_wait_exit "$MOVALY" 15000 || e2e_stop_pid "$MOVALY" 2000 || true
@@ -240,6 +255,7 @@ for row in "${ROWS[@]}"; do
 done
 [ "$ROUNDS" = 1 ] || echo "ticks per round: $(for k in "${!TICKS[@]}"; do printf '%s=[%s] ' "$k" "${TICKS[$k]% }"; done)"
 for key in "${!LAG[@]}"; do sed "s|^|lag $key: |" <<<"${LAG[$key]}"; done
+for key in "${!REST[@]}"; do sed "s|^|first update after rest (ms) $key: |" <<<"${REST[$key]}"; done
 if [ "$TRACE" = 1 ]; then
   for row in "${ROWS[@]}"; do [ "$row" = empty ] || cat "$E2E_RUN"/trace-"$row"-*.txt; done
 fi

@@ -6,6 +6,7 @@
 #include "hooks/scroll_delivery.h"
 #include "hooks/wheel_machine.h"
 #include "overlays/logic/cursor_state.h"
+#include "overlays/logic/idle_countdown.h"
 #include "platform/input.h"
 #include "platform/thread_owner.h"
 #include "platform/timers.h"
@@ -71,7 +72,7 @@ void KeyHide(std::uint32_t vk) {
   const std::uint8_t flag = Setting.CursorKeyHideFlag[vk & 0xFF];
   const bool hidden = CursorAutoHidden || CursorKeyHidden;
   if (hidden && flag == kShowKey) {
-    plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
+    RestartIdleCountdown();
     plat::SetCursorWindowAlpha(plat::cwParked);
     // The system shows the cursor again only once the pointer moves.
     plat::NudgeCursorAt(plat::CursorPosition());

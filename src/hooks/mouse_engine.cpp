@@ -7,6 +7,7 @@
 #include "hooks/scroll_delivery.h"
 #include "overlays/logic/cursor_state.h"
 #include "platform/thread_owner.h"
+#include "overlays/logic/idle_countdown.h"
 #include "platform/timers.h"
 #include "settings/setting.h"
 #include "settings/system_params.h"
@@ -15,7 +16,7 @@ namespace {
 
 
 void IdleReset() {
-  plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
+  RestartIdleCountdown();
   for (std::atomic<bool>* flag : {&CursorAutoHidden, &CursorKeyHidden}) {
     if (!*flag) continue;
     if (Setting.WheelCursorMode == 0 && plat::CursorWindowAlpha() == plat::cwCover) {

@@ -66,7 +66,8 @@
 //            the cursor flags (overlays/logic/cursor_state.h), the overlays,
 //            Ring.WriteIndex and the slots behind it.
 //   Hands over: ring items to the sender; build requests to the builders;
-//            nothing to the trackers, which look for themselves (below).
+//            the cursor tracker only a wake (TrackerWake); the caret
+//            tracker nothing: both look for themselves (below).
 //
 // Sender (TACFSndInpThread, shell/sender_thread.cpp; TTickThread)
 //   Starts:  TMV_MainF::FormCreate, after the overlays, before the hooks.
@@ -114,17 +115,37 @@
 //            window's FormDestroy (StopBigCursorThread: a stop request cuts
 //            the wait short; a synchronised call in flight is served while
 //            the main thread waits for the end).
-//   Cycle:   TrackerTick every Setting.CurInterval ms (10..1000): the
-//            pointer's position and cursor, then, if a watched value moved,
-//            one update on the main thread.
-//   Writes:  CurPosLost, CursorRefresh (taken by exchange), CursorHideRestart;
+//   Cycle:   TrackerTick (the pointer's position and cursor, then, if a
+//            watched value moved, one update on the main thread) when
+//            woken: by TrackerWake (platform/wake_signal.h, settings/
+//            setting.h), which the hook adapters raise (pointer input only
+//            while the tracker wants it: Wanted), as does the main loop
+//            after any message that left CursorRefresh set (MainLoopWork,
+//            shell/main_form.cpp), the hotkey, display and session messages
+//            and PublishTrackerSetting; by the system's cursor name-change,
+//            foreground and desktop-switch notices (SetWinEventHook, out of
+//            context, to this thread's queue, hooked only while it serves
+//            something; Wine 8 sends none). While the pointer moves it looks every
+//            Setting.CurInterval ms (10..1000). After a move from rest it
+//            reads the position alone until the system has made the move
+//            (the hooks see it first): it spins 2 ms, then reads every ms
+//            up to 30 ms or the interval, and looks at once. At rest it
+//            waits on its wake event (which the stop request also sets) and
+//            its queue: kSlowLookMs (2 s, overlays/logic/tracker_rest.h)
+//            while TrackerServes, a look that asks GetCursorInfo alone and
+//            looks fully only if the pointer or its cursor moved; otherwise
+//            without end.
+//   Writes:  CurPosLost, CursorRefresh (taken by exchange), CursorHideRestart
+//            and CursorHideRestartAt; TrackerWake's Asleep, Pending (taken),
+//            Wanted and Wakes (the main thread writes Inputs and Moves);
 //            when the pointer cannot be read (a secure desktop), it calls
 //            the cursor set's HideCursor itself, which puts the default
 //            cursors back and writes CurHidden (it reads no handle of the set).
 //   Reads:   the cursor flags (overlays/logic/cursor_state.h), all shared
 //            words; the pointer's cursor; MV_CursorF (set before the
 //            thread starts, cleared after it ends); CurInterval,
-//            CursorCrossLine, CursorReverse and CursorLeftHand from
+//            CursorCrossLine, CursorReverse, CursorLeftHand, CursorHideTime
+//            and ImeMark from
 //            TrackerSetting (settings/setting.h), shared words the main
 //            thread copies from Setting at each change of the record
 //            (PublishTrackerSetting: the settings window's apply and remap
@@ -133,7 +154,10 @@
 //            field by field and replaces whole on "元に戻す".
 //   Hands over: a synchronised call (BigCursorUpdate, overlays/logic/
 //            big_cursor_tracker.cpp) that draws, places and installs on the
-//            main thread while the tracker waits.
+//            main thread while the tracker waits. The idle countdown
+//            (overlays/logic/idle_countdown.h) is the main thread's: one
+//            timer set for its moment; the tracker only stamps a move it
+//            alone saw (CursorHideRestartAt, then CursorHideRestart).
 //
 // IME caret tracker (TImeCaretWorker, overlays/ime_caret_form.cpp; TTickThread)
 //   Starts:  CreateImeCaretForm (from FormCreate). Stops: the caret window's

@@ -13,6 +13,8 @@ void TimerStop(MainTimer t);
 bool TimerRunning(MainTimer t);
 void TimerSetTag(MainTimer t, std::int32_t tag);
 std::int32_t TimerTag(MainTimer t);
+// The system's millisecond count; it wraps, so compare differences.
+std::uint32_t TickMs();
 
 // A monotonic clock in microseconds, for pacing what is injected; its
 // origin means nothing.

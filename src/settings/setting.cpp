@@ -29,6 +29,7 @@ TACFSetting Setting;
 bool HookPaused = false;
 
 TTrackerSetting TrackerSetting;
+TWakeSignal TrackerWake;
 
 void PublishTrackerSetting() {
   CheckOwner(TThreadRole::Main, "TrackerSetting");
@@ -45,6 +46,8 @@ void PublishTrackerSetting() {
   t.ImeCaretNon = s.ImeCaretNon;
   t.ImeColor = s.ImeColor;
   t.ImeColorNon = s.ImeColorNon;
+  t.CursorHideTime = s.CursorHideTime;
+  TrackerWake.Raise();
 }
 
 void SuspendHooks(bool on) { HookPaused = on && (Setting.WheelButton != 0 || Setting.ChatChangeMode != 0); }

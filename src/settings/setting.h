@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/shared_word.h"
+#include "platform/wake_signal.h"
 
 using TShortCut = std::uint16_t;  // virtual key in bits 0..7, 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt
 using TColor = std::int32_t;      // 0x00BBGGRR
@@ -188,13 +189,16 @@ extern std::uint16_t BigCurHotKeyAtom;
 // one shared word a field, as the settings window writes the record field
 // by field and its revert replaces it whole while the trackers run.
 struct TTrackerSetting {
-  TShared<std::int32_t> CurInterval, CursorCrossLine, ImeCaretMaxLen;
+  TShared<std::int32_t> CurInterval, CursorCrossLine, ImeCaretMaxLen, CursorHideTime;
   TShared<bool> CursorReverse, CursorLeftHand, ImeCaret, ImeMark, ImeCaretNon;
   TShared<TColor> ImeColor, ImeColorNon;
 };
 extern TTrackerSetting TrackerSetting;
-// Main thread, after every change of Setting.
+// Main thread, after every change of Setting; wakes the cursor tracker.
 void PublishTrackerSetting();
+// What wakes the cursor tracker from its rest (overlays/big_cursor_thread.cpp):
+// pointer input from the hooks, a refresh request, a settings change.
+extern TWakeSignal TrackerWake;
 
 // Window handle of the hidden main window, as an integer; 0 before it exists.
 extern std::uintptr_t MainWndHandle;

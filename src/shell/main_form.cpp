@@ -18,6 +18,7 @@
 #include "overlays/cursor_form.h"
 #include "overlays/ime_caret_form.h"
 #include "overlays/logic/cursor_state.h"
+#include "overlays/logic/idle_countdown.h"
 #include "platform/ini.h"
 #include "platform/overlay.h"
 #include "platform/thread_owner.h"
@@ -67,6 +68,15 @@ std::uint32_t LastInputTick() {
   return GetLastInputInfo(&info) ? info.dwTime : 0;
 }
 
+// After each hook call and each message: what the engine left to do, and a
+// refresh asked for there (a timer, the tray, a hotkey, a rebuilt set) wakes
+// the resting cursor tracker at once.
+void MainLoopWork() {
+  RunEngineWork();
+  IdleCountdownFollowSetting();
+  if (CursorRefresh.load(std::memory_order_relaxed)) TrackerWake.Raise();
+}
+
 int ColourDepth(HWND wnd) {
   HDC dc = GetDC(wnd);
   const int bits = GetDeviceCaps(dc, BITSPIXEL);
@@ -86,7 +96,7 @@ TMV_MainF::TMV_MainF()
       tmScroll(0, [] { tmScrollTimer(); }),
       tmCancel(500, [] { tmCancelTimer(); }),
       tmRegChange(300, [this] { tmRegChangeTimer(); }),
-      tmCursorHide(1000, [] { CursorHideTick(); }),
+      tmCursorHide(0, [] { CursorHideTimer(); }),
       tmShift(300, [] { tmShiftTimer(); }),
       tmCtrl(300, [] { tmCtrlTimer(); }),
       tmChat(100, [] { tmChatTimer(); }),
@@ -203,8 +213,7 @@ void TMV_MainF::FormCreate() {
     FACFSndInpThread->Start();
     RegisterHotKeys(true);
     FLOCKH = WTSRegisterSessionNotification(Handle(), NOTIFY_FOR_THIS_SESSION) != FALSE;
-    tmCursorHide.Tag = Setting.CursorHideTime;
-    tmCursorHide.SetEnabled(true);
+    StartIdleCountdown();
     SettingHost.ReinstallHooks = [] {
       if (MV_MainF) MV_MainF->HookProc(true);
     };
@@ -280,7 +289,7 @@ void TMV_MainF::HookProc(bool aInit) {
     tmHookWatch.SetEnabled(false);
     return;
   }
-  plat::SetAfterHooksWork(&RunEngineWork);
+  plat::SetAfterHooksWork(&MainLoopWork);
   HINSTANCE self = Application.Instance();
   auto install = Setting.UseHookExW ? SetWindowsHookExW : SetWindowsHookExA;
   KeyboardHookHandle = reinterpret_cast<std::uintptr_t>(install(WH_KEYBOARD_LL, KeyboardHookProc, self, 0));
@@ -342,6 +351,7 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       popSettingClick();
       return 0;
     case WM_HOTKEY:
+      TrackerWake.Raise();
       if (TermHotKeyAtom != 0 && wParam == TermHotKeyAtom) Application.Terminate();
       if (HookHotKeyAtom != 0 && wParam == HookHotKeyAtom) ToggleHookSuspend();
       if (BigCurHotKeyAtom != 0 && wParam == BigCurHotKeyAtom) popBigCursorClick();
@@ -349,8 +359,10 @@ LRESULT TMV_MainF::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
       DisplayChanged();
+      TrackerWake.Raise();
       return 0;
     case WM_WTSSESSION_CHANGE:
+      TrackerWake.Raise();
       if (wParam == WTS_SESSION_LOCK) {
         OwnerWrite(ImeCaretPaused, true, TThreadRole::Main, "ImeCaretPaused");
         HookWatchPause(true, LastInputTick());

@@ -25,6 +25,7 @@ std::uint8_t CursorAlpha = 0;
 std::intptr_t (*OnSend)(plat::Wnd, std::uint32_t, std::uintptr_t, std::intptr_t) = nullptr;
 std::map<plat::MainTimer, TimerState> Timers;
 std::int64_t NowUs = 0;
+std::uint32_t NowMs = 0;
 std::vector<Engagement> Engagements;
 
 void ResetWindows() {
@@ -155,6 +156,7 @@ bool TimerRunning(MainTimer t) { return fake::Timers[t].running; }
 void TimerSetTag(MainTimer t, std::int32_t tag) { fake::Timers[t].tag = tag; }
 std::int32_t TimerTag(MainTimer t) { return fake::Timers[t].tag; }
 std::int64_t NowMicroseconds() { return fake::NowUs; }
+std::uint32_t TickMs() { return fake::NowMs; }
 
 void EngageCursorWindow(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   fake::Engagements.push_back({left, top, width, height});

@@ -67,6 +67,8 @@ struct TimerState {
 extern std::map<plat::MainTimer, TimerState> Timers;
 // The clock NowMicroseconds reads; tests move it by hand.
 extern std::int64_t NowUs;
+// What plat::TickMs answers; tests move it by hand.
+extern std::uint32_t NowMs;
 struct Engagement {
   std::int32_t left, top, width, height;
   bool operator==(const Engagement&) const = default;

@@ -5,6 +5,7 @@
 
 #include "overlays/logic/big_cursor_set.h"
 #include "overlays/logic/cursor_table.h"
+#include "overlays/logic/idle_countdown.h"
 #include "platform/input.h"
 #include "platform/overlay.h"
 #include "platform/thread_owner.h"
@@ -222,7 +223,7 @@ void BigCursorUpdate(TBigCursorTracker& t, TCursorSet& set) {
   CheckOwner(TThreadRole::Main, "the cursor flags, BigCurRevStaDot, BigCurRevRetDot");
   const plat::Point at = t.FNewPos;
   if (t.FNewPos != t.FSavPos) {
-    plat::TimerSetTag(plat::MainTimer::CursorHide, Setting.CursorHideTime);
+    RestartIdleCountdown();
     ClearAndRefresh(CursorAutoHidden);
     ClearAndRefresh(CursorKeyHidden);
     ClearAndRefresh(WheelStartMark);
@@ -291,10 +292,12 @@ bool TrackerTick(TBigCursorTracker& t, TCursorSet& set, TRunUpdate update) {
       t.FNewCurHnd == t.FSavCurHnd && CurHidden == t.FSavHide)
     return false;
   t.FRefresh = refresh;
-  if (!refresh && OnlyTheCountdownMoves(t))
+  if (!refresh && OnlyTheCountdownMoves(t)) {
+    CursorHideRestartAt = plat::TickMs();
     CursorHideRestart = true;
-  else
+  } else {
     update(t);
+  }
   t.FSavPos = t.FNewPos;
   t.FSavCross = CrossLineToggle;
   t.FSavIME = ImeWanted();

@@ -46,6 +46,8 @@ struct TCursorFlags {
   // timer starts its count over at its next tick (the tracker's thread never
   // writes the count itself).
   TShared<bool> HideRestart;
+  // When the tracker saw that move (plat::TickMs), stored before HideRestart.
+  TShared<std::uint32_t> HideRestartAt;
   bool operator==(const TCursorFlags&) const = default;
 };
 
@@ -69,6 +71,7 @@ inline std::atomic<bool>& CursorAutoHidden = CursorFlags.AutoHidden;
 inline std::atomic<bool>& CursorKeyHidden = CursorFlags.KeyHidden;
 inline std::atomic<bool>& CurHidden = CursorFlags.Hidden;
 inline std::atomic<bool>& CursorHideRestart = CursorFlags.HideRestart;
+inline std::atomic<std::uint32_t>& CursorHideRestartAt = CursorFlags.HideRestartAt;
 
 // The own-cursor window, as an integer; 0 before it exists. It lives as long
 // as the window, not the engine, so no reset touches it.

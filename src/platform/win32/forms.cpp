@@ -416,6 +416,8 @@ bool TimerRunning(MainTimer t) {
   return timer && timer->Enabled();
 }
 
+std::uint32_t TickMs() { return GetTickCount(); }
+
 void TimerSetTag(MainTimer t, std::int32_t tag) {
   if (TTimer* timer = BoundTimer(t)) timer->Tag = tag;
 }
