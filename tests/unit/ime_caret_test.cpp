@@ -233,8 +233,15 @@ TEST_F(ImeCaretTest, ImeOpenFollowsTheInputMethod) {
     Setting.ImeMark = c.mark;
     FocusField();
     fake::SetIme(field_, c.mode, c.open, c.answers);
-    Tick();
+    PublishTrackerSetting();
+    TrackerWake.Pending = false;  // the publication's own wake
+    Tick(false);
     EXPECT_EQ(ImeOpen, c.imeOpen) << c.name;
+    // The sleeping cursor tracker is woken exactly when the state it marks changed.
+    EXPECT_EQ(TrackerWake.Pending.load(), c.imeOpen) << c.name;
+    TrackerWake.Pending = false;
+    Tick(false);
+    EXPECT_FALSE(TrackerWake.Pending.load()) << c.name << ": woken again with nothing changed";
     EXPECT_EQ(Shown().has_value(), c.shown) << c.name;
     if (Shown()) EXPECT_EQ(Shown()->Color, kImeColor) << c.name;
     // The cursor marks (or the replacement files) follow the published state.

@@ -166,7 +166,9 @@ std::int32_t WantedBlinkTime(bool hold) { return hold ? -1 : CaretBlinkTime.load
 bool ImeCaretTick(TImeCaretThread& t, TRunImeCaretUpdate update) {
   CheckOwner(TThreadRole::ImeCaretTracker, "ImeOpen");
   const TImeCaretDecision d = DecideImeCaret(t, SampleImeCaret());
-  ImeOpen = d.ImeOpen;
+  // The cursor tracker sleeps at rest; the mark it draws follows the input
+  // method now rather than at its slow look.
+  if (ImeOpen.exchange(d.ImeOpen) != d.ImeOpen) TrackerWake.Raise();
   t.FCount = d.Count;
   t.FModeAnswered = d.ModeAnswered;
   t.FOpenStatus = d.OpenStatus;
