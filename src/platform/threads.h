@@ -175,8 +175,10 @@
 //            but no caret notices), by WatchTrackerSetting (a settings
 //            change) and by WakeImeCaretTracker (lock and unlock). It pumps
 //            its own message queue for the notices.
-//   Writes:  ImeOpen; CaretBlinkNow and CaretBlinkChanges with the system's
-//            caret blink time (ChangeCaretBlinkTime); all shared words.
+//   Writes:  ImeOpen, raising TrackerWake when it changes (the cursor
+//            tracker draws the marks); CaretBlinkNow and CaretBlinkChanges
+//            with the system's caret blink time (ChangeCaretBlinkTime); all
+//            shared words.
 //   Reads:   ImeCaretPaused, CaretBlinkTime (shared words); ImeCaret,
 //            ImeMark, ImeCaretNon, ImeColor, ImeColorNon and ImeCaretMaxLen
 //            from TrackerSetting, published as for the cursor tracker above.
