@@ -45,6 +45,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
         // A key wakes the tracker only when it changed what the tracker shows.
         if (CursorRefresh.load(std::memory_order_relaxed) || CrossLineToggle.load(std::memory_order_relaxed) != cross)
           TrackerWake.Raise();
+        CaretTrackerKeyWake.Raise();
         if (v == TVerdict::Swallow) return 1;
         return CallNextHookEx(hook, code, wParam, lParam);
       },

@@ -57,6 +57,12 @@ bool HookWatchCheck(std::uint32_t nowTick, std::uint32_t lastInputTick) {
 
 std::uint32_t HookWatchPeriodMs() { return HookWatch.Resting ? kHookWatchRestPeriodMs : kHookWatchPeriodMs; }
 
+bool HookWatchEndRest() {
+  if (!HookWatch.Resting || HookWatch.Calls == HookWatch.SeenCalls) return false;
+  HookWatch.Resting = false;
+  return true;
+}
+
 void HookWatchReinstalled(std::uint32_t lastInputTick) {
   const std::uint32_t backoff = HookWatch.Backoff;
   HookWatchArm(lastInputTick);

@@ -18,12 +18,12 @@ constexpr std::uint32_t kHookSilenceMs = 1000;
 // How often the timer looks: twice a second costs nothing measurable and
 // keeps the detection within kHookSilenceMs + one period.
 constexpr std::uint32_t kHookWatchPeriodMs = 500;
-// After a look that found neither input nor a call, the next one waits
-// this long: at rest the watch is the main thread's only wake-up. The hooks
-// are dropped only for a call that timed out, which needs input, and any
-// input seen brings the short period back, so this delays no detection of
-// a drop that happens while the user works.
-constexpr std::uint32_t kHookWatchRestPeriodMs = 2000;
+// After a look that found neither input nor a call the watch rests: at rest
+// it is the main thread's only wake-up. A hook call ends the rest at once
+// (HookWatchEndRest, after the call), so the hooks dropped for a call that
+// timed out, which needs input, are found as fast as ever; only input that
+// never reached a hook since the rest began waits for this look.
+constexpr std::uint32_t kHookWatchRestPeriodMs = 10000;
 // Input that the system never shows our hooks (a secure desktop, a window
 // we may not hook) looks like removal too; each reinstall that did not bring
 // a call back doubles the silence asked for next time, up to this shift.
@@ -61,5 +61,8 @@ void HookWatchPause(bool paused, std::uint32_t lastInputTick);
 bool HookWatchCheck(std::uint32_t nowTick, std::uint32_t lastInputTick);
 // The timer's period after the last look.
 std::uint32_t HookWatchPeriodMs();
+// After a hook call: true when it ended the rest (the caller sets the
+// timer's short period again).
+bool HookWatchEndRest();
 // Counts the reinstall and arms the watch again, keeping the back-off.
 void HookWatchReinstalled(std::uint32_t lastInputTick);

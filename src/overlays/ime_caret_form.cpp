@@ -62,6 +62,7 @@ class TImeCaretWorker : public TTickThread {
     DWORD lastNotice = GetTickCount() - ImeCaretSettleMs;
     bool recheck = true;
     WatchTrackerSetting(WakeWorker, true);
+    CaretTrackerKeyWake.Wake = WakeWorker;
     while (!Terminated()) {
       Guarded([&] { ImeCaretTick(t, RunUpdate); }, [] {});
       // The notices only while a feature looks: off, nothing wakes it.
@@ -89,11 +90,17 @@ class TImeCaretWorker : public TTickThread {
         FollowCaretOf(focusThread);
       }
       const std::uint32_t sleep = ImeCaretSleepMs(t, GetTickCount() - lastNotice);
-      const bool noticed = Wait(sleep);
+      // Keys wake only the slow rest: with its features off there is nothing
+      // to follow, and the quick ticks see the input method anyway.
+      const bool keys = sleep == ImeCaretSlowLookMs;
+      bool noticed = keys && !CaretTrackerKeyWake.BeginSleep();
+      if (!noticed) noticed = Wait(sleep);
+      if (keys && CaretTrackerKeyWake.Take()) noticed = true;
       if (noticed) lastNotice = GetTickCount();
       recheck = noticed || sleep == ImeCaretSlowLookMs;
     }
     WatchTrackerSetting(WakeWorker, false);
+    CaretTrackerKeyWake.Wake = nullptr;
     FollowCaretOf(0);
     for (HWINEVENTHOOK h : focusHooks)
       if (h) UnhookWinEvent(h);

@@ -173,7 +173,9 @@
 //            while a feature is on: the foreground, the focus, and the
 //            focused thread's caret shown or moved; Wine 8 sends the focus
 //            but no caret notices), by WatchTrackerSetting (a settings
-//            change) and by WakeImeCaretTracker (lock and unlock). It pumps
+//            change), by WakeImeCaretTracker (lock and unlock) and, in its
+//            slow rest only, by a key (CaretTrackerKeyWake, raised by the
+//            keyboard hook: keys switch input methods). It pumps
 //            its own message queue for the notices.
 //   Writes:  ImeOpen, raising TrackerWake when it changes (the cursor
 //            tracker draws the marks); CaretBlinkNow and CaretBlinkChanges

@@ -30,6 +30,7 @@ bool HookPaused = false;
 
 TTrackerSetting TrackerSetting;
 TWakeSignal TrackerWake;
+TWakeSignal CaretTrackerKeyWake;
 
 void PublishTrackerSetting() {
   CheckOwner(TThreadRole::Main, "TrackerSetting");

@@ -199,6 +199,9 @@ void PublishTrackerSetting();
 // What wakes the cursor tracker from its rest (overlays/big_cursor_thread.cpp):
 // pointer input from the hooks, a refresh request, a settings change.
 extern TWakeSignal TrackerWake;
+// A key from the keyboard hook: the IME caret tracker, resting between its
+// slow looks, looks again, since a key is what switches an input method.
+extern TWakeSignal CaretTrackerKeyWake;
 
 // Window handle of the hidden main window, as an integer; 0 before it exists.
 extern std::uintptr_t MainWndHandle;

@@ -75,6 +75,7 @@ void MainLoopWork() {
   RunEngineWork();
   IdleCountdownFollowSetting();
   if (CursorRefresh.load(std::memory_order_relaxed)) TrackerWake.Raise();
+  if (HookWatchEndRest() && MV_MainF) MV_MainF->tmHookWatch.SetInterval(kHookWatchPeriodMs);
 }
 
 int ColourDepth(HWND wnd) {

@@ -72,7 +72,7 @@ TEST(HookWatch, ReinstallsOnlyAfterASecondOfInputNoHookSaw) {
 }
 
 // At rest the timer looks seldom; whatever it finds to follow brings the
-// short period back before anything is decided.
+// short period back before anything is decided, and so does a hook call.
 TEST(HookWatch, LooksSeldomAtRestAndOftenWhileThereIsInput) {
   struct Case { const char* script; std::uint32_t period; Looks expected; const char* why; };
   const Case cases[] = {
@@ -90,6 +90,13 @@ TEST(HookWatch, LooksSeldomAtRestAndOftenWhileThereIsInput) {
     EXPECT_EQ(HookWatchPeriodMs(), c.period) << c.script << ": " << c.why;
     EXPECT_EQ(run.reinstalls, c.expected) << c.script << ": " << c.why;
   }
+  WatchRun rest;
+  rest.Script("c.");
+  EXPECT_FALSE(HookWatchEndRest()) << "no call since the rest began";
+  ++HookWatch.Calls;
+  EXPECT_TRUE(HookWatchEndRest()) << "a call ends the rest";
+  EXPECT_EQ(HookWatchPeriodMs(), kHookWatchPeriodMs);
+  EXPECT_FALSE(HookWatchEndRest()) << "once";
 }
 
 TEST(HookWatch, InputTheHooksAreNeverShownBacksOffUntilACallComesBack) {

@@ -7,8 +7,9 @@
 // (GetCursorInfo) and does the tracker's whole look only if either moved.
 // Under Wine that one call already costs five context switches (its server
 // re-reads the pointer from X once its own copy is 100 ms old) and the
-// timed wait two more: at 2 s the tracker's rest stays near 3.5 wake-ups a
-// second, within the program's budget of 5 with everything on. Where the
+// timed wait two more: at 4 s the tracker's rest stays near 2 wake-ups a
+// second, and with the caret tracker's slow look and the hook watch the
+// program keeps within its budget of 5 with everything on. Where the
 // system reports the cursor's shape (Windows: the cursor object's name
 // change) the shape shows at once; the slow look is left for the rarer rest.
 #pragma once
@@ -19,7 +20,7 @@
 
 struct TBigCursorTracker;
 
-constexpr std::uint32_t kSlowLookMs = 2000;
+constexpr std::uint32_t kSlowLookMs = 4000;
 
 // Something the tracker serves is on: a window that follows the pointer,
 // a cursor set of the program's, a flag that the pointer's next move clears,
