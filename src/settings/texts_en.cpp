@@ -92,7 +92,7 @@ extern const TTextEntry TextsEn[] = {
     {lblWheelMethodH, L"Scroll method (horizontal)"},
     {lblWheelCursorMode, L"Cursor in the wheel mode"},
     {cmbWheelCursorMode,
-     L"Normal cursor\nMovaly's cursor (hidden while scrolling)\nMovaly's cursor (always shown)\nNo cursor"},
+     L"Normal cursor\nMovaly's cursor (may hide)\nMovaly's cursor (always shown)\nNo cursor"},
     {boxWheelSmooth, L"Smooth scrolling"},
     {cmbWheelAccel, L"No acceleration\nLight acceleration\nStrong acceleration"},
     {lblWheelAppList, L"Scroll method per application"},
