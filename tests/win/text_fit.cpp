@@ -162,17 +162,17 @@ class TChecker {
   TTextFit fit_;
 };
 
+// A named CALLBACK: on x86 a lambda does not convert to a stdcall pointer.
+BOOL CALLBACK CheckOne(HWND w, LPARAM p) {
+  reinterpret_cast<TChecker*>(p)->Control(w);
+  return TRUE;
+}
+
 }  // namespace
 
 TTextFit CheckTextFit(HWND top, int dpi, const wchar_t* where) {
   TChecker checker(dpi, where);
-  EnumChildWindows(
-      top,
-      [](HWND w, LPARAM p) {
-        reinterpret_cast<TChecker*>(p)->Control(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&checker));
+  EnumChildWindows(top, CheckOne, reinterpret_cast<LPARAM>(&checker));
   return checker.Result();
 }
 
