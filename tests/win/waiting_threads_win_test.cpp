@@ -209,6 +209,13 @@ TEST(WaitingThreadsWin, AFocusNoticeBringsTheRectangleBeforeTheSlowLook) {
   ASSERT_NE(MV_ImeCaretF, nullptr);
   PumpFor(ImeCaretSettleMs + 500);  // settled: the next look would be the slow one
   EXPECT_FALSE(MV_ImeCaretF->Visible()) << "a rectangle without a caret";
+  // The focus moves as an application moves it: in answer to a message it
+  // took (a click, a key, a timer). Wine tells a thread of the hooks set
+  // since its last message only when it takes the next one, so a thread
+  // that took none since the tracker hooked would move its focus untold.
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) && !(m.hwnd == nullptr && m.message == WM_APP)) DispatchMessageW(&m);
   const double at = NowMs();
   SetFocus(edit);
   const bool shown = ServeUntil(ImeCaretSlowLookMs / 2, [] { return MV_ImeCaretF->Visible(); });

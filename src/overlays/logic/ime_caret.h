@@ -42,7 +42,9 @@ struct TImeCaretThread {
 // - for a short while after a notice: one tick (an application makes its
 //   caret after the focus came, and the notice may come first);
 // - otherwise a slow look, for what no notice covers (a caret made without
-//   a focus change, the state of a focus window without a caret).
+//   a focus change, the state of a focus window without a caret, a focus
+//   moved under Wine by a thread that took no message since the tracker
+//   hooked: Wine refreshes a thread's view of the hooks as it takes one).
 constexpr std::uint32_t ImeCaretForever = 0xFFFFFFFF;  // INFINITE
 constexpr std::uint32_t ImeCaretSettleMs = 500;
 // Wine and Windows both tell the focus; the slow look is for the rare rest
