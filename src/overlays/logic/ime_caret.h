@@ -47,9 +47,12 @@ struct TImeCaretThread {
 //   hooked: Wine refreshes a thread's view of the hooks as it takes one).
 constexpr std::uint32_t ImeCaretForever = 0xFFFFFFFF;  // INFINITE
 constexpr std::uint32_t ImeCaretSettleMs = 500;
-// Wine and Windows both tell the focus; the slow look is for the rare rest
-// and costs a handful of the system's calls, so it comes seldom.
-constexpr std::uint32_t ImeCaretSlowLookMs = 5000;
+// Wine and Windows both tell the focus, and a key (the keyboard hook's
+// CaretTrackerKeyWake: switching the input method, Alt+Tab, typing) ends the
+// rest; the slow look is for the rarer rest and costs about ten context
+// switches under Wine, so it comes seldom enough to keep the program within
+// five wake-ups a second at rest with everything on.
+constexpr std::uint32_t ImeCaretSlowLookMs = 10000;
 std::uint32_t ImeCaretSleepMs(const TImeCaretThread& t, std::uint32_t sinceNoticeMs);
 
 // Kinds of caret window, by class name.
