@@ -15,8 +15,7 @@ struct TEngineHost {
   // the hook path, so it only signals (no allocation, no wait).
   void (*WakeSender)() = nullptr;
   // Sender thread: waits `ms` unless a stop request comes first (then false).
-  // Empty: the sender cannot wait inside a pass, and an item held for its
-  // axis's gap waits for a later pass.
+  // Empty: a plain sleep.
   bool (*SenderNap)(unsigned ms) = nullptr;
   // True while the cross line shows.
   bool (*CrossLineShown)() = nullptr;

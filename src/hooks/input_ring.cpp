@@ -81,9 +81,13 @@ std::int32_t FineRun(std::int32_t pos) {
   }
   for (int naps = 0; !AxisDue(head, now); ++naps) {
     Ring.FineHeld = true;
-    if (naps == kMaxNaps || !EngineHost.SenderNap) return -1;
+    if (naps == kMaxNaps) return -1;
     const std::int64_t left = Ring.FineSentUs[head] + kSmoothGapUs - now;
-    if (!EngineHost.SenderNap(static_cast<unsigned>((left + 999) / 1000))) return -1;
+    const unsigned ms = static_cast<unsigned>((left + 999) / 1000);
+    if (!EngineHost.SenderNap)
+      plat::SleepMs(ms);  // no sender thread to stop: a plain sleep
+    else if (!EngineHost.SenderNap(ms))
+      return -1;
     now = plat::NowMicroseconds();
   }
   Ring.FineHeld = false;

@@ -51,7 +51,7 @@ bool QueueInputPair(std::int32_t otherButtonFlags);
 // when its axis's last fine event is kSmoothGapUs old; otherwise the pass
 // waits out the gap (EngineHost.SenderNap) and sends, one event per axis,
 // the sum of the fine items that came by then. False when the ring was
-// empty, or when a held item could not wait (no nap, or a stop request):
-// it stays first in the ring. A replayed wheel press is reported in
+// empty, or when a held item could not wait (a stop request, or a clock
+// that did not move on): it stays first in the ring. A replayed wheel press is reported in
 // Ring.PressesReplayed, never to the wheel machine itself.
 bool SenderPass();

@@ -101,8 +101,8 @@ TEST(AccelGain, SpeedIsPixelsOverTheMovesIntervalWithinItsBounds) {
 
 // Whole cycles: each move 1 ms after the last, the program's loop after each
 // move and the sender right after it, as a waiting sender would be. The
-// sender here cannot nap: an item held for its axis's gap waits for a pass
-// at a later millisecond, which is what a nap would come back to.
+// sender's naps here leave the clock where it is: an item held for its
+// axis's gap waits for a pass at a later millisecond, where a nap would end.
 class SmoothWheel : public ::testing::Test, public EngineWorld {
  protected:
   void SetUp() override {
