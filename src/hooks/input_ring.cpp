@@ -234,8 +234,8 @@ bool QueueInputPair(std::int32_t otherButtonFlags) {
 }
 
 bool SenderPass() {
-  // The read index, the click held down and the replay count are the sender's.
-  CheckOwner(TThreadRole::Sender, "Ring.ReadIndex, ClickDownFlags, PressesReplayed");
+  // The read index, the click held down, the replay count and the fine gaps are the sender's.
+  CheckOwner(TThreadRole::Sender, "Ring.ReadIndex, ClickDownFlags, PressesReplayed, FineSentUs");
   const std::int32_t written = QueueWriteIndex.load(std::memory_order_acquire);
   if (written == QueueReadIndex) return false;
   std::int32_t pos = NextQueueIndex(QueueReadIndex);
