@@ -14,6 +14,9 @@ struct TEngineHost {
   // Wakes the sender thread: an item was published in the ring. Called on
   // the hook path, so it only signals (no allocation, no wait).
   void (*WakeSender)() = nullptr;
+  // Sender thread: waits `ms` unless a stop request comes first (then false).
+  // Empty: a plain sleep.
+  bool (*SenderNap)(unsigned ms) = nullptr;
   // True while the cross line shows.
   bool (*CrossLineShown)() = nullptr;
 };

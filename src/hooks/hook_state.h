@@ -139,6 +139,13 @@ struct TRingRecord {
   // The replayed wheel-button click in flight; sender thread only.
   std::uint32_t ClickDownFlags = 0;
   std::int32_t ClickDownData = 0;
+  // When the sender last injected a fine wheel event of each axis (vertical,
+  // horizontal); valid once FineSent. Sender thread only.
+  std::array<std::int64_t, 2> FineSentUs{};
+  std::array<bool, 2> FineSent{};
+  // The first item was held for its gap by an earlier pass that could not
+  // wait it out; sender thread only.
+  bool FineHeld = false;
   bool operator==(const TRingRecord&) const = default;
 };
 

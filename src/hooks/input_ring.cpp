@@ -3,7 +3,9 @@
 #include <bit>
 
 #include "hooks/engine_host.h"
+#include "hooks/smooth_scroll.h"
 #include "platform/thread_owner.h"
+#include "platform/timers.h"
 #include "platform/trace.h"
 #include "platform/window.h"
 #include "settings/setting.h"
@@ -45,6 +47,71 @@ void HideCursorWindowFirst() {
 }
 
 bool IsWheelKind(std::int32_t kind) { return kind == qkWheel || kind == qkHWheel; }
+
+bool IsFineWheel(const TInputQueueItem& item) { return item.Fine && IsWheelKind(item.Kind); }
+
+// The most one fine event carries: the application reads the wheel delta as
+// a signed short.
+constexpr std::int32_t kMaxFineDelta = 120 * 200;
+// Naps one held item may take before the pass gives up and looks again
+// (a wait that ends a little early must not cost a full idle wait).
+constexpr int kMaxNaps = 4;
+
+int AxisOf(std::int32_t kind) { return kind == qkWheel ? 0 : 1; }
+
+bool AxisDue(int axis, std::int64_t now) {
+  return !Ring.FineSent[axis] || now - Ring.FineSentUs[axis] >= kSmoothGapUs;
+}
+
+void InjectFine(int axis, std::int32_t delta, std::int64_t now) {
+  Inject({axis == 0 ? codes::kFlagWheel : codes::kFlagHWheel, delta});
+  Ring.FineSentUs[axis] = now;
+  Ring.FineSent[axis] = true;
+}
+
+// The fine item at pos and, when it had to wait for its axis's gap, every
+// fine item behind it that came meanwhile, summed per axis into one event
+// each. Returns the last slot handled, or -1 when it could not wait.
+std::int32_t FineRun(std::int32_t pos) {
+  const int head = AxisOf(InputQueue[pos].Kind);
+  std::int64_t now = plat::NowMicroseconds();
+  if (AxisDue(head, now) && !Ring.FineHeld) {
+    InjectFine(head, InputQueue[pos].Value, now);
+    return pos;
+  }
+  for (int naps = 0; !AxisDue(head, now); ++naps) {
+    Ring.FineHeld = true;
+    if (naps == kMaxNaps) return -1;
+    const std::int64_t left = Ring.FineSentUs[head] + kSmoothGapUs - now;
+    const unsigned ms = static_cast<unsigned>((left + 999) / 1000);
+    if (!EngineHost.SenderNap)
+      plat::SleepMs(ms);  // no sender thread to stop: a plain sleep
+    else if (!EngineHost.SenderNap(ms))
+      return -1;
+    now = plat::NowMicroseconds();
+  }
+  Ring.FineHeld = false;
+  // Waiting this long, the other axis is usually due too: its items join
+  // the run; one that is not ends it, as a button or a notch does.
+  std::int32_t sum[2] = {0, 0};
+  std::int32_t last = pos;
+  const std::int32_t written = QueueWriteIndex.load(std::memory_order_acquire);
+  for (std::int32_t i = pos, n = 0; n < kMaxRun; ++n) {
+    const TInputQueueItem& w = InputQueue[i];
+    const int axis = AxisOf(w.Kind);
+    if (axis != head && !AxisDue(axis, now)) break;
+    const std::int64_t s = static_cast<std::int64_t>(sum[axis]) + w.Value;
+    if (n > 0 && (s > kMaxFineDelta || s < -kMaxFineDelta)) break;
+    sum[axis] = static_cast<std::int32_t>(s);
+    last = i;
+    if (i == written || !IsFineWheel(InputQueue[NextQueueIndex(i)])) break;
+    i = NextQueueIndex(i);
+  }
+  // A run whose units cancel out sends nothing: nothing is owed.
+  for (const int axis : {head, 1 - head})
+    if (sum[axis] != 0) InjectFine(axis, sum[axis], now);
+  return last;
+}
 
 }  // namespace
 
@@ -167,8 +234,8 @@ bool QueueInputPair(std::int32_t otherButtonFlags) {
 }
 
 bool SenderPass() {
-  // The read index, the click held down and the replay count are the sender's.
-  CheckOwner(TThreadRole::Sender, "Ring.ReadIndex, ClickDownFlags, PressesReplayed");
+  // The read index, the click held down, the replay count and the fine gaps are the sender's.
+  CheckOwner(TThreadRole::Sender, "Ring.ReadIndex, ClickDownFlags, PressesReplayed, FineSentUs");
   const std::int32_t written = QueueWriteIndex.load(std::memory_order_acquire);
   if (written == QueueReadIndex) return false;
   std::int32_t pos = NextQueueIndex(QueueReadIndex);
@@ -207,23 +274,25 @@ bool SenderPass() {
     }
     case qkWheel:
     case qkHWheel:
+      if (item.Fine) {
+        const std::int32_t last = FineRun(pos);
+        if (last < 0) return false;  // held for its axis's gap
+        pos = last;
+        break;
+      }
       // The run follows the live write index: steps the hook adds while it
       // injects go out in the same pass, which keeps the ring from filling.
       for (int n = 1;; ++n) {
         const TInputQueueItem& w = InputQueue[pos];
         const std::uint32_t flag = w.Kind == qkWheel ? codes::kFlagWheel : codes::kFlagHWheel;
-        if (w.Fine) {
-          Inject({flag, w.Value});
-          plat::SleepMs(1);
-        }
-        for (std::int32_t v = w.Fine ? 0 : w.Value; v >= 120 || v <= -120;) {
+        for (std::int32_t v = w.Value; v >= 120 || v <= -120;) {
           Inject({flag, v > 0 ? 120 : -120});
           v += v > 0 ? -120 : 120;
           plat::SleepMs(1);
         }
         if (n >= kMaxRun || pos == QueueWriteIndex.load(std::memory_order_acquire)) break;
         const std::int32_t next = NextQueueIndex(pos);
-        if (!IsWheelKind(InputQueue[next].Kind)) break;
+        if (!IsWheelKind(InputQueue[next].Kind) || InputQueue[next].Fine) break;
         QueueReadIndex = pos;  // its slot is free for the hook from now on
         pos = next;
       }

@@ -29,7 +29,8 @@ std::int32_t PendingQueueItems();
 // keeps it).
 bool QueueInput(std::int32_t kind, std::int32_t value);
 // A wheel item (qkWheel or qkHWheel) that the sender injects as one event
-// carrying `delta` in its mouseData; false as for QueueInput.
+// carrying `delta` in its mouseData, or added to the axis's fine items that
+// wait for its gap; false as for QueueInput.
 bool QueueFineWheel(std::int32_t kind, std::int32_t delta);
 
 // Holds a button event (ring value) back behind the ring's items. True: the
@@ -46,7 +47,11 @@ bool TakeLostPress(std::int32_t value);
 bool QueueInputPair(std::int32_t otherButtonFlags);
 
 // One pass of the sender: handles one item, one pair or one run of wheel
-// items, and advances the read index. False when the ring was empty. A
-// replayed wheel press is reported in Ring.PressesReplayed, never to the
-// wheel machine itself.
+// items, and advances the read index. A fine wheel item goes out at once
+// when its axis's last fine event is kSmoothGapUs old; otherwise the pass
+// waits out the gap (EngineHost.SenderNap) and sends, one event per axis,
+// the sum of the fine items that came by then. False when the ring was
+// empty, or when a held item could not wait (a stop request, or a clock
+// that did not move on): it stays first in the ring. A replayed wheel press is reported in
+// Ring.PressesReplayed, never to the wheel machine itself.
 bool SenderPass();

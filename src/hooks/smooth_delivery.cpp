@@ -52,18 +52,25 @@ void PostWheelDelta(std::uint32_t msg, std::int32_t delta, plat::Point cur) {
 
 bool FineWanted() { return Setting.WheelSmooth != 0 && !Wheel.WholeNotches; }
 
-// One event for what waits on the axis, if its gap has passed.
+// What waits on the axis goes out. Injected, it is queued at once: the
+// sender keeps the axis's gap and adds up what comes meanwhile. Posted, it
+// is one message once the gap has passed.
 void SendPending(const TAxisRoad& r, std::int64_t now, plat::Point cur) {
   TSmoothAxis& a = r.Axis;
-  if (a.Pending == 0 || (a.Sent && now - a.LastSentUs < kSmoothGapUs)) return;
-  const std::int32_t delta = a.Pending > kMaxDelta ? kMaxDelta : a.Pending < -kMaxDelta ? -kMaxDelta : a.Pending;
-  if (OverAnchor(cur))
-    PostWheelDelta(r.Message, delta, cur);
-  else if (!QueueFineWheel(r.Kind, delta))
-    return;  // no room in the ring: it waits for the next chance
-  a.Pending -= delta;
-  a.LastSentUs = now;
-  a.Sent = true;
+  if (a.Pending == 0) return;
+  const bool posted = OverAnchor(cur);
+  if (posted && a.Sent && now - a.LastSentUs < kSmoothGapUs) return;
+  do {
+    const std::int32_t delta = a.Pending > kMaxDelta ? kMaxDelta : a.Pending < -kMaxDelta ? -kMaxDelta : a.Pending;
+    if (posted) {
+      PostWheelDelta(r.Message, delta, cur);
+      a.LastSentUs = now;
+      a.Sent = true;
+    } else if (!QueueFineWheel(r.Kind, delta)) {
+      return;  // no room in the ring: it waits for the next chance
+    }
+    a.Pending -= delta;
+  } while (!posted && a.Pending != 0);
 }
 
 void KeepFlushing() {

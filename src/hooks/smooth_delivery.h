@@ -1,6 +1,8 @@
 // Wheel mode finer than a notch, delivered: each move's units go out by the
 // resolved method, at most one event per axis per kSmoothGapUs, what waits
-// meanwhile added to the axis's next event. Portable; main thread only.
+// meanwhile added to the axis's next event. Injected units are queued at
+// once and the sender keeps the gap (it can wait a millisecond; this thread
+// only has 10 ms timers); posted ones wait here. Portable; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,9 @@ bool SmoothStepInForce();
 // left and up, as the notch step counts it).
 void SmoothScrollStep(plat::Point cur, std::int32_t dx, std::int32_t dy);
 
-// Sends what waits on an axis whose gap has passed; while anything still
-// waits the smooth timer runs, so a last move's units arrive soon even when
-// no other move follows.
+// Sends what waits on an axis: a post whose gap has passed, units the ring
+// had no room for; while anything still waits the smooth timer runs, so a
+// last move's units arrive soon even when no other move follows.
 void FlushSmoothPending();
 
 // The wheel mode ended: nothing below a unit or a notch is carried into the

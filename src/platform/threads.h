@@ -30,8 +30,8 @@
 //   reversal, a set installed, the tracker's update, the tray menu, the
 //   settings window, the mark editor, the big cursor's pictures. Checked on
 //   the workers: the sender's pass (SenderPass: Ring.ReadIndex,
-//   ClickDownFlags and ClickDownData, PressesReplayed); the cursor
-//   tracker's tick (CurPosLost, CursorHideRestart); the IME caret tracker's
+//   ClickDownFlags and ClickDownData, PressesReplayed, FineSentUs); the
+//   cursor tracker's tick (CurPosLost, CursorHideRestart); the IME caret tracker's
 //   tick and end (ImeOpen). Checked with two writers: CursorRefresh (main,
 //   and the cursor tracker, which takes it, and a builder giving back its
 //   hold on the default cursors), CurHidden (main and the cursor tracker,
@@ -78,10 +78,14 @@
 //            an item (EngineHost.WakeSender: a SetEvent after the index
 //            moved, the only thing the hook path adds), then runs
 //            SenderPass (hooks/input_ring.cpp) back to back until the ring
-//            is empty; the notches of a run keep their 1 ms pause. A pair
-//            whose second half is not in yet is looked at again 30 ms later.
+//            is empty; the notches of a run keep their 1 ms pause. A fine
+//            wheel item within its axis's 4 ms gap makes the pass nap out
+//            the rest (SenderNap: its stop event with a time-out) and sum
+//            the fine items that came meanwhile. A pair whose second half
+//            is not in yet is looked at again 30 ms later.
 //   Writes:  Ring.ReadIndex (it alone); Ring.ClickDownFlags and
-//            ClickDownData (it alone); Ring.PressesReplayed, a count the
+//            ClickDownData, Ring.FineSentUs, FineSent and FineHeld (it
+//            alone); Ring.PressesReplayed, a count the
 //            main thread takes at its next hook entry (TakeReplays,
 //            hooks/wheel_machine.cpp), so WheelState has the main thread as
 //            its one writer; the system's input queue (SendInput, each

@@ -201,6 +201,7 @@ void TMV_MainF::FormCreate() {
     };
     EngineHost.HideCursorWindowSync = [] { TThread::Synchronize(SndInpHideCursor); };
     EngineHost.WakeSender = WakeSender;
+    EngineHost.SenderNap = SenderNap;
     EngineHost.CrossLineShown = [] { return plat::CrossLinesShown(); };
     CreateBigCurForm();
     if (Setting.BigCurStartUp) popBigCursorClick();

@@ -1,5 +1,7 @@
 #include "shell/sender_thread.h"
 
+#include <atomic>
+
 #include "hooks/engine_host.h"
 #include "hooks/input_ring.h"
 #include "platform/thread_owner.h"
@@ -18,7 +20,15 @@ HANDLE RingEvent() { return RingEventHandle; }
 // published yet) waits before it looks again, signal or not.
 constexpr DWORD kStuckRetryMs = 30;
 
+// The running sender's stop request, for its naps inside a pass.
+std::atomic<HANDLE> SenderStop{nullptr};
+
 }  // namespace
+
+bool SenderNap(unsigned ms) {
+  const HANDLE stop = SenderStop.load();
+  return stop && WaitForSingleObject(stop, ms) != WAIT_OBJECT_0;
+}
 
 void WakeSender() {
   if (const HANDLE e = RingEvent()) SetEvent(e);
@@ -34,19 +44,26 @@ void TACFSndInpThread::Execute() {
   NameThisThread(L"MovalySender");
   // Without an event it could not be woken: it looks as often as it used to.
   const DWORD idle = RingEvent() ? INFINITE : kStuckRetryMs;
+  // A fine wheel item waits out its axis's gap inside the pass (SenderNap);
+  // a stop request cuts the nap short.
+  SenderStop = StopEvent();
   while (!Terminated()) {
     // Passes follow each other at once while items wait; the notches of a
     // run keep their own 1 ms pacing inside the pass.
-    bool stuck = false;
+    bool stuck = false, held = false;
     while (!Terminated()) {
       const std::int32_t before = QueueReadIndex.load(std::memory_order_relaxed);
-      if (!SenderPass()) break;
+      if (!SenderPass()) {
+        held = PendingQueueItems() != 0;  // a nap that ended early: look again soon
+        break;
+      }
       if (QueueReadIndex.load(std::memory_order_relaxed) == before) {
         stuck = true;
         break;
       }
     }
     if (Terminated()) break;
-    WaitWork(RingEvent(), stuck ? kStuckRetryMs : idle);
+    WaitWork(RingEvent(), stuck ? kStuckRetryMs : held ? 1 : idle);
   }
+  SenderStop = nullptr;
 }

@@ -16,6 +16,11 @@ class TACFSndInpThread : public TTickThread {
 // next sender's first look.
 void WakeSender();
 
+// The sender's wait inside a pass (EngineHost.SenderNap): `ms`, or less
+// when a stop request comes (then false). Sender thread only; false at once
+// when no sender runs.
+bool SenderNap(unsigned ms);
+
 // Before a replayed wheel-button press: release the own-cursor window and put
 // the right cursors back. Main thread.
 void SndInpHideCursor();

@@ -100,19 +100,22 @@ TEST(AccelGain, SpeedIsPixelsOverTheMovesIntervalWithinItsBounds) {
 }
 
 // Whole cycles: each move 1 ms after the last, the program's loop after each
-// move and the sender right after it, as a waiting sender would be.
+// move and the sender right after it, as a waiting sender would be. The
+// sender's naps here leave the clock where it is: an item held for its
+// axis's gap waits for a pass at a later millisecond, where a nap would end.
 class SmoothWheel : public ::testing::Test, public EngineWorld {
  protected:
   void SetUp() override {
     Start();
     Setting.WheelSmooth = 1;
   }
+  // One injected event, when it went out; fine: from a fine ring item.
   struct Sent {
     std::int64_t us;
     std::int32_t kind, value;
     bool fine;
   };
-  // Moves by (dx, dy) `count` times, 1 ms apart; returns what the ring took.
+  // Moves by (dx, dy) `count` times, 1 ms apart; returns what was injected.
   std::vector<Sent> Moves(int count, std::int32_t dx, std::int32_t dy) {
     std::vector<Sent> sent;
     for (int i = 0; i < count; ++i) {
@@ -123,17 +126,30 @@ class SmoothWheel : public ::testing::Test, public EngineWorld {
     }
     return sent;
   }
-  // The smooth timer fires, 10 ms on, while it runs.
-  void LetTheTimerFire(std::vector<Sent>& sent) {
-    for (int i = 0; i < 10 && fake::Timers[plat::MainTimer::Smooth].running; ++i) {
-      fake::NowUs += 10000;
-      tmSmoothTimer();
+  // No more moves: time runs on in 1 ms steps, the sender looking each
+  // step and the smooth timer firing every 10 ms while it runs, until
+  // nothing waits.
+  void LetTimeRun(std::vector<Sent>& sent) {
+    for (int ms = 1; ms <= 200; ++ms) {
+      const bool timer = fake::Timers[plat::MainTimer::Smooth].running;
+      if (!timer && QueueWriteIndex == QueueReadIndex) break;
+      fake::NowUs += 1000;
+      if (timer && ms % 10 == 0) tmSmoothTimer();
       Take(sent);
     }
   }
   void Take(std::vector<Sent>& sent) {
-    for (const TInputQueueItem& it : PendingRingItems()) sent.push_back({fake::NowUs, it.Kind, it.Value, it.Fine});
-    SenderPassAndReplay();
+    for (int pass = 0; pass < 10 && QueueWriteIndex != QueueReadIndex; ++pass) {
+      const std::int32_t before = QueueReadIndex;
+      const bool fine = InputQueue[NextQueueIndex(before)].Fine;
+      SenderPassAndReplay();
+      for (const auto& call : fake::Injections)
+        for (const plat::MouseInput& in : call.inputs)
+          if (in.Flags == codes::kFlagWheel || in.Flags == codes::kFlagHWheel)
+            sent.push_back({fake::NowUs, in.Flags == codes::kFlagWheel ? qkWheel : qkHWheel,
+                            static_cast<std::int32_t>(in.Data), fine});
+      if (QueueReadIndex == before) break;  // held for its gap
+    }
   }
   int Total(const char* prefix) const {
     int total = 0;
@@ -154,7 +170,7 @@ TEST_F(SmoothWheel, FineUnitsReachTheApplicationOneEventPerAxisPer4MsAddingUpToT
   EnterWheelMode();
   // 100 pixels up and to the left: 480 units each way at 25 pixels a notch.
   std::vector<Sent> sent = Moves(100, -1, -1);
-  LetTheTimerFire(sent);
+  LetTimeRun(sent);
   Settle();
   EXPECT_EQ(Total("wheel "), 480);
   EXPECT_EQ(Total("hwheel "), -480);  // moving left scrolls left
@@ -175,7 +191,7 @@ TEST_F(SmoothWheel, WhatWaitsAtTheEndOfWheelModeStillArrives) {
   std::vector<Sent> sent = Moves(2, 0, -1);  // the second move's units wait for the gap
   Click(WheelButton());
   EXPECT_EQ(WheelState, wsIdle);
-  LetTheTimerFire(sent);
+  LetTimeRun(sent);
   Settle();
   EXPECT_EQ(Total("wheel "), 9);  // 4.8 + 4.8 units, the 0.6 below a unit dropped
   EXPECT_FALSE(fake::Timers[plat::MainTimer::Smooth].running);
@@ -187,7 +203,7 @@ TEST_F(SmoothWheel, OverTheAnchorWindowThePostedWheelCarriesTheFineDelta) {
   fake::WindowUnderPointer = fake::CursorWnd;
   const std::size_t before = fake::Messages.size();
   std::vector<Sent> sent = Moves(20, 0, -1);
-  LetTheTimerFire(sent);
+  LetTimeRun(sent);
   EXPECT_TRUE(sent.empty()) << "nothing injected over the anchor window";
   int total = 0, posts = 0;
   for (std::size_t i = before; i < fake::Messages.size(); ++i) {
@@ -228,7 +244,7 @@ TEST_F(SmoothWheel, WholeStepsWhereFineOnesDoNotFit) {
     EnterWheelMode();
     const std::size_t before = fake::Messages.size();
     std::vector<Sent> sent = Moves(110, 0, -1);  // 528 units: four notches and 48 left over
-    LetTheTimerFire(sent);
+    LetTimeRun(sent);
     Settle();
     for (const Sent& s : sent) EXPECT_FALSE(s.fine);
     EXPECT_TRUE(AllWhole());
@@ -246,7 +262,7 @@ TEST_F(SmoothWheel, NothingBelowANotchIsCarriedIntoTheNextWheelMode) {
   Click(WheelButton());
   EnterWheelMode();
   std::vector<Sent> sent = Moves(10, 0, -1);  // 48 more; together they would make one
-  LetTheTimerFire(sent);
+  LetTimeRun(sent);
   Settle();
   EXPECT_EQ(Total("wheel "), 0);
 }
@@ -259,7 +275,7 @@ TEST_F(SmoothWheel, AFlickScrollsFurtherWithTheCurve) {
     Setting.WheelAccel = accel;
     EnterWheelMode();
     std::vector<Sent> sent = Moves(200 / pixelsPerMove, 0, -pixelsPerMove);
-    LetTheTimerFire(sent);
+    LetTimeRun(sent);
     Settle();
     return Total("wheel ");
   };

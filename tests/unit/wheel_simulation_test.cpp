@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine_world.h"
+#include "hooks/engine_host.h"
 #include "fake_cursor.h"
 #include "fake_platform.h"
 #include "fake_window.h"
@@ -338,11 +339,17 @@ TEST(WheelSimulation, SmoothWheelModeLeavesNoButtonHeld) {
   for (unsigned seed = 1; seed <= 2000; ++seed) {
     Simulation sim(seed * 104729u);
     sim.Configure();
+    // The sender waits out a fine item's gap; its naps are this clock's only steps.
+    EngineHost.SenderNap = [](unsigned ms) {
+      fake::NowUs += static_cast<std::int64_t>(ms) * 1000;
+      return true;
+    };
     Setting.WheelSmooth = 1;
     Setting.WheelAccel = static_cast<std::int32_t>(seed % 3);
     sim.Run(1000, f);
     sim.Settle(f);
   }
+  EngineHost.SenderNap = nullptr;
   std::printf("smooth wheel simulation: %ld events, %ld wheel modes entered, %ld presses reached applications, "
               "%ld runs left a button held, %ld runs not idle, %ld impossible events\n",
               f.events, f.wheelModes, f.appPresses, f.stuckRuns, f.notIdleRuns, f.impossible);
