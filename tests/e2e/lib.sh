@@ -301,6 +301,20 @@ e2e_spawn() {
   printf -v "$var" '%s' "$!"
 }
 
+# e2e_start_long_notepad: Wine's Notepad, a program nobody here wrote, with
+# 400 lines (more than it shows), at 40,40 and 560x420; sets NOTEPAD (its
+# pid) and npw (its X window). Wine's programs speak the session's interface
+# language (Japanese), so it is started in English to be found by its title.
+e2e_start_long_notepad() {
+  local text="$E2E_RUN/long.txt" i
+  for i in $(seq 1 400); do printf 'line %d\r\n' "$i"; done >"$text"
+  e2e_spawn NOTEPAD "$E2E_RUN/notepad.out" env LC_MESSAGES=C.UTF-8 wine notepad "$(winepath -w "$text" 2>/dev/null)"
+  npw=$(timeout 30 xdotool search --sync --onlyvisible --name 'long.*Notepad' | head -n 1) ||
+    e2e_fail "Notepad did not show its window"
+  xdotool windowmove --sync "$npw" 40 40 windowsize --sync "$npw" 560 420
+  sleep 0.5
+}
+
 # e2e_wait_exit PID TIMEOUT_MS: waits for a process spawned by this script;
 # sets E2E_EXIT_CODE and E2E_EXIT_MS (when the end was seen). Returns 1 if it
 # is still running at the timeout.

@@ -17,15 +17,7 @@ reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'user32.SendInput;user32.P
 e2e_on_cleanup "reg delete 'HKCU\\Software\\Wine\\Debug' /v RelayInclude /f"
 
 # Notepad with more lines than it shows, at a known place.
-text="$E2E_RUN/long.txt"
-for i in $(seq 1 400); do printf 'line %d\r\n' "$i"; done >"$text"
-# Wine's own programs speak the session's interface language (Japanese);
-# its title is looked for in English.
-e2e_spawn NOTEPAD "$E2E_RUN/notepad.out" env LC_MESSAGES=C.UTF-8 wine notepad "$(winepath -w "$text" 2>/dev/null)"
-npw=$(timeout 30 xdotool search --sync --onlyvisible --name 'long.*Notepad' | head -n 1) ||
-  e2e_fail "Notepad did not show its window"
-xdotool windowmove --sync "$npw" 40 40 windowsize --sync "$npw" 560 420
-sleep 0.5
+e2e_start_long_notepad
 AX=300 AY=300
 
 settings_for() {

@@ -56,13 +56,7 @@ total=$(sum_lines <<<"$deltas")
 e2e_note "probe: $(wc -l <<<"$deltas") messages, sum $total for $seen moves of 5 pixels"
 
 # Notepad with more lines than it shows, at its top, over the probe window.
-text="$E2E_RUN/long.txt"
-for i in $(seq 1 400); do printf 'line %d\r\n' "$i"; done >"$text"
-e2e_spawn NOTEPAD "$E2E_RUN/notepad.out" env LC_MESSAGES=C.UTF-8 wine notepad "$(winepath -w "$text" 2>/dev/null)"
-npw=$(timeout 30 xdotool search --sync --onlyvisible --name 'long.*Notepad' | head -n 1) ||
-  e2e_fail "Notepad did not show its window"
-xdotool windowmove --sync "$npw" 40 40 windowsize --sync "$npw" 560 420
-sleep 0.5
+e2e_start_long_notepad
 eval "$(xdotool getwindowgeometry --shell "$npw")"
 NX=$((X + WIDTH / 2)) NY=$((Y + HEIGHT / 2))
 edit_id=$(e2e_probe windows --children | grep -P '^control\t' | grep -P '\tclass=Edit\t' | head -n 1 |

@@ -55,6 +55,17 @@ struct Findings {
   long cleanRuns = 0, cleanDoublePresses = 0, cleanStrayReleases = 0;
 };
 
+// What no run may leave, whatever the input: a button held or pressed twice,
+// a release without its press, an engine not back at rest, a lost ring item.
+void ExpectNoButtonFaults(const Findings& f) {
+  EXPECT_EQ(f.stuckRuns, 0);
+  EXPECT_EQ(f.notIdleRuns, 0);
+  EXPECT_EQ(f.impossible, 0);
+  EXPECT_EQ(f.doublePresses, 0);
+  EXPECT_EQ(f.strayReleases, 0);
+  EXPECT_EQ(f.dropped, 0);
+}
+
 class Simulation {
  public:
   explicit Simulation(unsigned seed) : rng_(seed) {}
@@ -324,12 +335,7 @@ TEST(WheelSimulation, NoButtonIsLeftHeldForApplications) {
               f.notIdleRuns, f.swappedRuns, f.impossible);
   EXPECT_GT(f.wheelModes, 0);
   EXPECT_GT(f.swappedRuns, 0);
-  EXPECT_EQ(f.stuckRuns, 0);
-  EXPECT_EQ(f.notIdleRuns, 0);
-  EXPECT_EQ(f.impossible, 0);
-  EXPECT_EQ(f.doublePresses, 0);
-  EXPECT_EQ(f.strayReleases, 0);
-  EXPECT_EQ(f.dropped, 0);
+  ExpectNoButtonFaults(f);
 }
 
 // The same with wheel mode finer than a notch, with and without the curve:
@@ -354,12 +360,7 @@ TEST(WheelSimulation, SmoothWheelModeLeavesNoButtonHeld) {
               "%ld runs left a button held, %ld runs not idle, %ld impossible events\n",
               f.events, f.wheelModes, f.appPresses, f.stuckRuns, f.notIdleRuns, f.impossible);
   EXPECT_GT(f.wheelModes, 0);
-  EXPECT_EQ(f.stuckRuns, 0);
-  EXPECT_EQ(f.notIdleRuns, 0);
-  EXPECT_EQ(f.impossible, 0);
-  EXPECT_EQ(f.doublePresses, 0);
-  EXPECT_EQ(f.strayReleases, 0);
-  EXPECT_EQ(f.dropped, 0);
+  ExpectNoButtonFaults(f);
 }
 
 // One reset returns the whole engine to its start: a run replays exactly,
